@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace listavo {
+
+// The current folder of the single-folder listings: a folder and the names of its files
+// (hidden ones included, no folders) in list order. Setting the folder it already has does
+// not read it again, so files added since show only after another folder was set.
+class FileList {
+public:
+    // Starts at the process's working folder.
+    FileList();
+
+    // Makes `folder` the current folder and reads its names. A folder that cannot be read
+    // is rejected: false, with the reason in *error, and the list keeps its old folder.
+    bool setFolder(const std::string& folder, std::string* error = nullptr);
+
+    const std::string& folder() const { return folder_; }
+    const std::vector<std::string>& names() const { return names_; }
+
+    // The form every folder path takes here: absolute, no trailing "/" but for "/".
+    static std::string CanonicalFolder(const std::string& folder);
+    // The working folder as the shell shows it ($PWD when it names the same folder).
+    static std::string WorkingFolder();
+
+private:
+    std::string folder_;
+    std::vector<std::string> names_;
+};
+
+} // namespace listavo

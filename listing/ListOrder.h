@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCollator>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace listavo {
+
+// The one comparison behind every sorted list of the program ("list order"): ascending,
+// whole strings, letter case ignored, in the collation of the user's locale. Strings of
+// printable ASCII take a fast path whose per-character weights are read off the locale's
+// collator once, so both paths agree; everything else goes through the collator.
+// Equal strings under the collation are ordered by their bytes, so the order is total and
+// every listing is deterministic. Thread-safe once constructed.
+class ListOrder {
+public:
+    static const ListOrder& instance();
+
+    explicit ListOrder(const QLocale& locale);
+
+    int compare(std::string_view a, std::string_view b) const;
+    bool less(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
+
+    // Collation alone, without the byte tie-break (for tests and callers that want ties).
+    int collate(std::string_view a, std::string_view b) const;
+
+    // The function object form, for std::sort and friends.
+    struct Less {
+        const ListOrder* order;
+        bool operator()(std::string_view a, std::string_view b) const { return order->less(a, b); }
+    };
+    Less lessFunction() const { return Less{this}; }
+
+private:
+    static bool isFastPath(std::string_view s);
+
+    QCollator collator_;
+    std::array<uint8_t, 128> weight_{};
+};
+
+} // namespace listavo
