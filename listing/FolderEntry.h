@@ -18,10 +18,10 @@ enum FileAttribute : uint32_t {
 
 // One entry as the folder search yields it.
 struct FolderEntry {
-    std::string name;    // bytes as stored on disk, no path
-    uint64_t size = 0;   // st_size of the entry itself (links are not followed)
-    timespec mtime{};    // last write, universal time
-    uint32_t attr = 0;   // FileAttribute bits
+    std::string name;  // bytes as stored on disk, no path
+    uint64_t size = 0; // st_size of the entry itself (links are not followed)
+    timespec mtime{};  // last write, universal time
+    uint32_t attr = 0; // FileAttribute bits
 };
 
 } // namespace listavo

@@ -23,9 +23,13 @@ struct LinuxDirent64 {
     char d_name[];
 };
 
-bool hasFolderBit(const struct stat& st) { return S_ISDIR(st.st_mode); }
+bool hasFolderBit(const struct stat& st) {
+    return S_ISDIR(st.st_mode);
+}
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool isAscii(std::string_view s) {
     for (unsigned char c : s)
@@ -191,7 +195,9 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
             continue;
         if (filter == SearchFilter::FoldersAndPlain && (e.attr & (faHidden | faSysFile)))
             continue;
-        out[kept++] = std::move(e);
+        if (&out[kept] != &e)
+            out[kept] = std::move(e);
+        ++kept;
     }
     out.resize(kept);
 

@@ -31,7 +31,9 @@ std::vector<std::string> fileLines(const FileList& list, const LineMaker& make) 
     return lines;
 }
 
-time_t moment(const SingleListingOptions& opt) { return opt.now ? opt.now : ::time(nullptr); }
+time_t moment(const SingleListingOptions& opt) {
+    return opt.now ? opt.now : ::time(nullptr);
+}
 
 std::vector<std::string> withHeaderOnTop(std::vector<std::string> lines, const FileList& list,
                                          const SingleListingOptions& opt) {
@@ -68,8 +70,8 @@ std::vector<std::string> ListNamesSizesTimes(const FileList& list,
 
 std::vector<std::string> ListDetails(const FileList& list, const SingleListingOptions& opt) {
     auto lines = fileLines(list, [&](const FolderEntry& e) {
-        return NameWithSize(DisplayName(e.name), e.size, opt.width) + "  " +
-               FileTimeText(e.mtime) + "  " + AttrToStr(e.attr);
+        return NameWithSize(DisplayName(e.name), e.size, opt.width) + "  " + FileTimeText(e.mtime) +
+               "  " + AttrToStr(e.attr);
     });
     // The header is written first, so the file lines stand above it.
     if (opt.header) {

@@ -9,17 +9,16 @@
 namespace listavo {
 
 struct SingleListingOptions {
-    int width = 50;      // the "1.Tab bei" width of the name-and-size column
-    bool header = true;  // the path and date lines ("Zeit und Pfad eintragen")
-    time_t now = 0;      // the moment of the date line; 0 = now
+    int width = 50;     // the "1.Tab bei" width of the name-and-size column
+    bool header = true; // the path and date lines ("Zeit und Pfad eintragen")
+    time_t now = 0;     // the moment of the date line; 0 = now
 };
 
 // The single-folder listings of the current folder, as the lines of the text pane from
 // top to bottom. Files that vanished since the folder was read are left out.
 std::vector<std::string> ListNames(const FileList& list, const SingleListingOptions& opt);
 std::vector<std::string> ListNamesSizes(const FileList& list, const SingleListingOptions& opt);
-std::vector<std::string> ListNamesSizesTimes(const FileList& list,
-                                             const SingleListingOptions& opt);
+std::vector<std::string> ListNamesSizesTimes(const FileList& list, const SingleListingOptions& opt);
 std::vector<std::string> ListDetails(const FileList& list, const SingleListingOptions& opt);
 
 } // namespace listavo

@@ -146,9 +146,15 @@ std::string DisplayName(std::string_view raw) {
         const unsigned char c = p[i];
         if (c < 0x20 || c == 0x7F) {
             switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default: {
                 char esc[8];
                 std::snprintf(esc, sizeof esc, "\\x%02x", c);

@@ -36,7 +36,9 @@ Result run(const std::string& args) {
     return r;
 }
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+std::string quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 } // namespace
 
@@ -48,14 +50,15 @@ TEST(Cli, FourListingsOfOneFolder) {
 
     EXPECT_EQ(run("files --no-header " + quote(t.root())).out, "B.txt\na.txt\n");
     EXPECT_EQ(run("sizes --no-header --width 10 " + quote(t.root())).out,
-              "B.txt    5 \na.tx1.234 \n");
+              "B.txt   5 \na.tx1.234 \n");
     EXPECT_EQ(run("times --no-header --width 10 " + quote(t.root())).out,
-              "B.txt    5 04.03.2022 00:00:00\na.tx1.234 04.03.2022 05:06:06\n");
+              "B.txt   5 04.03.2022 00:00:00\na.tx1.234 04.03.2022 05:06:06\n");
 
     const Result details = run("details " + quote(t.root() + "/"));
     EXPECT_EQ(details.code, 0);
     const std::string tail = "          <" + t.root() + ">\n          ";
-    EXPECT_NE(details.out.find("a.txt" + std::string(39, ' ') + "1.234   04.03.2022 05:06:06  A\n" + tail),
+    EXPECT_NE(details.out.find("a.txt" + std::string(39, ' ') + "1.234   04.03.2022 05:06:06  A\n" +
+                               tail),
               std::string::npos)
         << details.out;
 

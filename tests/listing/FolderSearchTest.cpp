@@ -1,5 +1,5 @@
-#include "FileList.h"
 #include "FolderSearch.h"
+#include "FileList.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,10 @@ TEST(FolderSearch, Patterns) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"readme", "*.*", true},  {"a.TXT", "*.txt", true},   {"a.txt.bak", "*.txt", false},
-        {"abc", "a?c", true},     {"ac", "a?c", false},       {"x", "*", true},
-        {"Übung", "ü*", true},    {"aXbXc", "a*b*c", true},   {"abcbd", "a*b?", true},
-        {"", "*.txt", false},     {".", "*.*", true},         {"a.b", "*.", false},
+        {"readme", "*.*", true}, {"a.TXT", "*.txt", true}, {"a.txt.bak", "*.txt", false},
+        {"abc", "a?c", true},    {"ac", "a?c", false},     {"x", "*", true},
+        {"Übung", "ü*", true},   {"aXbXc", "a*b*c", true}, {"abcbd", "a*b?", true},
+        {"", "*.txt", false},    {".", "*.*", true},       {"a.b", "*.", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
@@ -71,9 +71,11 @@ TEST(FolderSearch, FiltersOrderAndAttributes) {
     EXPECT_EQ(attr("."), uint32_t(faDirectory));
 
     // A link is an entry of its own: its own size, never its target's.
-    for (const auto& e : all)
-        if (e.name == "link")
+    for (const auto& e : all) {
+        if (e.name == "link") {
             EXPECT_EQ(e.size, 5u);
+        }
+    }
 }
 
 TEST(FolderSearch, RootHasNoDotEntriesAndDotFolderIsHidden) {
@@ -89,8 +91,8 @@ TEST(FolderSearch, RootHasNoDotEntriesAndDotFolderIsHidden) {
 
 TEST(FolderSearch, UnreadableAndMissingFoldersAreEmpty) {
     bool readable = true;
-    EXPECT_TRUE(FindEntries("/nonexistent/listavo", "*.*", SearchFilter::AllEntries, &readable)
-                    .empty());
+    EXPECT_TRUE(
+        FindEntries("/nonexistent/listavo", "*.*", SearchFilter::AllEntries, &readable).empty());
     EXPECT_FALSE(readable);
 }
 

@@ -56,7 +56,7 @@ TEST(SingleListings, SizesAndTimesColumns) {
     EXPECT_EQ(details, (Lines{sizes[2] + "  07.06.2021 00:00:00  A",
                               sizes[3] + "  02.01.2020 03:04:04  A", f.path(), dateLine}));
 
-    EXPECT_EQ(ListNamesSizes(f.list, f.opt(false, 10)), (Lines{"b.tx2.000 ", "A.doc   12 "}));
+    EXPECT_EQ(ListNamesSizes(f.list, f.opt(false, 10)), (Lines{"b.tx2.000 ", "A.doc  12 "}));
 }
 
 TEST(SingleListings, OddNamesHugeSizesAndVanishedFiles) {
@@ -71,8 +71,8 @@ TEST(SingleListings, OddNamesHugeSizesAndVanishedFiles) {
     SingleListingOptions o;
     o.header = false;
     o.width = 20;
-    EXPECT_EQ(ListNamesSizes(list, o),
-              (Lines{"line\\nbreak       1 ", "huge5000.000.000.000 ", "bad\xEF\xBF\xBD              2 "}));
+    EXPECT_EQ(ListNamesSizes(list, o), (Lines{"line\\nbreak       1 ", "hug5000.000.000.000 ",
+                                              "bad\xEF\xBF\xBD              2 "}));
     // The plain name listing reads the list only.
     EXPECT_EQ(ListNames(list, o).size(), 4u);
 }

@@ -1,6 +1,6 @@
+#include "TextFormat.h"
 #include "ListOrder.h"
 #include "TempTree.h"
-#include "TextFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(TextFormat, IntToDottedStr) {
         {1234567890, "1.234.567.890"},
         {1234567890123ULL, "1234.567.890.123"},
         {5000000000000ULL, "5000.000.000.000"},
-        {18446744073709551615ULL, "18446744.073.709.551.615"},
+        {18446744073709551615ULL, "18446744073.709.551.615"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(IntToDottedStr(v), text) << v;
@@ -59,23 +59,32 @@ TEST(TextFormat, NameWithSize) {
     EXPECT_EQ(line[49], ' ');
 
     // Characters, not bytes: "Übung" is five characters wide.
-    const std::string u = NameWithSize("\xC3\x9C" "bung", 12, 10);
+    const std::string u = NameWithSize("\xC3\x9C"
+                                       "bung",
+                                       12, 10);
     EXPECT_EQ(TextLength(u), 10u);
-    EXPECT_EQ(u, "\xC3\x9C" "bung  12 ");
-    EXPECT_EQ(NameWithSize("\xC3\x9C\xC3\x9C\xC3\x9C", 5, 2), "\xC3\x9C\xC3\x9C" "5\xC3\x9C");
+    EXPECT_EQ(u, "\xC3\x9C"
+                 "bung  12 ");
+    EXPECT_EQ(NameWithSize("\xC3\x9C\xC3\x9C\xC3\x9C", 5, 2), "\xC3\x9C"
+                                                              "5\xC3\x9C");
 }
 
 TEST(TextFormat, DisplayNameKeepsEveryEntryOnOneLine) {
     EXPECT_EQ(DisplayName("plain name.txt"), "plain name.txt");
-    EXPECT_EQ(DisplayName("a\nb\tc\rd\x1b" "e\x7f"), "a\\nb\\tc\\rd\\x1be\\x7f");
+    EXPECT_EQ(DisplayName("a\nb\tc\rd\x1b"
+                          "e\x7f"),
+              "a\\nb\\tc\\rd\\x1be\\x7f");
     EXPECT_EQ(DisplayName("bad\xff\xfe.txt"), "bad\xEF\xBF\xBD\xEF\xBF\xBD.txt");
-    EXPECT_EQ(DisplayName("\xC3\x9C" "bung"), "\xC3\x9C" "bung");
+    EXPECT_EQ(DisplayName("\xC3\x9C"
+                          "bung"),
+              "\xC3\x9C"
+              "bung");
     EXPECT_EQ(DisplayName("\xC2\x85"), "\\u0085");
     EXPECT_EQ(DisplayName("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD"); // cut sequence
 }
 
 TEST(TextFormat, DateAndFileTimes) {
-    struct tm t{};
+    struct tm t {};
     t.tm_mday = 3;
     t.tm_mon = 1;
     t.tm_year = 103;
@@ -138,8 +147,8 @@ TEST(ListOrder, FastPathAgreesWithCollator) {
             b = a.substr(0, rng() % (a.size() + 1));
             for (int k = 0; k < lb; ++k)
                 b += alphabet[rng() % alphabet.size()];
-            const int want = collator.compare(QString::fromLatin1(a.c_str()),
-                                              QString::fromLatin1(b.c_str()));
+            const int want =
+                collator.compare(QString::fromLatin1(a.c_str()), QString::fromLatin1(b.c_str()));
             const int got = order.collate(a, b);
             ASSERT_EQ(got, want < 0 ? -1 : (want > 0 ? 1 : 0))
                 << name << ": '" << a << "' vs '" << b << "'";

@@ -5,20 +5,21 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <dirent.h>
-#include <vector>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 class TempTree {
 public:
     TempTree() {
-        std::string templ = (std::filesystem::temp_directory_path() / "listavo-test-XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "listavo-test-XXXXXX").string();
         if (!::mkdtemp(templ.data()))
             throw std::runtime_error("mkdtemp failed");
         root_ = templ;
@@ -36,7 +37,9 @@ public:
     TempTree& operator=(const TempTree&) = delete;
 
     const std::string& root() const { return root_; }
-    std::string path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+    std::string path(const std::string& rel) const {
+        return rel.empty() ? root_ : root_ + "/" + rel;
+    }
 
     std::string dir(const std::string& rel) const {
         std::filesystem::create_directories(path(rel));
@@ -104,7 +107,7 @@ private:
 
 // Local time as seconds since the epoch, for fixtures that want a given wall-clock time.
 inline time_t LocalTime(int year, int month, int day, int hour, int min, int sec) {
-    struct tm t{};
+    struct tm t {};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
