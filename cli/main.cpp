@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     Work chosen;
     Registry registry{app, chosen};
     registerSingleFolderCommands(registry);
+    registerTextCommands(registry);
 
     try {
         app.parse(argc, argv);
