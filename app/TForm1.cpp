@@ -1,0 +1,472 @@
+#include "TForm1.h"
+
+#include "BusyCursor.h"
+#include "HintTracker.h"
+#include "Icons.h"
+#include "SettingsLocation.h"
+#include "TextFormat.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+// Toolbar pictures: the upper row's buttons are 30 pixels square, the lower row's larger.
+constexpr QSize upperIcon(20, 20);
+constexpr QSize lowerIcon(24, 24);
+
+SpeedButton* makeButton(QWidget* parent, const QRect& place, const QIcon& picture,
+                        const QSize& iconSize, const QString& hint) {
+    auto* b = new SpeedButton(parent);
+    b->setGeometry(place);
+    b->setIcon(picture);
+    b->setIconSize(iconSize);
+    b->setStatusTip(hint);
+    return b;
+}
+
+SpeedButton* makeCaptionButton(QWidget* parent, const QRect& place, const QString& caption,
+                               const QString& hint) {
+    auto* b = new SpeedButton(parent);
+    b->setGeometry(place);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setText(caption);
+    b->setStatusTip(hint);
+    return b;
+}
+
+QComboBox* makeEditableCombo(QWidget* parent, const QRect& place, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text stays as typed: no completion from the list.
+    c->setCompleter(nullptr);
+    c->addItems(items);
+    c->setGeometry(place);
+    return c;
+}
+
+// A platform integer: decimal digits with an optional sign, within 32 bits.
+bool toInt(const QString& text, int& value) {
+    long long v = 0;
+    if (!listavo::ParseInteger(text.toStdString(), v) || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Listavo Version 1.6b"));
+    setWindowIcon(Picture(QStringLiteral("listavo")));
+    // The window's font, 8 points, for the fixed toolbar layout; the dialogs take it too.
+    QFont uiFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    uiFont.setPointSize(8);
+    setFont(uiFont);
+    setAttribute(Qt::WA_WindowPropagation);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel2 = new QFrame(central);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setFixedHeight(97);
+    column->addWidget(Panel2);
+    buildToolbar();
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setHandleWidth(3);
+    Splitter1->setChildrenCollapsible(false);
+    Panel1 = new QFrame(Splitter1);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setMinimumWidth(30);
+    // The folder tree fills the panel inside its one-pixel bevel.
+    auto* treeLayout = new QVBoxLayout(Panel1);
+    treeLayout->setContentsMargins(1, 1, 1, 1);
+    treeLayout->setSpacing(0);
+    RichEdit1 = new TextPane(Splitter1);
+    Splitter1->addWidget(Panel1);
+    Splitter1->addWidget(RichEdit1);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    column->addWidget(Splitter1, 1);
+
+    Label2 = new QLabel(QStringLiteral("0"), central);
+    Label2->hide();
+
+    setCentralWidget(central);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setMinimumHeight(23);
+    setStatusBar(StatusBar1);
+
+    buildMenu();
+    connectCommands();
+
+    // Outer size 584 x 436 at the top left of the screen: the client area under the title
+    // bar and frame, with the tree pane 185 pixels wide and 270 high.
+    resize(576, MainMenu1->sizeHint().height() + 97 + 270 + 23);
+    Splitter1->setSizes({185, 576 - 185 - 3});
+    move(0, 0);
+
+    RichEdit1->setFocus();
+    FormCreate(this);
+
+    Form2 = new TForm2(this);
+    Form3 = new TForm3(this);
+    Form4 = new TForm4(Label2, this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildToolbar() {
+    QWidget* p = Panel2;
+    auto upper = [](int left, int width) { return QRect(left, 8, width, 30); };
+    BSpeichern = makeButton(p, upper(4, 30), ThemeIcon("document-save", "save"), upperIcon,
+                            QStringLiteral("Den Text als Datei speichern"));
+    BDrucken = makeButton(p, upper(40, 29), ThemeIcon("document-print", "print"), upperIcon,
+                          QStringLiteral("Den Text drucken"));
+    BKopieren = makeButton(
+        p, upper(76, 30), ThemeIcon("edit-copy", "copy"), upperIcon,
+        QStringLiteral("Den gesamten Text markieren und in die Zwischenablage kopieren"));
+    BUndo = makeButton(p, upper(112, 30), ThemeIcon("edit-undo", "undo"), upperIcon,
+                       QStringLiteral("Macht die letzte Eingabe rückgängig"));
+    BCount = makeButton(p, upper(148, 30), Picture("count"), upperIcon,
+                        QStringLiteral("Alle Zeilen des Textes werden gezählt"));
+    BSprache = makeButton(p, upper(184, 30), Picture("language"), upperIcon,
+                          QStringLiteral("Change the language"));
+    BPfad = makeCaptionButton(p, upper(220, 30), QStringLiteral("/..."), QString());
+    BSort = makeButton(p, upper(256, 30), Picture("sort"), upperIcon,
+                       QStringLiteral("Die Einträge des Textes sortieren"));
+    DB7 = makeButton(p, upper(292, 29), Picture("font"), upperIcon,
+                     QStringLiteral("DEN ZEICHENSATZ DES TEXTES ÄNDERN"));
+    BStempel =
+        makeCaptionButton(p, upper(328, 77), QStringLiteral("Zeitstempel"),
+                          QStringLiteral("Das Erstellungsdatum und den Pfad vorher eintragen"));
+    BAlles = makeCaptionButton(p, upper(408, 56), QStringLiteral("Tree alles"), QString());
+    BAlles->setFlat(false);
+    BInfo = makeButton(p, upper(468, 30), ThemeIcon("help-about", "info"), upperIcon,
+                       QStringLiteral("Zeigt Informationen über dieses Programm an"));
+    BHilfe = makeButton(p, upper(504, 30), ThemeIcon("help-contents", "help"), upperIcon,
+                        QStringLiteral("Ruft die Hilfedatei dieses Programms auf"));
+    BEnde = makeButton(p, upper(540, 30), ThemeIcon("application-exit", "exit"), upperIcon,
+                       QStringLiteral("Beendet das Programm"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Nur das ausgewählte Verzeichnis"), p);
+    GroupBox1->setGeometry(8, 40, 197, 53);
+    DB1 = makeButton(GroupBox1, QRect(8, 16, 40, 30), Picture("files"), lowerIcon,
+                     QStringLiteral("DATEIEN EINLESEN"));
+    DB12 = makeButton(GroupBox1, QRect(52, 16, 40, 30), Picture("sizes"), lowerIcon,
+                      QStringLiteral("DATEIEN EINLESEN"));
+    DB13 = makeButton(
+        GroupBox1, QRect(96, 16, 40, 30), Picture("times"), lowerIcon,
+        QStringLiteral("DATEIEN DES GEWÄHLTEN VERZEICHNISSES MIT DATEIGRÖSSE/DATUM/ZEIT EINLESEN"));
+    DB14 = makeButton(
+        GroupBox1, QRect(140, 16, 40, 30), Picture("details"), lowerIcon,
+        QStringLiteral("DATEIEN DES GEWÄHLTEN VERZEICHNISSES (BYTES/DATUM/ZEIT/ATTRIB.) EINLESEN"));
+    // The column width label and box lie on top of DB14, which shares their place.
+    Label1 = new QLabel(QStringLiteral("1.Tab bei"), GroupBox1);
+    Label1->setAutoFillBackground(true);
+    Label1->move(140, 12);
+    Label1->adjustSize();
+    ComboBox1 = makeEditableCombo(GroupBox1, QRect(140, 24, 45, 21),
+                                  {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"});
+    ComboBox1->setCurrentIndex(4); // "50"
+    Label1->raise();
+
+    GroupBox2 = new QGroupBox(p);
+    GroupBox2->setGeometry(208, 40, 169, 53);
+    DB5 = makeButton(GroupBox2, QRect(8, 12, 33, 33), Picture("folders"), lowerIcon,
+                     QStringLiteral("NUR VERZEICHNIS-NAMEN EINLESEN (OHNE DATEIEN)"));
+    DB20 = makeButton(
+        GroupBox2, QRect(44, 12, 37, 33), Picture("summary"), lowerIcon,
+        QStringLiteral("EINLESEN MIT ZUSAMMENFASSUNG GRÖSSE/ANZAHL DER DATEIEN EINLESEN"));
+    DB21 = makeButton(GroupBox2, QRect(84, 12, 37, 33), Picture("treecopy"), lowerIcon,
+                      QStringLiteral("DIE BESCHRIFTUNGEN AUS DER LINKEN DIRECTORY-BOX KOPIEREN"));
+    B30 = makeButton(GroupBox2, QRect(124, 12, 33, 33), Picture("clipboard"), lowerIcon,
+                     QStringLiteral("Liest hintereinander Name/Bytes/Zeit des Verzeichnisses "
+                                    "ein und kopiert alles in die Zwischenablage"));
+    B30->Tag = 1;
+
+    SecretPanel1 = new QFrame(p);
+    SecretPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SecretPanel1->setGeometry(388, 44, 153, 49);
+    DB6a = makeButton(SecretPanel1, QRect(8, 12, 33, 30), Picture("branchdetails"), lowerIcon,
+                      QStringLiteral("ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN "
+                                     "EINLESEN MIT ALLEN ANGABEN - Kann etwas dauern !!"));
+    DB6 = makeButton(SecretPanel1, QRect(48, 12, 33, 30), Picture("branch"), lowerIcon,
+                     QStringLiteral("ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN "
+                                    "EINLESEN - Kann etwas dauern !!"));
+    ComboBox2 = makeEditableCombo(SecretPanel1, QRect(92, 16, 53, 21),
+                                  {"*.*", "*.htm", "*.mp3", "*.mpg", "*.bmp", "*.jpg", "*.gif",
+                                   "*.txt", "*.sys", "*.tmp", "*.zip"});
+
+    // Commands that arrive with later parts of the program.
+    for (SpeedButton* b : {BSpeichern, BDrucken, BKopieren, BUndo, BCount, BSprache, BSort, DB7,
+                           BHilfe, DB5, DB20, DB21, B30, DB6a, DB6})
+        b->setEnabled(false);
+}
+
+void TForm1::buildMenu() {
+    MainMenu1 = menuBar();
+    auto item = [this](QMenu* menu, const QString& caption) {
+        auto* m = new MenuItem(caption, this);
+        menu->addAction(m);
+        return m;
+    };
+
+    Menu1 = MainMenu1->addMenu(QStringLiteral("Datei"));
+    Menu2 = item(Menu1, QStringLiteral("Speichern..."));
+    Menu3 = item(Menu1, QStringLiteral("Drucken"));
+    Menu4 = item(Menu1, QStringLiteral("Ende"));
+
+    Menu5 = MainMenu1->addMenu(QStringLiteral("Bearbeiten"));
+    Menu6 = item(Menu5, QStringLiteral("Kopieren"));
+    Menu7 = item(Menu5, QStringLiteral("Undo"));
+
+    Menu8 = MainMenu1->addMenu(QStringLiteral("&Aktion"));
+    menu10 = item(Menu8, QStringLiteral("Dateien einlesen"));
+    Menu19 = item(Menu8, QStringLiteral("Dateien mit Dateigrösse einlesen"));
+    menu20 = item(Menu8, QStringLiteral("Nur Verzeichnisse einlesen"));
+    Menu9 = item(Menu8, QStringLiteral("Mit Unterverzeichnissen einlesen"));
+    menu11 = item(Menu8, QStringLiteral("Zeilen zählen"));
+    Sortieren1 = item(Menu8, QStringLiteral("Liste sortieren"));
+
+    menu12 = MainMenu1->addMenu(QStringLiteral("Optionen"));
+    menu15 = item(menu12, QStringLiteral("change language"));
+    menu13 = item(menu12, QStringLiteral("Schriftart"));
+    menu14 = item(menu12, QStringLiteral("Verzeichnispfad anzeigen"));
+    ZeitPfad = item(menu12, QStringLiteral("Zeit und Pfad eintragen"));
+    Alles = item(menu12, QStringLiteral("Alles öffnen bei Tree"));
+    weitere1 = item(menu12, QStringLiteral("weitere..."));
+    for (MenuItem* m : {menu14, ZeitPfad, Alles})
+        m->setCheckable(true);
+    menu14->setChecked(true);
+    ZeitPfad->setChecked(true);
+
+    menu16 = MainMenu1->addMenu(QStringLiteral("Hilfe"));
+    menu17 = item(menu16, QStringLiteral("Info"));
+    menu18 = item(menu16, QStringLiteral("Hilfe..."));
+
+    // Commands that arrive with later parts of the program.
+    for (MenuItem* m :
+         {Menu2, Menu3, Menu6, Menu7, menu20, Menu9, menu11, Sortieren1, menu15, menu13, menu18})
+        m->setEnabled(false);
+}
+
+void TForm1::connectCommands() {
+    auto onClick = [this](SpeedButton* b, void (TForm1::*handler)(QObject*)) {
+        connect(b, &QToolButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    auto onMenu = [this](MenuItem* m, void (TForm1::*handler)(QObject*)) {
+        connect(m, &QAction::triggered, this, [this, m, handler] { (this->*handler)(m); });
+    };
+    // The option items keep their tick under ToggleOption's control: Qt ticks a checkable
+    // item before it reports the click, so that tick is taken back first.
+    auto onOption = [this](MenuItem* m, void (TForm1::*handler)(QObject*)) {
+        connect(m, &QAction::triggered, this, [this, m, handler](bool checked) {
+            m->setChecked(!checked);
+            (this->*handler)(m);
+        });
+    };
+
+    onClick(DB1, &TForm1::DB1Click);
+    onClick(DB12, &TForm1::DB12Click);
+    onClick(DB13, &TForm1::DB13Click);
+    onClick(DB14, &TForm1::DB14Click);
+    onMenu(menu10, &TForm1::menu10Click);
+    onMenu(Menu19, &TForm1::Menu19Click);
+
+    onOption(menu14, &TForm1::menu14Click);
+    onOption(ZeitPfad, &TForm1::ZeitPfadClick);
+    onOption(Alles, &TForm1::AllesClick);
+    onClick(BPfad, &TForm1::BPfadClick);
+    onClick(BStempel, &TForm1::BStempelClick);
+    onClick(BAlles, &TForm1::BAllesClick);
+
+    onMenu(weitere1, &TForm1::weitere1Click);
+    onMenu(menu17, &TForm1::menu17Click);
+    onClick(BInfo, &TForm1::BInfoClick);
+    onMenu(Menu4, &TForm1::Menu4Click);
+    onClick(BEnde, &TForm1::BEndeClick);
+
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(ComboBox1); });
+}
+
+void TForm1::FormCreate(QObject*) {
+    // Dates in listings are written as dd.mm.yyyy by the listing texts themselves, and the
+    // time of day follows the locale that the application object has set up.
+    Hints = new HintTracker(this);
+    connect(Hints, &HintTracker::hintChanged, this, [this] { ShowAppHint(Hints); });
+    IniFileName = SettingsFilePath();
+    // The English start (a non-empty first argument) arrives with the language switch.
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShowDone_)
+        return;
+    firstShowDone_ = true;
+    // After the window is on screen, so the About box stands in front of it.
+    if (AboutOnFirstShow)
+        QTimer::singleShot(0, this, [this] { FormShow(this); });
+}
+
+void TForm1::FormShow(QObject*) {
+    Form2->exec();
+}
+
+void TForm1::ShowAppHint(QObject*) {
+    StatusBar1->showMessage(Hints->hint());
+}
+
+void TForm1::ComboBox1Change(QObject*) {
+    int width = 0;
+    if (!toInt(ComboBox1->currentText(), width))
+        ComboBox1->setEditText(QStringLiteral("50"));
+}
+
+listavo::SingleListingOptions TForm1::ListingOptions() const {
+    listavo::SingleListingOptions opt;
+    int width = 50;
+    if (toInt(ComboBox1->currentText(), width))
+        opt.width = width;
+    opt.header = ZeitPfad->isChecked();
+    return opt;
+}
+
+bool TForm1::PageIndent(int& points) {
+    if (toInt(Label2->text(), points))
+        return true;
+    QMessageBox::warning(this, QStringLiteral("Listavo"),
+                         QStringLiteral("Der Seiteneinzug „%1“ ist keine ganze Zahl.\n"
+                                        "Bitte unter Optionen > weitere... eine ganze Zahl "
+                                        "eintragen. Der Text bleibt unverändert.")
+                             .arg(Label2->text()));
+    return false;
+}
+
+void TForm1::DB1Click(QObject*) {
+    int indent = 0;
+    if (!PageIndent(indent))
+        return;
+    BusyCursor busy;
+    RichEdit1->setLines(listavo::ListNames(FileListBox1, ListingOptions()));
+    RichEdit1->setFirstLineIndent(indent);
+}
+
+void TForm1::DB12Click(QObject*) {
+    int indent = 0;
+    if (!PageIndent(indent))
+        return;
+    BusyCursor busy;
+    RichEdit1->setLines(listavo::ListNamesSizes(FileListBox1, ListingOptions()));
+    RichEdit1->setFirstLineIndent(indent);
+    RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+}
+
+void TForm1::DB13Click(QObject*) {
+    int indent = 0;
+    if (!PageIndent(indent))
+        return;
+    BusyCursor busy;
+    RichEdit1->setLines(listavo::ListNamesSizesTimes(FileListBox1, ListingOptions()));
+    RichEdit1->setFirstLineIndent(indent);
+    RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+}
+
+void TForm1::DB14Click(QObject*) {
+    // Keeps the page indent as it is.
+    BusyCursor busy;
+    RichEdit1->setLines(listavo::ListDetails(FileListBox1, ListingOptions()));
+    RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+}
+
+void TForm1::menu10Click(QObject* Sender) {
+    DB1Click(Sender);
+}
+
+void TForm1::Menu19Click(QObject* Sender) {
+    DB12Click(Sender);
+}
+
+void TForm1::ToggleOption(MenuItem* M, SpeedButton* B) {
+    if (!M->isChecked()) {
+        B->setFlat(true);
+        M->setChecked(true);
+        M->Tag = 1;
+        if (M == menu14)
+            BPfad->setText(QStringLiteral("/..."));
+    }
+    // A Tag of 1 (set just above, or restored with the settings) stops the flip back.
+    if (M->isChecked() && M->Tag == 0) {
+        M->setChecked(false);
+        B->setFlat(false);
+        if (M == menu14)
+            BPfad->setText(QStringLiteral("..."));
+    }
+    M->Tag = 0;
+}
+
+void TForm1::menu14Click(QObject*) {
+    ToggleOption(menu14, BPfad);
+}
+
+void TForm1::ZeitPfadClick(QObject*) {
+    ToggleOption(ZeitPfad, BStempel);
+}
+
+void TForm1::AllesClick(QObject*) {
+    ToggleOption(Alles, BAlles);
+}
+
+void TForm1::BPfadClick(QObject* Sender) {
+    menu14Click(Sender);
+}
+
+void TForm1::BStempelClick(QObject* Sender) {
+    ZeitPfadClick(Sender);
+}
+
+void TForm1::BAllesClick(QObject* Sender) {
+    AllesClick(Sender);
+}
+
+void TForm1::weitere1Click(QObject*) {
+    Form4->show();
+    Form4->raise();
+    Form4->activateWindow();
+}
+
+void TForm1::menu17Click(QObject*) {
+    Form2->exec();
+}
+
+void TForm1::BInfoClick(QObject* Sender) {
+    StopFlag = true;
+    menu17Click(Sender);
+}
+
+void TForm1::Menu4Click(QObject*) {
+    close();
+}
+
+void TForm1::BEndeClick(QObject* Sender) {
+    Menu4Click(Sender);
+}

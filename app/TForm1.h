@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Controls.h"
+#include "FileList.h"
+#include "SingleListings.h"
+#include "SortedLineStore.h"
+#include "TextPane.h"
+
+#include <QMainWindow>
+
+#include <atomic>
+#include <vector>
+
+class HintTracker;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class TForm2;
+class TForm3;
+class TForm4;
+
+// The main window: folder tree on the left, text pane on the right, the two-row toolbar
+// above, the status bar below. Commands whose menu item and button do the same thing share
+// one handler; the other only forwards to it. Handlers take the control that started them.
+//
+// State that several commands share lives in the controls: the tick marks and Tags of the
+// option items, the caption of the hidden Label2 (page indent), the text of ComboBox1
+// (column width).
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, in the order of the window.
+    QFrame* Panel2 = nullptr;
+    SpeedButton* BSpeichern = nullptr;
+    SpeedButton* BDrucken = nullptr;
+    SpeedButton* BKopieren = nullptr;
+    SpeedButton* BUndo = nullptr;
+    SpeedButton* BCount = nullptr;
+    SpeedButton* BSprache = nullptr;
+    SpeedButton* BPfad = nullptr;
+    SpeedButton* BSort = nullptr;
+    SpeedButton* DB7 = nullptr;
+    SpeedButton* BStempel = nullptr;
+    SpeedButton* BAlles = nullptr;
+    SpeedButton* BInfo = nullptr;
+    SpeedButton* BHilfe = nullptr;
+    SpeedButton* BEnde = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    SpeedButton* DB1 = nullptr;
+    SpeedButton* DB12 = nullptr;
+    SpeedButton* DB13 = nullptr;
+    SpeedButton* DB14 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+
+    QGroupBox* GroupBox2 = nullptr;
+    SpeedButton* DB5 = nullptr;
+    SpeedButton* DB20 = nullptr;
+    SpeedButton* DB21 = nullptr;
+    SpeedButton* B30 = nullptr;
+
+    QFrame* SecretPanel1 = nullptr;
+    SpeedButton* DB6a = nullptr;
+    SpeedButton* DB6 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+
+    QSplitter* Splitter1 = nullptr;
+    QFrame* Panel1 = nullptr; // holds the folder tree
+    TextPane* RichEdit1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // Hidden state holders.
+    listavo::FileList FileListBox1; // the current folder of the single-folder listings
+    SortedLineStore ListBox1;       // sorting store of the sorted listings
+    QLabel* Label2 = nullptr;       // the page indent in points, as text
+
+    // Main menu.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Menu1 = nullptr; // Datei
+    MenuItem* Menu2 = nullptr;
+    MenuItem* Menu3 = nullptr;
+    MenuItem* Menu4 = nullptr;
+    QMenu* Menu5 = nullptr; // Bearbeiten
+    MenuItem* Menu6 = nullptr;
+    MenuItem* Menu7 = nullptr;
+    QMenu* Menu8 = nullptr; // Aktion
+    MenuItem* menu10 = nullptr;
+    MenuItem* Menu19 = nullptr;
+    MenuItem* menu20 = nullptr;
+    MenuItem* Menu9 = nullptr;
+    MenuItem* menu11 = nullptr;
+    MenuItem* Sortieren1 = nullptr;
+    QMenu* menu12 = nullptr; // Optionen
+    MenuItem* menu15 = nullptr;
+    MenuItem* menu13 = nullptr;
+    MenuItem* menu14 = nullptr;
+    MenuItem* ZeitPfad = nullptr;
+    MenuItem* Alles = nullptr;
+    MenuItem* weitere1 = nullptr;
+    QMenu* menu16 = nullptr; // Hilfe
+    MenuItem* menu17 = nullptr;
+    MenuItem* menu18 = nullptr;
+
+    // The other windows, created after this one and kept for the program's life.
+    TForm2* Form2 = nullptr; // About box
+    TForm3* Form3 = nullptr; // confirmation
+    TForm4* Form4 = nullptr; // options
+
+    // Raised by BInfo: the recursive name listing enters no further subfolders.
+    std::atomic<bool> StopFlag{false};
+    // The settings file (see SettingsLocation.h).
+    QString IniFileName;
+    // The About box comes up when the window is first shown (tests switch it off).
+    bool AboutOnFirstShow = true;
+
+    // Listings of the current folder.
+    void DB1Click(QObject* Sender = nullptr);
+    void DB12Click(QObject* Sender = nullptr);
+    void DB13Click(QObject* Sender = nullptr);
+    void DB14Click(QObject* Sender = nullptr);
+    void menu10Click(QObject* Sender = nullptr);
+    void Menu19Click(QObject* Sender = nullptr);
+
+    // The three options.
+    void menu14Click(QObject* Sender = nullptr);
+    void ZeitPfadClick(QObject* Sender = nullptr);
+    void AllesClick(QObject* Sender = nullptr);
+    void BPfadClick(QObject* Sender = nullptr);
+    void BStempelClick(QObject* Sender = nullptr);
+    void BAllesClick(QObject* Sender = nullptr);
+    void ToggleOption(MenuItem* M, SpeedButton* B);
+
+    // Dialogs and the end.
+    void weitere1Click(QObject* Sender = nullptr);
+    void menu17Click(QObject* Sender = nullptr);
+    void BInfoClick(QObject* Sender = nullptr);
+    void Menu4Click(QObject* Sender = nullptr);
+    void BEndeClick(QObject* Sender = nullptr);
+
+    // Window events.
+    void ComboBox1Change(QObject* Sender = nullptr);
+    void ShowAppHint(QObject* Sender = nullptr);
+    void FormCreate(QObject* Sender = nullptr);
+    void FormShow(QObject* Sender = nullptr);
+
+    // The hint shown in the status bar.
+    HintTracker* Hints = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildMenu();
+    void connectCommands();
+
+    // The options of a single-folder listing as the window holds them now.
+    listavo::SingleListingOptions ListingOptions() const;
+    // The page indent of Label2. A text that is not a whole number is reported in a message
+    // box: false, and the caller leaves the pane as it is.
+    bool PageIndent(int& points);
+
+    bool firstShowDone_ = false;
+};

@@ -1,0 +1,50 @@
+#include "TForm2.h"
+
+#include "Icons.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    // A dialog frame with only a close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Listavo 1.6"));
+    setFixedSize(468, 171);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 467, 61);
+    Image1->setPixmap(Picture(QStringLiteral("banner")).pixmap(QSize(467, 61)));
+
+    Label2 = new QLabel(QStringLiteral("Bitte unterstützt und besucht die folgende Seite"), this);
+    Label2->setGeometry(8, 70, 250, 16);
+    Label1 = new QLabel(QStringLiteral("Please support and visit this site:"), this);
+    Label1->setGeometry(268, 70, 192, 16);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Edit1 = new QLineEdit(QStringLiteral("https://listavo.example.org"), this);
+    QFont big = Edit1->font();
+    big.setPointSize(12);
+    Edit1->setFont(big);
+    Edit1->setReadOnly(true); // to select and copy; nothing reads it
+    Edit1->setAlignment(Qt::AlignCenter);
+    Edit1->setGeometry(8, 92, 452, 30);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setGeometry(196, 133, 75, 27);
+    BitBtn1->setDefault(true);
+    BitBtn1->setAutoDefault(true);
+    BitBtn1->setFocus();
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
+}
+
+void TForm2::BitBtn1Click(QObject*) {
+    accept();
+}

@@ -1,0 +1,48 @@
+#include "TForm3.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("???"));
+    setFixedSize(279, 105);
+
+    Label1 = new QLabel(this);
+    Label1->setGeometry(12, 8, 255, 54);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setGeometry(62, 70, 75, 25);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setGeometry(142, 70, 75, 25);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(OKBtn); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
+
+    FormCreate(this);
+}
+
+void TForm3::FormCreate(QObject*) {
+    Tag = 0;
+}
+
+void TForm3::OKBtnClick(QObject*) {
+    Tag = 1;
+    accept();
+}
+
+void TForm3::CancelBtnClick(QObject*) {
+    reject();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred on the screen, not over the main window.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}

@@ -1,0 +1,145 @@
+#include "TextPane.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Qt paints in 16-bit-safe coordinates; an indent beyond that shows nothing anyway.
+constexpr long long maxMarginPixels = 32767;
+
+int pointsToPixels(long long points, int dpi) {
+    return static_cast<int>(std::clamp(points * dpi / 72, 0LL, maxMarginPixels));
+}
+
+} // namespace
+
+TextPane::TextPane(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setWrapMode(WrapNone);
+    setMargins(0);
+    setIndentationsUseTabs(true);
+    setTabIndents(false);
+    setBackspaceUnindents(false);
+    setAutoIndent(false);
+    // The horizontal scroll bar follows the widest line that was shown.
+    setScrollWidth(1);
+    setScrollWidthTracking(true);
+    SendScintilla(SCI_SETHSCROLLBAR, 1);
+    SendScintilla(SCI_SETVSCROLLBAR, 1);
+    // The old fixed system font had an 8-pixel character cell at 96 dpi, as the system's
+    // fixed-pitch font has at 10 points.
+    setPaneFont(QFont(QStringLiteral("Fixedsys"), 10));
+    setFirstLineIndent(0);
+}
+
+template <typename F> void TextPane::programWrite(F&& change) {
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    change();
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+}
+
+void TextPane::clearText() {
+    programWrite([this] { SendScintilla(SCI_CLEARALL); });
+}
+
+void TextPane::setLines(const std::vector<std::string>& lines) {
+    size_t total = 1;
+    for (const auto& l : lines)
+        total += l.size() + 1;
+    std::string all;
+    all.reserve(total);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            all += '\n';
+        all += lines[i];
+    }
+    programWrite([&] { SendScintilla(SCI_SETTEXT, uintptr_t{0}, all.c_str()); });
+}
+
+void TextPane::insertFirstLine(std::string_view line) {
+    std::string text(line);
+    if (length() > 0)
+        text += '\n';
+    programWrite([&] { SendScintilla(SCI_INSERTTEXT, uintptr_t{0}, text.c_str()); });
+}
+
+void TextPane::appendLine(std::string_view line) {
+    std::string text;
+    const long len = SendScintilla(SCI_GETTEXTLENGTH);
+    if (len > 0 && SendScintilla(SCI_GETCHARAT, len - 1) != '\n')
+        text += '\n';
+    text += line;
+    programWrite([&] { SendScintilla(SCI_APPENDTEXT, uintptr_t{text.size()}, text.c_str()); });
+}
+
+QString TextPane::line(int i) const {
+    if (i < 0 || i >= lines())
+        return {};
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, i);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, i);
+    return text(static_cast<int>(start), static_cast<int>(end));
+}
+
+int TextPane::lineCount() const {
+    const int n = lines();
+    const long last = SendScintilla(SCI_POSITIONFROMLINE, n - 1);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, n - 1);
+    return last == end ? n - 1 : n;
+}
+
+QFont TextPane::ResolveFont(const QFont& requested) {
+    const QString family = requested.family();
+    QFont f = requested;
+    if (family.compare(QStringLiteral("Fixedsys"), Qt::CaseInsensitive) == 0) {
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setFamilies({fixed.family(), QStringLiteral("monospace")});
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+    } else if (family.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+        f.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+        f.setStyleHint(QFont::SansSerif);
+    }
+    return f;
+}
+
+void TextPane::setFontName(const QString& name) {
+    QFont f = font_;
+    f.setFamilies({name});
+    setPaneFont(f);
+}
+
+void TextPane::setPaneFont(const QFont& font) {
+    font_ = ResolveFont(font);
+    setFont(font_);
+}
+
+void TextPane::setFirstLineIndent(int points) {
+    indentPoints_ = points;
+    SendScintilla(SCI_SETMARGINLEFT, 0, static_cast<long>(pointsToPixels(points, logicalDpiX())));
+}
+
+int TextPane::leftMarginPixels() const {
+    return static_cast<int>(SendScintilla(SCI_GETMARGINLEFT));
+}
+
+void TextPane::copyAll() {
+    selectAll(true);
+    copy();
+}
+
+bool TextPane::printTo(PanePrinter& printer) {
+    printer.setIndentPoints(indentPoints_);
+    return printer.printRange(this) != 0;
+}
+
+void PanePrinter::formatPage(QPainter&, bool, QRect& area, int) {
+    // Scintilla lays the page out in the printer's pixels. The indent leaves at least half
+    // the width for text: a page without room for text would never finish the job.
+    const int indent = std::min(pointsToPixels(indentPoints_, resolution()), area.width() / 2);
+    area.setLeft(area.left() + indent);
+}

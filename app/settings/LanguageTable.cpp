@@ -1,0 +1,179 @@
+#include "LanguageTable.h"
+
+#include <array>
+
+namespace listavo {
+
+namespace {
+
+constexpr std::array<LanguageRow, 51> Rows = {{
+    {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
+    {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
+     Lowering::Both},                                                                       // 2
+    {"Menu2", TextProperty::Caption, "save...", "Speichern...", Lowering::Never},           // 3
+    {"Menu3", TextProperty::Caption, "print", "Drucken", Lowering::Never},                  // 4
+    {"BDrucken", TextProperty::Hint, "print the text", "Den Text drucken", Lowering::Both}, // 5
+    {"Menu4", TextProperty::Caption, "end", "Ende", Lowering::Never},                       // 6
+    {"Menu5", TextProperty::Caption, "actions", "Bearbeiten", Lowering::Never},             // 7
+    {"Menu6", TextProperty::Caption, "copy", "Kopieren", Lowering::Never},                  // 8
+    {"BKopieren", TextProperty::Hint, "Copy the complete text to the clipboard",
+     "Den gesamten Text markieren und in die Zwischenablage kopieren", Lowering::Both}, // 9
+    {"Menu7", TextProperty::Caption, "undo", "Undo", Lowering::Never},                  // 10
+    {"BUndo", TextProperty::Hint, "Undo the last changes of the text",
+     "Macht die letzte Eingabe rückgängig", Lowering::Both},                     // 11
+    {"Menu8", TextProperty::Caption, "more actions", "Aktion", Lowering::Never}, // 12
+    {"Menu9", TextProperty::Caption, "read directory and subdirectories",
+     "Mit Unterverzeichnissen einlesen", Lowering::Never},                                // 13
+    {"menu10", TextProperty::Caption, "read files", "Dateien einlesen", Lowering::Never}, // 14
+    {"menu11", TextProperty::Caption, "count lines", "Zeilen zählen", Lowering::Never},   // 15
+    {"BCount", TextProperty::Hint, "Count all lines of the text",
+     "Alle Zeilen des Textes werden gezählt", Lowering::Both},                 // 16
+    {"menu12", TextProperty::Caption, "options", "Optionen", Lowering::Never}, // 17
+    {"menu13", TextProperty::Caption, "font", "Schriftart", Lowering::Never},  // 18
+    {"menu14", TextProperty::Caption, "show path", "Verzeichnispfad anzeigen",
+     Lowering::Never}, // 19
+    {"Alles", TextProperty::Caption, "FULL EXPAND ON TREE", "Alles öffnen bei Tree",
+     Lowering::EnglishOnly}, // 20
+    {"BPfad", TextProperty::Hint, "Show complete path at some actions",
+     "Bei einigen Knöpfen den Pfad des Verzeichnisses anzeigen", Lowering::Both},             // 21
+    {"menu15", TextProperty::Caption, "Sprache aendern", "change language", Lowering::Never}, // 22
+    {"BSprache", TextProperty::Hint, "Deutsche Benutzerführung", "Change the language",
+     Lowering::Both},                                                    // 23
+    {"menu16", TextProperty::Caption, "help", "Hilfe", Lowering::Never}, // 24
+    {"menu17", TextProperty::Caption, "info", "Info", Lowering::Never},  // 25
+    {"BInfo", TextProperty::Hint, "Show information about this program",
+     "Zeigt Informationen über dieses Programm an", Lowering::Both},           // 26
+    {"menu18", TextProperty::Caption, "help...", "Hilfe...", Lowering::Never}, // 27
+    {"BHilfe", TextProperty::Hint, "Take a look at the help-file of this program",
+     "Ruft die Hilfedatei dieses Programms auf", Lowering::Both},                            // 28
+    {"Sortieren1", TextProperty::Caption, "sort lines", "Liste sortieren", Lowering::Never}, // 29
+    {"BSort", TextProperty::Hint, "Sort the lines of the text", "Die Einträge des Textes sortieren",
+     Lowering::Both}, // 30
+    {"Menu19", TextProperty::Caption, "read files with filesize",
+     "Dateien mit Dateigrösse einlesen", Lowering::Never}, // 31
+    {"menu20", TextProperty::Caption, "read only directories", "Nur Verzeichnisse einlesen",
+     Lowering::Never}, // 32
+    {"ZeitPfad", TextProperty::Caption, "timestamp", "Zeit und Pfad eintragen",
+     Lowering::Never}, // 33
+    {"BEnde", TextProperty::Hint, "Quit this program", "Beendet das Programm",
+     Lowering::Both},                                                                 // 34
+    {"BStempel", TextProperty::Caption, "Timestamp", "Zeitstempel", Lowering::Never}, // 35
+    {"BStempel", TextProperty::Hint, "Write the path and the date/time of creation in the text",
+     "Den Pfad und die das jetzige Datum und Uhrzeit dem Text vorherstellen", Lowering::Both}, // 36
+    {"DB1", TextProperty::Hint, "READ FILES OF THE SELECTED DIRECTORY",
+     "DATEIEN DES AUSGEWäHLTEN VERZEICHNISSES EINLESEN", Lowering::Both}, // 37
+    {"DB12", TextProperty::Hint, "READ FILES OF THE SELECTED DIRECTORY WITH FILESIZE",
+     "DATEIEN DES GEWäHLTEN VERZEICHNISSES MIT DATEIGRöSSE EINLESEN", Lowering::Both}, // 38
+    {"DB13", TextProperty::Hint, "READ FILES OF THE SELECTED DIRECTORY WITH FILESIZE AND TIMESTAMP",
+     "DATEIEN DES GEWäHLTEN VERZEICHNISSES MIT DATEIGRöSSE/DATUM/ZEIT EINLESEN",
+     Lowering::Both}, // 39
+    {"DB14", TextProperty::Hint,
+     "READ FILES OF THE SELECTED DIRECTORY (FILESIZE/TIMESTAMP/ATTRIB.)",
+     "DATEIEN DES GEWäHLTEN VERZEICHNISSES (BYTES/DATUM/ZEIT/ATTRIB.) EINLESEN",
+     Lowering::Both}, // 40
+    {"DB5", TextProperty::Hint, "READ ONLY DIRECTORIES (WITHOUT FILENAMES)",
+     "NUR VERZEICHNIS-NAMEN EINLESEN (OHNE DATEIEN)", Lowering::Both}, // 41
+    {"DB6", TextProperty::Hint, "READ DIRECTORIES - WITH SUBDIRS AND FILENAMES - ",
+     "ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWäHLTEN EINLESEN - Kann etwas dauern !!",
+     Lowering::Both}, // 42
+    {"DB6a", TextProperty::Hint,
+     "READ DIRECTORIES - WITH SUBDIRS AND FILENAMES AND (FILESIZE/TIMESTAMP/ATTRIB.)",
+     "ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWäHLTEN EINLESEN MIT ALLEN ANGABEN - Kann etwas "
+     "dauern !!",
+     Lowering::Both}, // 43
+    {"DB7", TextProperty::Hint, "CHANGE THE FONT OF THE TEXT", "DEN ZEICHENSATZ DES TEXTES äNDERN",
+     Lowering::Both}, // 44
+    {"DB20", TextProperty::Hint, "READ DIRECTORIES WITH BYTES/COUNT FILES",
+     "EINLESEN MIT ZUSAMMENFASSUNG GRöSSE/ANZAHL DER DATEIEN - Wenn Fertig Meldung !",
+     Lowering::Both}, // 45
+    {"DB21", TextProperty::Hint, "MAKE A TREE LIKE THE DIRECTORY-BOX",
+     "DIE BESCHRIFTUNGEN AUS DER LINKEN DIRECTORY-BOX KOPIEREN", Lowering::Both}, // 46
+    {"B30", TextProperty::Hint,
+     "READ ON CLICK EITHER NAME/SIZE/TIME/ATTR OF THE SELECTED DIRECTORY AND COPY THE TEXT TO "
+     "CLIPBOARD",
+     "Liest hintereinander Name/Bytes/Zeit des Verzeichnisses ein und kopiert alles in die "
+     "Zwischenablage",
+     Lowering::Both},                                                             // 47
+    {"BAlles", TextProperty::Caption, "tree all", "Tree alles", Lowering::Never}, // 48
+    {"BAlles", TextProperty::Hint, "IF USING TREE-BUTTON ALL DRIVES WILL COMPLETELY EXPAND",
+     "BEIM TREE-BUTTON WERDEN ALLE LAUFWERKE KOMPLETT GEöFFNET", Lowering::Both}, // 49
+    {"Label1", TextProperty::Caption, "1.Tab at", "1.Tab bei", Lowering::Never},  // 50
+    {"GroupBox1", TextProperty::Caption, "Only selected directory",
+     "Nur das ausgewählte Verzeichnis", Lowering::Never}, // 51
+}};
+
+// Where the window is built with other texts than the German column (row numbers from 1).
+struct StartupDifference {
+    int row;
+    const char* text;
+};
+constexpr StartupDifference StartupDifferences[] = {
+    {12, "&Aktion"},
+    {21, ""},
+    {36, "Das Erstellungsdatum und den Pfad vorher eintragen"},
+    {37, "DATEIEN EINLESEN"},
+    {38, "DATEIEN EINLESEN"},
+    {39, "DATEIEN DES GEWÄHLTEN VERZEICHNISSES MIT DATEIGRÖSSE/DATUM/ZEIT EINLESEN"},
+    {40, "DATEIEN DES GEWÄHLTEN VERZEICHNISSES (BYTES/DATUM/ZEIT/ATTRIB.) EINLESEN"},
+    {42, "ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN EINLESEN - Kann etwas dauern !!"},
+    {43, "ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN EINLESEN MIT ALLEN ANGABEN - "
+         "Kann etwas dauern !!"},
+    {44, "DEN ZEICHENSATZ DES TEXTES ÄNDERN"},
+    {45, "EINLESEN MIT ZUSAMMENFASSUNG GRÖSSE/ANZAHL DER DATEIEN EINLESEN"},
+    {49, ""},
+};
+
+} // namespace
+
+std::span<const LanguageRow> LanguageRows() {
+    return Rows;
+}
+
+int LanguageRowIndex(const QString& control, TextProperty property) {
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i].property == property && control == QLatin1String(Rows[i].control))
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString StartupText(int row) {
+    for (const auto& d : StartupDifferences)
+        if (d.row == row + 1)
+            return QString::fromUtf8(d.text);
+    return QString::fromUtf8(Rows.at(static_cast<size_t>(row)).german);
+}
+
+QStringList StartupTexts() {
+    QStringList texts;
+    for (int i = 0; i < static_cast<int>(Rows.size()); ++i)
+        texts << StartupText(i);
+    return texts;
+}
+
+QString LowerAsciiLetters(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+LanguageSwitch SwitchLanguage(int tag, const QStringList& texts) {
+    if (tag != GermanTag && tag != EnglishTag)
+        return {tag, texts};
+    const bool toEnglish = tag == GermanTag;
+    QStringList out;
+    for (const auto& row : Rows) {
+        QString text = QString::fromUtf8(toEnglish ? row.english : row.german);
+        if (row.lowered == Lowering::Both || (toEnglish && row.lowered == Lowering::EnglishOnly))
+            text = LowerAsciiLetters(text);
+        out << text;
+    }
+    return {toEnglish ? EnglishTag : GermanTag, out};
+}
+
+bool AsksInGerman(const QString& bStempelCaption) {
+    return bStempelCaption == QLatin1String("Zeitstempel");
+}
+
+} // namespace listavo

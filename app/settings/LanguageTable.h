@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace listavo {
+
+// The interface language of the main window, kept in menu15's Tag.
+enum LanguageTag { GermanTag = 0, EnglishTag = 1 };
+
+enum class TextProperty { Caption, Hint }; // Hint: the status tip of a button
+enum class Lowering { Never, Both, EnglishOnly };
+
+// One text that switching the language rewrites. Texts are UTF-8.
+struct LanguageRow {
+    const char* control; // object name of the menu item, button, label or group box
+    TextProperty property;
+    const char* english; // set when switching to English
+    const char* german;  // set when switching back to German
+    Lowering lowered;    // lowered (A-Z only) before it is set, in which direction
+};
+
+// The 51 rows, in the order the switch assigns them.
+std::span<const LanguageRow> LanguageRows();
+
+// The index of a control's row for a property, or -1.
+int LanguageRowIndex(const QString& control, TextProperty property);
+
+// The text a row's property has when the window is built: the German column, except
+// where the built window differs (the accelerator of "&Aktion", the hints written with
+// capital umlauts, and the hints that are worded otherwise or empty).
+QString StartupText(int row);
+QStringList StartupTexts();
+
+// Lower case for the letters A to Z only; umlauts, ß and everything else stay.
+QString LowerAsciiLetters(const QString& text);
+
+// The result of menu15Click: the new Tag and every row's new text.
+struct LanguageSwitch {
+    int tag;
+    QStringList texts;
+};
+
+// menu15Click as a pure function of the current Tag and the current texts (one per row,
+// in row order): Tag 0 sets the English column and Tag 1, Tag 1 the German column and
+// Tag 0, with the lowering of each row; any other Tag changes nothing.
+LanguageSwitch SwitchLanguage(int tag, const QStringList& texts);
+
+// The confirmation question of the recursive listings is German while BStempel's caption
+// reads exactly "Zeitstempel", English otherwise.
+bool AsksInGerman(const QString& bStempelCaption);
+
+} // namespace listavo

@@ -1,0 +1,237 @@
+#include "SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVariant>
+
+#include <unistd.h>
+
+namespace listavo {
+
+namespace {
+
+const QString IniName = QStringLiteral("listavo.ini");
+const QString Section = QStringLiteral("position");
+
+const QString KeyState = QStringLiteral("WindowState");
+const QString KeyLeft = QStringLiteral("WindowLeft");
+const QString KeyTop = QStringLiteral("WindowTop");
+const QString KeyWidth = QStringLiteral("WindowWidth");
+const QString KeyHeight = QStringLiteral("WindowHeight");
+const QString KeyFontColor = QStringLiteral("RichEdit1.Font.Color");
+
+bool Writable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// The entry's text, or nothing when it is missing or holds no plain text (QSettings
+// hands back other types for "@Variant(...)" and similar forms).
+std::optional<QString> Text(const QSettings& s, const QString& key) {
+    const QVariant v = s.value(key);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    // An unquoted value with commas comes back as a list.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return std::nullopt;
+}
+
+std::optional<bool> Bool(const QSettings& s, const QString& key) {
+    const auto t = Text(s, key);
+    if (!t)
+        return std::nullopt;
+    const QString v = t->trimmed().toLower();
+    if (v == QLatin1String("true") || v == QLatin1String("1"))
+        return true;
+    if (v == QLatin1String("false") || v == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<int> Int(const QSettings& s, const QString& key) {
+    const auto t = Text(s, key);
+    if (!t)
+        return std::nullopt;
+    bool ok = false;
+    const int v = t->trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<WindowState> State(const QSettings& s) {
+    const auto t = Text(s, KeyState);
+    if (!t)
+        return std::nullopt;
+    const QString v = t->trimmed().toLower();
+    if (v == QLatin1String("normal"))
+        return WindowState::Normal;
+    if (v == QLatin1String("maximized"))
+        return WindowState::Maximized;
+    if (v == QLatin1String("minimized"))
+        return WindowState::Minimized;
+    return std::nullopt;
+}
+
+QString StateText(WindowState state) {
+    switch (state) {
+    case WindowState::Maximized:
+        return QStringLiteral("maximized");
+    case WindowState::Minimized:
+        return QStringLiteral("minimized");
+    case WindowState::Normal:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
+QString Reason(QSettings::Status status, const QString& folder) {
+    if (status == QSettings::AccessError)
+        return QStringLiteral("the file or its folder \"%1\" is not writable").arg(folder);
+    return QStringLiteral("the file could not be written");
+}
+
+void Write(QSettings& s, const StoredSettings& v) {
+    s.beginGroup(Section);
+    if (v.windowState)
+        s.setValue(KeyState, StateText(*v.windowState));
+    if (v.normalGeometry) {
+        s.setValue(KeyLeft, v.normalGeometry->x());
+        s.setValue(KeyTop, v.normalGeometry->y());
+        s.setValue(KeyWidth, v.normalGeometry->width());
+        s.setValue(KeyHeight, v.normalGeometry->height());
+    }
+    const QStringList& keys = SettingsStore::PropertyKeys();
+    auto setBool = [&](int i, const std::optional<bool>& b) {
+        if (b)
+            s.setValue(keys[i], *b ? QStringLiteral("true") : QStringLiteral("false"));
+    };
+    auto setInt = [&](int i, const std::optional<int>& n) {
+        if (n)
+            s.setValue(keys[i], QString::number(*n));
+    };
+    auto setText = [&](const QString& key, const std::optional<QString>& t) {
+        if (t)
+            s.setValue(key, *t);
+    };
+    setBool(0, v.menu14Checked);
+    setBool(1, v.zeitPfadChecked);
+    setBool(2, v.allesChecked);
+    setBool(3, v.bAllesFlat);
+    setBool(4, v.bStempelFlat);
+    setInt(5, v.allesTag);
+    setInt(6, v.zeitPfadTag);
+    setInt(7, v.menu14Tag);
+    setText(keys[8], v.richEdit1Font);
+    setText(KeyFontColor, v.richEdit1FontColor);
+    setText(keys[9], v.shellTree1Path);
+    setText(keys[10], v.label2Caption);
+    s.endGroup();
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
+
+QString SettingsStore::Locate(const QString& executableFolder, const QString& configHome) {
+    const QString beside = QDir(executableFolder).filePath(IniName);
+    if (QFileInfo(beside).isFile() && Writable(executableFolder) && Writable(beside))
+        return beside;
+    return QDir(configHome).filePath(QStringLiteral("listavo/") + IniName);
+}
+
+QString SettingsStore::Locate() {
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The base directory specification ignores a relative value.
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    return Locate(QCoreApplication::applicationDirPath(), configHome);
+}
+
+const QStringList& SettingsStore::PropertyKeys() {
+    static const QStringList keys = {
+        QStringLiteral("menu14.Checked"), QStringLiteral("ZeitPfad.Checked"),
+        QStringLiteral("Alles.Checked"),  QStringLiteral("BAlles.Flat"),
+        QStringLiteral("BStempel.Flat"),  QStringLiteral("Alles.Tag"),
+        QStringLiteral("ZeitPfad.Tag"),   QStringLiteral("menu14.Tag"),
+        QStringLiteral("RichEdit1.Font"), QStringLiteral("ShellTree1.Path"),
+        QStringLiteral("Label2.Caption"),
+    };
+    return keys;
+}
+
+StoredSettings SettingsStore::load() const {
+    StoredSettings v;
+    if (!QFileInfo(filePath_).isFile())
+        return v;
+    QSettings s(filePath_, QSettings::IniFormat);
+    s.beginGroup(Section);
+    v.windowState = State(s);
+    const auto left = Int(s, KeyLeft), top = Int(s, KeyTop);
+    const auto width = Int(s, KeyWidth), height = Int(s, KeyHeight);
+    if (left && top && width && height && *width > 0 && *height > 0)
+        v.normalGeometry = QRect(*left, *top, *width, *height);
+
+    const QStringList& keys = PropertyKeys();
+    v.menu14Checked = Bool(s, keys[0]);
+    v.zeitPfadChecked = Bool(s, keys[1]);
+    v.allesChecked = Bool(s, keys[2]);
+    v.bAllesFlat = Bool(s, keys[3]);
+    v.bStempelFlat = Bool(s, keys[4]);
+    v.allesTag = Int(s, keys[5]);
+    v.zeitPfadTag = Int(s, keys[6]);
+    v.menu14Tag = Int(s, keys[7]);
+    v.richEdit1Font = Text(s, keys[8]);
+    if (v.richEdit1Font && v.richEdit1Font->trimmed().isEmpty())
+        v.richEdit1Font.reset();
+    v.richEdit1FontColor = Text(s, KeyFontColor);
+    static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (v.richEdit1FontColor && !colour.match(*v.richEdit1FontColor).hasMatch())
+        v.richEdit1FontColor.reset();
+    v.shellTree1Path = Text(s, keys[9]);
+    v.label2Caption = Text(s, keys[10]);
+    s.endGroup();
+    return v;
+}
+
+bool SettingsStore::save(const StoredSettings& values, QString* error) const {
+    const QFileInfo info(filePath_);
+    const QString folder = info.absolutePath();
+    auto failed = [&](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("The settings could not be saved to \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(filePath_), reason);
+        return false;
+    };
+    if (!QDir().mkpath(folder))
+        return failed(QStringLiteral("the folder \"%1\" cannot be created").arg(folder));
+
+    QSettings::Status status;
+    {
+        QSettings s(filePath_, QSettings::IniFormat);
+        Write(s, values);
+        s.sync();
+        status = s.status();
+    }
+    if (status == QSettings::FormatError && Writable(folder)) {
+        // A file QSettings cannot parse is never merged into: keep it aside and start a
+        // fresh one, so a damaged file does not block saving for ever.
+        const QString aside = filePath_ + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        if (QFile::rename(filePath_, aside)) {
+            QSettings s(filePath_, QSettings::IniFormat);
+            Write(s, values);
+            s.sync();
+            status = s.status();
+        }
+    }
+    if (status != QSettings::NoError)
+        return failed(Reason(status, folder));
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace listavo

@@ -1,0 +1,208 @@
+#include "TextPane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TextPaneTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linesInOneStep();
+    void lineCountOfEdges_data();
+    void lineCountOfEdges();
+    void insertFirstAndAppend();
+    void programWritesAreNotUndoable();
+    void tabTypesATab();
+    void fontNames_data();
+    void fontNames();
+    void indentIsLeftMargin();
+    void copyAllTakesWholeText();
+    void printKeepsIndentOnPaper();
+};
+
+static QStringList paneLines(const TextPane& p) {
+    QStringList out;
+    for (int i = 0; i < p.lineCount(); ++i)
+        out << p.line(i);
+    return out;
+}
+
+void TextPaneTest::linesInOneStep() {
+    TextPane pane;
+    pane.setLines({"eins", "Präsentation \xe2\x82\xac", "", "drei\tvier"});
+    QCOMPARE(paneLines(pane),
+             QStringList({"eins", QString::fromUtf8("Präsentation €"), "", "drei\tvier"}));
+    // Replacing, not adding.
+    pane.setLines({"x"});
+    QCOMPARE(paneLines(pane), QStringList({"x"}));
+    pane.setLines({});
+    QCOMPARE(pane.lineCount(), 0);
+}
+
+void TextPaneTest::lineCountOfEdges_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("one line") << "a" << 1;
+    QTest::newRow("line end at the end") << "a\n" << 1;
+    QTest::newRow("empty line before the end") << "a\n\n" << 2;
+    QTest::newRow("only a line end") << "\n" << 1;
+}
+
+void TextPaneTest::lineCountOfEdges() {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    TextPane pane;
+    pane.setText(text);
+    QCOMPARE(pane.lineCount(), count);
+}
+
+void TextPaneTest::insertFirstAndAppend() {
+    TextPane pane;
+    pane.appendLine("b");
+    pane.insertFirstLine("a");
+    pane.appendLine("c");
+    QCOMPARE(paneLines(pane), QStringList({"a", "b", "c"}));
+    pane.clearText();
+    QCOMPARE(pane.lineCount(), 0);
+    pane.insertFirstLine("only");
+    QCOMPARE(paneLines(pane), QStringList({"only"}));
+    // After a line end typed at the end, appending does not leave an empty line.
+    pane.setText("x\n");
+    pane.appendLine("y");
+    QCOMPARE(paneLines(pane), QStringList({"x", "y"}));
+}
+
+void TextPaneTest::programWritesAreNotUndoable() {
+    TextPane pane;
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.setFocus();
+    QTest::keyClicks(&pane, "typed");
+    QVERIFY(pane.isUndoAvailable());
+    pane.undo();
+    QCOMPARE(pane.text(), QString());
+
+    QTest::keyClicks(&pane, "before");
+    pane.setLines({"listing 1", "listing 2"});
+    QVERIFY(!pane.isUndoAvailable());
+    pane.undo();
+    QCOMPARE(paneLines(pane), QStringList({"listing 1", "listing 2"}));
+
+    // The user's edit after a listing is undoable, back to the listing.
+    pane.setCursorPosition(1, 9);
+    QTest::keyClicks(&pane, "!");
+    QCOMPARE(pane.line(1), QString("listing 2!"));
+    pane.undo();
+    QCOMPARE(paneLines(pane), QStringList({"listing 1", "listing 2"}));
+}
+
+void TextPaneTest::tabTypesATab() {
+    QWidget window;
+    auto* pane = new TextPane(&window);
+    auto* other = new TextPane(&window);
+    other->move(0, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_A);
+    QTest::keyClick(pane, Qt::Key_Tab);
+    QTest::keyClick(pane, Qt::Key_B);
+    QCOMPARE(pane->text(), QString("a\tb"));
+    QVERIFY(pane->hasFocus());
+}
+
+void TextPaneTest::fontNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fixedPitch");
+    QTest::newRow("FixedSYS") << "FixedSYS" << true;
+    QTest::newRow("Fixedsys") << "Fixedsys" << true;
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << false;
+}
+
+void TextPaneTest::fontNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, fixedPitch);
+    TextPane pane;
+    QFont start = pane.paneFont();
+    start.setPointSize(14);
+    start.setItalic(true);
+    pane.setPaneFont(start);
+    pane.setFontName(name);
+    // By the glyphs: some monospaced fonts do not declare themselves fixed-pitch.
+    const QFontMetricsF metrics(pane.paneFont());
+    QCOMPARE(metrics.horizontalAdvance('i') == metrics.horizontalAdvance('W'), fixedPitch);
+    // A name alone keeps size and style.
+    QCOMPARE(pane.paneFont().pointSize(), 14);
+    QVERIFY(pane.paneFont().italic());
+}
+
+void TextPaneTest::indentIsLeftMargin() {
+    TextPane pane;
+    const int dpi = pane.logicalDpiX();
+    pane.setFirstLineIndent(30);
+    QCOMPARE(pane.firstLineIndent(), 30);
+    QCOMPARE(pane.leftMarginPixels(), 30 * dpi / 72);
+    pane.setFirstLineIndent(0);
+    QCOMPARE(pane.leftMarginPixels(), 0);
+    // A negative indent is kept as given, but the text cannot start left of the pane.
+    pane.setFirstLineIndent(-10);
+    QCOMPARE(pane.firstLineIndent(), -10);
+    QCOMPARE(pane.leftMarginPixels(), 0);
+    // So is an absurdly large one; the margin stays paintable.
+    pane.setFirstLineIndent(2000000000);
+    QVERIFY(pane.leftMarginPixels() > 0);
+    QVERIFY(pane.leftMarginPixels() <= 32767);
+}
+
+void TextPaneTest::copyAllTakesWholeText() {
+    TextPane pane;
+    pane.setLines({"erste", "zweite Zeile"});
+    pane.copyAll();
+    QCOMPARE(QApplication::clipboard()->text(), QString("erste\nzweite Zeile"));
+}
+
+// Left edge of the first word of a PDF page, in points, from pdftotext's boxes.
+static double firstWordLeft(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)")re");
+    const auto m = word.match(out);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+void TextPaneTest::printKeepsIndentOnPaper() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    TextPane pane;
+    pane.setLines({"Zeile eins", "Zeile zwei"});
+    auto printAt = [&](int indent, const QString& name) {
+        pane.setFirstLineIndent(indent);
+        PanePrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(name));
+        return pane.printTo(printer);
+    };
+    QVERIFY(printAt(0, "plain.pdf"));
+    QVERIFY(printAt(72, "indented.pdf"));
+    const double plain = firstWordLeft(dir.filePath("plain.pdf"));
+    const double indented = firstWordLeft(dir.filePath("indented.pdf"));
+    QVERIFY2(plain >= 0 && indented >= 0, "no text in the printout");
+    // 72 points are one inch on paper, whatever the printer's resolution.
+    QVERIFY2(qAbs(indented - plain - 72) < 3,
+             qPrintable(QString("plain %1, indented %2").arg(plain).arg(indented)));
+    // An indent wider than the page still prints, with room for the text.
+    QVERIFY(printAt(100000, "huge.pdf"));
+    QVERIFY(firstWordLeft(dir.filePath("huge.pdf")) > 0);
+}
+
+QTEST_MAIN(TextPaneTest)
+#include "TextPaneTest.moc"
