@@ -11,7 +11,8 @@
 #include <functional>
 
 // Once a modal window is up (within a few seconds), runs `act` on it; `act` must close it.
-inline void OnNextModal(std::function<void(QWidget*)> act) {
+// Deleting the returned timer calls the watch off.
+inline QPointer<QTimer> OnNextModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     const QDeadlineTimer deadline(5000);
@@ -25,4 +26,5 @@ inline void OnNextModal(std::function<void(QWidget*)> act) {
             act(modal);
     });
     timer->start();
+    return timer;
 }

@@ -1,0 +1,638 @@
+#include "HintTracker.h"
+#include "ModalHelper.h"
+#include "SettingsLocation.h"
+#include "TempTree.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TForm4.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QStringList paneLines(const TForm1& w) {
+    QStringList out;
+    for (int i = 0; i < w.RichEdit1->lineCount(); ++i)
+        out << w.RichEdit1->line(i);
+    return out;
+}
+
+// The name-and-size column at width 50: blanks up to the size, which ends in column 49.
+QString column50(const QString& name, const QString& size) {
+    return name + QString(49 - name.size() - size.size(), ' ') + size + ' ';
+}
+
+const QRegularExpression dateLine(R"(^ {10}\d\d\.\d\d\.\d{4}( \d\d:\d\d:\d\d)?$)");
+
+// A window that does not show the About box when it is first shown.
+std::unique_ptr<TForm1> quietWindow() {
+    auto w = std::make_unique<TForm1>();
+    w->AboutOnFirstShow = false;
+    return w;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void startState();
+    void layout_data();
+    void layout();
+    void laterCommandsDisabled();
+    void menuCaptions();
+
+    void toggleOption_data();
+    void toggleOption();
+    void restoredTagOnlyResetsTag();
+
+    void columnWidthBox_data();
+    void columnWidthBox();
+
+    void hintOfControlUnderMouse();
+    void hintOfNearestParent();
+
+    void aboutOnFirstShowOnly();
+    void infoCommands();
+    void optionsDialogNotModal();
+
+    void listingsOfWorkingFolder();
+    void namesListing();
+    void sizesListingAndWidth();
+    void timesListing();
+    void detailsListing();
+    void noHeaderWhenOptionOff();
+    void fontAndIndentRules();
+    void badIndentLeavesPane();
+
+    void sortedLineStore();
+    void settingsFileLocation();
+
+private:
+    // a.txt 12 bytes, B.txt 2000, c.txt 1234567 read-only, abcdefghij.txt 5.
+    std::unique_ptr<TempTree> tree_;
+};
+
+void MainWindowTest::init() {
+    tree_ = std::make_unique<TempTree>();
+    tree_->file("a.txt", 12, LocalTime(2003, 2, 3, 7, 5, 9));
+    tree_->file("B.txt", 2000, LocalTime(2010, 6, 1, 0, 0, 0));
+    tree_->file("c.txt", 1234567, LocalTime(2020, 12, 31, 10, 15, 7));
+    tree_->mode("c.txt", 0444);
+    tree_->file("abcdefghij.txt", 5, LocalTime(2021, 1, 2, 3, 4, 6));
+    tree_->dir("folder-not-listed");
+}
+
+void MainWindowTest::startState() {
+    auto w = quietWindow();
+    QCOMPARE(w->windowTitle(), QString("Listavo Version 1.6b"));
+    QVERIFY(!w->windowIcon().isNull());
+    // Options: path shown, time and path on, open everything off.
+    QVERIFY(w->menu14->isChecked());
+    QVERIFY(w->ZeitPfad->isChecked());
+    QVERIFY(!w->Alles->isChecked());
+    QCOMPARE(w->BPfad->text(), QString("/..."));
+    QVERIFY(w->BPfad->flat());
+    QVERIFY(w->BStempel->flat());
+    QVERIFY(!w->BAlles->flat());
+    for (MenuItem* m : {w->menu14, w->ZeitPfad, w->Alles, w->menu15})
+        QCOMPARE(m->Tag, 0);
+    // Hidden state holders.
+    QCOMPARE(w->Label2->text(), QString("0"));
+    QVERIFY(w->Label2->isHidden());
+    QCOMPARE(w->B30->Tag, 1);
+    QCOMPARE(w->B30->text(), QString());
+    QCOMPARE(w->ComboBox1->currentText(), QString("50"));
+    QCOMPARE(w->ComboBox1->count(), 10);
+    QCOMPARE(w->ComboBox1->itemText(9), QString("100"));
+    QCOMPARE(w->ComboBox2->currentText(), QString("*.*"));
+    QCOMPARE(w->ComboBox2->count(), 11);
+    QCOMPARE(w->ComboBox2->itemText(10), QString("*.zip"));
+    QCOMPARE(w->StopFlag.load(), false);
+    // The other windows exist from the start.
+    QVERIFY(w->Form2 && w->Form3 && w->Form4);
+    QCOMPARE(w->Form4->windowTitle(), QString("Listavo Optionen"));
+    // Hints go to the status bar, never to tool tips.
+    const auto buttons = w->findChildren<SpeedButton*>();
+    QCOMPARE(buttons.size(), 24);
+    for (SpeedButton* b : buttons)
+        QVERIFY2(b->toolTip().isEmpty(), qPrintable(b->objectName()));
+    QCOMPARE(w->DB13->statusTip(),
+             QString("DATEIEN DES GEWÄHLTEN VERZEICHNISSES MIT DATEIGRÖSSE/DATUM/ZEIT EINLESEN"));
+    QCOMPARE(w->BPfad->statusTip(), QString());
+    QCOMPARE(w->BAlles->statusTip(), QString());
+}
+
+void MainWindowTest::layout_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("BSpeichern") << "BSpeichern" << QRect(4, 8, 30, 30);
+    QTest::newRow("BDrucken") << "BDrucken" << QRect(40, 8, 29, 30);
+    QTest::newRow("BPfad") << "BPfad" << QRect(220, 8, 30, 30);
+    QTest::newRow("DB7") << "DB7" << QRect(292, 8, 29, 30);
+    QTest::newRow("BStempel") << "BStempel" << QRect(328, 8, 77, 30);
+    QTest::newRow("BAlles") << "BAlles" << QRect(408, 8, 56, 30);
+    QTest::newRow("BEnde") << "BEnde" << QRect(540, 8, 30, 30);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 40, 197, 53);
+    QTest::newRow("DB1") << "DB1" << QRect(8, 16, 40, 30);
+    QTest::newRow("DB14") << "DB14" << QRect(140, 16, 40, 30);
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(208, 40, 169, 53);
+    QTest::newRow("DB20") << "DB20" << QRect(44, 12, 37, 33);
+    QTest::newRow("B30") << "B30" << QRect(124, 12, 33, 33);
+    QTest::newRow("SecretPanel1") << "SecretPanel1" << QRect(388, 44, 153, 49);
+    QTest::newRow("DB6a") << "DB6a" << QRect(8, 12, 33, 30);
+    QTest::newRow("DB6") << "DB6" << QRect(48, 12, 33, 30);
+}
+
+void MainWindowTest::layout() {
+    QFETCH(QString, control);
+    QFETCH(QRect, place);
+    auto w = quietWindow();
+    const QHash<QString, QWidget*> controls = {{"BSpeichern", w->BSpeichern},
+                                               {"BDrucken", w->BDrucken},
+                                               {"BPfad", w->BPfad},
+                                               {"DB7", w->DB7},
+                                               {"BStempel", w->BStempel},
+                                               {"BAlles", w->BAlles},
+                                               {"BEnde", w->BEnde},
+                                               {"GroupBox1", w->GroupBox1},
+                                               {"DB1", w->DB1},
+                                               {"DB14", w->DB14},
+                                               {"GroupBox2", w->GroupBox2},
+                                               {"DB20", w->DB20},
+                                               {"B30", w->B30},
+                                               {"SecretPanel1", w->SecretPanel1},
+                                               {"DB6a", w->DB6a},
+                                               {"DB6", w->DB6}};
+    QCOMPARE(controls.value(control)->geometry(), place);
+}
+
+void MainWindowTest::laterCommandsDisabled() {
+    auto w = quietWindow();
+    for (SpeedButton* b :
+         {w->BSpeichern, w->BDrucken, w->BKopieren, w->BUndo, w->BCount, w->BSprache, w->BSort,
+          w->DB7, w->BHilfe, w->DB5, w->DB20, w->DB21, w->B30, w->DB6a, w->DB6})
+        QVERIFY(!b->isEnabled());
+    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu20, w->Menu9, w->menu11,
+                        w->Sortieren1, w->menu15, w->menu13, w->menu18})
+        QVERIFY(!m->isEnabled());
+    for (SpeedButton* b :
+         {w->BPfad, w->BStempel, w->BAlles, w->BInfo, w->BEnde, w->DB1, w->DB12, w->DB13, w->DB14})
+        QVERIFY(b->isEnabled());
+}
+
+void MainWindowTest::menuCaptions() {
+    auto w = quietWindow();
+    QStringList menus;
+    for (QAction* a : w->MainMenu1->actions())
+        menus << a->text();
+    QCOMPARE(menus, QStringList({"Datei", "Bearbeiten", "&Aktion", "Optionen", "Hilfe"}));
+    auto captions = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            out << a->text();
+        return out;
+    };
+    QCOMPARE(captions(w->Menu1), QStringList({"Speichern...", "Drucken", "Ende"}));
+    QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
+    QCOMPARE(captions(w->Menu8),
+             QStringList({"Dateien einlesen", "Dateien mit Dateigrösse einlesen",
+                          "Nur Verzeichnisse einlesen", "Mit Unterverzeichnissen einlesen",
+                          "Zeilen zählen", "Liste sortieren"}));
+    QCOMPARE(captions(w->menu12),
+             QStringList({"change language", "Schriftart", "Verzeichnispfad anzeigen",
+                          "Zeit und Pfad eintragen", "Alles öffnen bei Tree", "weitere..."}));
+    QCOMPARE(captions(w->menu16), QStringList({"Info", "Hilfe..."}));
+}
+
+// Each option: its item, its button, and the way the user reaches it.
+void MainWindowTest::toggleOption_data() {
+    QTest::addColumn<int>("option"); // 0 menu14/BPfad, 1 ZeitPfad/BStempel, 2 Alles/BAlles
+    QTest::addColumn<bool>("byButton");
+    for (int o = 0; o < 3; ++o)
+        for (bool byButton : {true, false})
+            QTest::addRow("%s by %s",
+                          o == 0   ? "path"
+                          : o == 1 ? "time stamp"
+                                   : "open all",
+                          byButton ? "button" : "menu")
+                << o << byButton;
+}
+
+void MainWindowTest::toggleOption() {
+    QFETCH(int, option);
+    QFETCH(bool, byButton);
+    auto w = quietWindow();
+    MenuItem* item[] = {w->menu14, w->ZeitPfad, w->Alles};
+    SpeedButton* button[] = {w->BPfad, w->BStempel, w->BAlles};
+    MenuItem* M = item[option];
+    SpeedButton* B = button[option];
+    auto click = [&] {
+        if (byButton)
+            B->click();
+        else
+            M->trigger();
+    };
+    const bool start = M->isChecked();
+    for (int i = 1; i <= 4; ++i) {
+        click();
+        const bool on = (i % 2 == 0) ? start : !start;
+        QCOMPARE(M->isChecked(), on);
+        QCOMPARE(B->flat(), on); // flat while on, raised while off
+        QCOMPARE(M->Tag, 0);
+        if (option == 0)
+            QCOMPARE(w->BPfad->text(), QString(on ? "/..." : "..."));
+    }
+    // Only the path option changes BPfad's caption.
+    if (option != 0)
+        QCOMPARE(w->BPfad->text(), QString("/..."));
+}
+
+void MainWindowTest::restoredTagOnlyResetsTag() {
+    auto w = quietWindow();
+    // As restored from the settings: ticked with Tag 1.
+    w->ZeitPfad->Tag = 1;
+    w->ZeitPfadClick(w->BStempel);
+    QVERIFY(w->ZeitPfad->isChecked());
+    QVERIFY(w->BStempel->flat());
+    QCOMPARE(w->ZeitPfad->Tag, 0);
+    // The next call flips as usual.
+    w->ZeitPfadClick(w->BStempel);
+    QVERIFY(!w->ZeitPfad->isChecked());
+    QVERIFY(!w->BStempel->flat());
+
+    // Unticked with Tag 1: the call ticks it, and the Tag ends at 0.
+    w->menu14->setChecked(false);
+    w->menu14->Tag = 1;
+    w->menu14Click(w->menu14);
+    QVERIFY(w->menu14->isChecked());
+    QVERIFY(w->BPfad->flat());
+    QCOMPARE(w->BPfad->text(), QString("/..."));
+    QCOMPARE(w->menu14->Tag, 0);
+}
+
+void MainWindowTest::columnWidthBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("letters") << "abc"
+                             << "50";
+    QTest::newRow("single digit") << "7"
+                                  << "7";
+    QTest::newRow("negative") << "-5"
+                              << "-5";
+    QTest::newRow("blanks around") << " 30 "
+                                   << " 30 ";
+    QTest::newRow("digits and letters") << "30x"
+                                        << "50";
+    QTest::newRow("beyond 32 bits") << "5000000000"
+                                    << "50";
+    QTest::newRow("decimal point") << "2.5"
+                                   << "50";
+}
+
+void MainWindowTest::columnWidthBox() {
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    auto w = quietWindow();
+    w->ComboBox1->setEditText(typed);
+    QCOMPARE(w->ComboBox1->currentText(), result);
+}
+
+void MainWindowTest::hintOfControlUnderMouse() {
+    auto w = quietWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto hover = [&](QWidget* target) {
+        QTest::mouseMove(target, QPoint(target->width() - 3, target->height() - 3));
+        QCoreApplication::processEvents();
+        return w->StatusBar1->currentMessage();
+    };
+    QCOMPARE(hover(w->DB13), w->DB13->statusTip());
+    QCOMPARE(hover(w->BEnde), QString("Beendet das Programm"));
+    // Disabled buttons still tell what they do.
+    QCOMPARE(hover(w->BSpeichern), QString("Den Text als Datei speichern"));
+    // No hint of its own, none in the parents.
+    QCOMPARE(hover(w->BPfad), QString());
+    QCOMPARE(hover(w->DB6), w->DB6->statusTip());
+    QCOMPARE(hover(w->RichEdit1), QString());
+    QCOMPARE(w->DB13->toolTip(), QString());
+}
+
+void MainWindowTest::hintOfNearestParent() {
+    HintTracker tracker;
+    QWidget window;
+    window.resize(200, 100);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 0, 100, 100);
+    panel->setStatusTip("panel hint");
+    auto* child = new QWidget(panel);
+    child->setGeometry(10, 10, 50, 50);
+    auto* own = new QWidget(panel);
+    own->setGeometry(70, 10, 20, 20);
+    own->setStatusTip("own hint");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseMove(child, QPoint(5, 5));
+    QTRY_COMPARE(tracker.hint(), QString("panel hint"));
+    QTest::mouseMove(own, QPoint(5, 5));
+    QTRY_COMPARE(tracker.hint(), QString("own hint"));
+    // Back onto the panel itself.
+    QTest::mouseMove(panel, QPoint(95, 95));
+    QTRY_COMPARE(tracker.hint(), QString("panel hint"));
+    QTest::mouseMove(&window, QPoint(150, 50));
+    QTRY_COMPARE(tracker.hint(), QString());
+}
+
+void MainWindowTest::aboutOnFirstShowOnly() {
+    TForm1 w;
+    int shown = 0;
+    QString title;
+    auto closeAbout = [&](QWidget* modal) {
+        ++shown;
+        title = modal->windowTitle();
+        QCOMPARE(modal, static_cast<QWidget*>(w.Form2));
+        w.Form2->BitBtn1->click();
+    };
+    OnNextModal(closeAbout);
+    w.show();
+    QTRY_COMPARE(shown, 1);
+    QCOMPARE(title, QString("Listavo 1.6"));
+    QTRY_VERIFY(!w.Form2->isVisible());
+    // Hidden and shown again: no second About box.
+    int again = 0;
+    QPointer<QTimer> watch = OnNextModal([&](QWidget* modal) {
+        ++again;
+        modal->close();
+    });
+    w.hide();
+    w.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    delete watch.data();
+    QCOMPARE(again, 0);
+}
+
+void MainWindowTest::infoCommands() {
+    auto w = quietWindow();
+    int shown = 0;
+    OnNextModal([&](QWidget* modal) {
+        ++shown;
+        QCOMPARE(modal, static_cast<QWidget*>(w->Form2));
+        w->Form2->close();
+    });
+    w->menu17->trigger();
+    QCOMPARE(shown, 1);
+    QCOMPARE(w->StopFlag.load(), false);
+
+    OnNextModal([&](QWidget* modal) {
+        ++shown;
+        // The stop flag is up while the About box is open.
+        QVERIFY(w->StopFlag.load());
+        static_cast<TForm2*>(modal)->BitBtn1->click();
+    });
+    w->BInfo->click();
+    QCOMPARE(shown, 2);
+}
+
+void MainWindowTest::optionsDialogNotModal() {
+    auto w = quietWindow();
+    w->weitere1->trigger();
+    QVERIFY(w->Form4->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!w->Form4->isModal());
+    // Again while open: still one dialog, still open.
+    w->weitere1->trigger();
+    QVERIFY(w->Form4->isVisible());
+    w->Form4->close();
+}
+
+void MainWindowTest::listingsOfWorkingFolder() {
+    const QString before = QDir::currentPath();
+    QVERIFY(::chdir(tree_->root().c_str()) == 0);
+    auto w = quietWindow();
+    QVERIFY(::chdir(before.toLocal8Bit().constData()) == 0);
+    QCOMPARE(QString::fromStdString(w->FileListBox1.folder()),
+             QFileInfo(QString::fromStdString(tree_->root())).canonicalFilePath());
+    w->DB1Click(w->DB1);
+    QCOMPARE(paneLines(*w).mid(2), QStringList({"c.txt", "B.txt", "abcdefghij.txt", "a.txt"}));
+}
+
+void MainWindowTest::namesListing() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    w->RichEdit1->setText("old text");
+    w->DB1->click();
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], "          <" + QString::fromStdString(tree_->root()) + ">");
+    QVERIFY2(dateLine.match(lines[1]).hasMatch(), qPrintable(lines[1]));
+    // Descending list order, letter case ignored; no folders.
+    QCOMPARE(lines.mid(2), QStringList({"c.txt", "B.txt", "abcdefghij.txt", "a.txt"}));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // The menu item runs the same listing.
+    w->RichEdit1->setText("old text");
+    w->menu10->trigger();
+    QCOMPARE(paneLines(*w).mid(2), lines.mid(2));
+}
+
+void MainWindowTest::sizesListingAndWidth() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    w->DB12->click();
+    QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], "          <" + QString::fromStdString(tree_->root()) + ">");
+    QVERIFY(dateLine.match(lines[1]).hasMatch());
+    QCOMPARE(lines.mid(2), QStringList({column50("c.txt", "1.234.567"), column50("B.txt", "2.000"),
+                                        column50("abcdefghij.txt", "5"), column50("a.txt", "12")}));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // The width comes from "1.Tab bei".
+    w->ComboBox1->setEditText("10");
+    w->Menu19->trigger();
+    lines = paneLines(*w);
+    QCOMPARE(lines[4], QString("abcdefghij.t5t"));
+    QCOMPARE(lines[5], QString("a.txt  12 "));
+}
+
+void MainWindowTest::timesListing() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    w->DB13->click();
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], "          <" + QString::fromStdString(tree_->root()) + ">");
+    QVERIFY(dateLine.match(lines[1]).hasMatch());
+    // Odd seconds go down to the even second; midnight is written out.
+    QCOMPARE(lines.mid(2), QStringList({column50("c.txt", "1.234.567") + "31.12.2020 10:15:06",
+                                        column50("B.txt", "2.000") + "01.06.2010 00:00:00",
+                                        column50("abcdefghij.txt", "5") + "02.01.2021 03:04:06",
+                                        column50("a.txt", "12") + "03.02.2003 07:05:08"}));
+}
+
+void MainWindowTest::detailsListing() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    w->DB14->click();
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 6);
+    // The header stands at the end.
+    QCOMPARE(lines.mid(0, 4),
+             QStringList({column50("c.txt", "1.234.567") + "  31.12.2020 10:15:06  AR",
+                          column50("B.txt", "2.000") + "  01.06.2010 00:00:00  A",
+                          column50("abcdefghij.txt", "5") + "  02.01.2021 03:04:06  A",
+                          column50("a.txt", "12") + "  03.02.2003 07:05:08  A"}));
+    QCOMPARE(lines[4], "          <" + QString::fromStdString(tree_->root()) + ">");
+    QVERIFY(dateLine.match(lines[5]).hasMatch());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void MainWindowTest::noHeaderWhenOptionOff() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    w->BStempel->click();
+    QVERIFY(!w->ZeitPfad->isChecked());
+    w->DB13Click(w->DB13);
+    QCOMPARE(paneLines(*w).size(), 4);
+    QVERIFY(paneLines(*w)[0].startsWith("c.txt"));
+    w->DB14Click(w->DB14);
+    QCOMPARE(paneLines(*w).size(), 4);
+    QVERIFY(paneLines(*w)[3].startsWith("a.txt"));
+    // An empty folder gives an empty pane.
+    TempTree empty;
+    QVERIFY(w->FileListBox1.setFolder(empty.root()));
+    w->DB1Click(w->DB1);
+    QCOMPARE(w->RichEdit1->lineCount(), 0);
+}
+
+void MainWindowTest::fontAndIndentRules() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    TextPane* pane = w->RichEdit1;
+    const QFontMetricsF startMetrics(pane->paneFont());
+    QCOMPARE(startMetrics.horizontalAdvance('i'), startMetrics.horizontalAdvance('W'));
+
+    QFont proportional("MS Sans Serif", 14);
+    auto isFixed = [](const QFont& f) {
+        const QFontMetricsF m(f);
+        return m.horizontalAdvance('i') == m.horizontalAdvance('W');
+    };
+    w->Label2->setText("30");
+
+    // Names: indent, font kept.
+    pane->setPaneFont(proportional);
+    w->DB1Click(w->DB1);
+    QCOMPARE(pane->firstLineIndent(), 30);
+    QVERIFY(!isFixed(pane->paneFont()));
+
+    // Sizes and times: indent and the fixed-pitch font, its size kept.
+    for (auto listing : {&TForm1::DB12Click, &TForm1::DB13Click}) {
+        pane->setPaneFont(proportional);
+        pane->setFirstLineIndent(0);
+        (w.get()->*listing)(nullptr);
+        QCOMPARE(pane->firstLineIndent(), 30);
+        QVERIFY(isFixed(pane->paneFont()));
+        QCOMPARE(pane->paneFont().pointSize(), 14);
+    }
+
+    // Details: the fixed-pitch font, the indent as it was.
+    pane->setPaneFont(proportional);
+    pane->setFirstLineIndent(0);
+    w->DB14Click(w->DB14);
+    QCOMPARE(pane->firstLineIndent(), 0);
+    QVERIFY(isFixed(pane->paneFont()));
+
+    // Negative indents are whole numbers too.
+    w->Label2->setText("-10");
+    w->DB1Click(w->DB1);
+    QCOMPARE(pane->firstLineIndent(), -10);
+}
+
+void MainWindowTest::badIndentLeavesPane() {
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    w->Label2->setText("3a");
+    w->RichEdit1->setLines({"kept 1", "kept 2"});
+    w->RichEdit1->setFirstLineIndent(12);
+    const QFont fontBefore = w->RichEdit1->paneFont();
+
+    for (SpeedButton* b : {w->DB1, w->DB12, w->DB13}) {
+        QString message;
+        OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            message = box->text();
+            box->close();
+        });
+        b->click();
+        QVERIFY2(message.contains("3a"), qPrintable(message));
+        QCOMPARE(paneLines(*w), QStringList({"kept 1", "kept 2"}));
+        QCOMPARE(w->RichEdit1->firstLineIndent(), 12);
+        QCOMPARE(w->RichEdit1->paneFont(), fontBefore);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // The details listing does not use the indent and lists as usual.
+    w->DB14Click(w->DB14);
+    QCOMPARE(paneLines(*w).size(), 6);
+
+    // Beyond 32 bits is no platform integer either.
+    w->Label2->setText("99999999999");
+    bool reported = false;
+    OnNextModal([&](QWidget* modal) {
+        reported = true;
+        modal->close();
+    });
+    w->DB1Click(w->DB1);
+    QVERIFY(reported);
+}
+
+void MainWindowTest::sortedLineStore() {
+    auto w = quietWindow();
+    QVERIFY(w->ListBox1.empty());
+    for (const char* line : {"c.txt", "B.txt", "a.txt", "          <x>", "b.txt"})
+        w->ListBox1.add(line);
+    // Header lines first; letter case ignored, equal texts in the order of their bytes.
+    QStringList sorted;
+    for (const auto& line : w->ListBox1.lines())
+        sorted << QString::fromStdString(line);
+    QCOMPARE(sorted, QStringList({"          <x>", "a.txt", "B.txt", "b.txt", "c.txt"}));
+    w->ListBox1.add("0");
+    QCOMPARE(w->ListBox1.lines()[1], std::string("0"));
+    w->ListBox1.clear();
+    QCOMPARE(w->ListBox1.size(), size_t(0));
+}
+
+void MainWindowTest::settingsFileLocation() {
+    QTemporaryDir exe, config;
+    // No file beside the program: the user's configuration folder.
+    QCOMPARE(SettingsFilePath(exe.path(), config.path()), config.path() + "/listavo/listavo.ini");
+    // A file beside the program in a writable folder: portable mode.
+    QFile beside(exe.path() + "/listavo.ini");
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    QCOMPARE(SettingsFilePath(exe.path(), config.path()), exe.path() + "/listavo.ini");
+    // The window uses the executable's folder.
+    auto w = quietWindow();
+    QVERIFY(w->IniFileName.endsWith("/listavo.ini"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
