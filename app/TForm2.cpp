@@ -22,10 +22,14 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Image1->setGeometry(0, 0, 467, 61);
     Image1->setPixmap(Picture(QStringLiteral("banner")).pixmap(QSize(467, 61)));
 
+    // Side by side under the banner, each wrapping within its half.
     Label2 = new QLabel(QStringLiteral("Bitte unterstützt und besucht die folgende Seite"), this);
-    Label2->setGeometry(8, 70, 250, 16);
+    Label2->setGeometry(8, 64, 236, 32);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1 = new QLabel(QStringLiteral("Please support and visit this site:"), this);
-    Label1->setGeometry(268, 70, 192, 16);
+    Label1->setGeometry(248, 64, 212, 32);
+    Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Edit1 = new QLineEdit(QStringLiteral("https://listavo.example.org"), this);
@@ -34,11 +38,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Edit1->setFont(big);
     Edit1->setReadOnly(true); // to select and copy; nothing reads it
     Edit1->setAlignment(Qt::AlignCenter);
-    Edit1->setGeometry(8, 92, 452, 30);
+    Edit1->setGeometry(8, 99, 452, 30);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
                               QStringLiteral("OK"), this);
-    BitBtn1->setGeometry(196, 133, 75, 27);
+    BitBtn1->setGeometry(196, 137, 75, 27);
     BitBtn1->setDefault(true);
     BitBtn1->setAutoDefault(true);
     BitBtn1->setFocus();
