@@ -1,0 +1,202 @@
+#include "FileSystemEntries.h"
+
+#include "FolderSearch.h"
+#include "PathUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace listavo {
+
+namespace {
+
+const std::vector<gid_t>& processGroups() {
+    static const std::vector<gid_t> groups = [] {
+        std::vector<gid_t> g;
+        const int n = ::getgroups(0, nullptr);
+        if (n > 0) {
+            g.resize(static_cast<size_t>(n));
+            if (::getgroups(n, g.data()) != n)
+                g.clear();
+        }
+        g.push_back(::getegid());
+        return g;
+    }();
+    return groups;
+}
+
+ItemKind kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return ItemKind::Folder;
+    if (S_ISREG(mode))
+        return ItemKind::File;
+    if (S_ISLNK(mode))
+        return ItemKind::Link;
+    return ItemKind::Special;
+}
+
+} // namespace
+
+ItemData EntryData(const std::string& name, const struct stat& st) {
+    ItemData d;
+    d.kind = kindOf(st.st_mode);
+    // Specials keep their file type, for their icon.
+    d.flags = d.kind == ItemKind::Special ? static_cast<uint8_t>((st.st_mode & S_IFMT) >> 12) : 0;
+    d.dev = static_cast<uint64_t>(st.st_dev);
+    d.ino = static_cast<uint64_t>(st.st_ino);
+    d.size = static_cast<uint64_t>(st.st_size);
+    d.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    d.mtimeNsec = static_cast<uint32_t>(st.st_mtim.tv_nsec);
+    d.name = name;
+    return d;
+}
+
+bool MayWrite(const struct stat& st) {
+    const uid_t euid = ::geteuid();
+    if (euid == 0)
+        return true;
+    if (st.st_uid == euid)
+        return st.st_mode & S_IWUSR;
+    for (gid_t g : processGroups())
+        if (g == st.st_gid)
+            return st.st_mode & S_IWGRP;
+    return st.st_mode & S_IWOTH;
+}
+
+bool HasSubfolder(int dirfd, const std::string& name) {
+    const int fd = ::openat(dirfd, name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    bool found = false;
+    while (!found) {
+        const dirent* e = ::readdir(d);
+        if (!e)
+            break;
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (e->d_type == DT_DIR) {
+            found = true;
+        } else if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            found = ::fstatat(::dirfd(d), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::set<std::string> ReadUserShares(const std::string& sharesDir) {
+    std::set<std::string> shares;
+    DIR* d = ::opendir(sharesDir.c_str());
+    if (!d)
+        return shares;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream in(sharesDir + "/" + e->d_name);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("path=", 0) == 0 && line.size() > 5)
+                shares.insert(TrimTrailingSlashes(line.substr(5)));
+    }
+    ::closedir(d);
+    return shares;
+}
+
+uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& path,
+                              uint32_t requested) {
+    uint32_t a = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASPROPSHEET |
+                 SFGAO_CANCOPY | SFGAO_CANLINK;
+    const std::string_view last = LastComponent(path);
+    if (!last.empty() && last[0] == '.')
+        a |= SFGAO_GHOSTED;
+    if ((requested & SFGAO_DROPTARGET) && ::access(path.c_str(), W_OK | X_OK) == 0)
+        a |= SFGAO_DROPTARGET;
+    if ((requested & SFGAO_HASSUBFOLDER) && HasSubfolder(AT_FDCWD, path))
+        a |= SFGAO_HASSUBFOLDER;
+    if ((requested & SFGAO_SHARE) && ReadUserShares(env.userShares).count(TrimTrailingSlashes(path)))
+        a |= SFGAO_SHARE;
+    return a;
+}
+
+DirSnapshot::DirSnapshot(const ShellEnvironment& env, std::string path)
+    : sharesDir_(env.userShares), path_(std::move(path)) {
+    fd_ = OpenFolder(path_);
+}
+
+DirSnapshot::~DirSnapshot() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool DirSnapshot::lookup(const std::string& name, struct stat& st) {
+    if (haveLast_ && name == lastName_) {
+        st = lastStat_;
+        return true;
+    }
+    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void DirSnapshot::remember(const std::string& name, const struct stat& st) {
+    haveLast_ = true;
+    lastName_ = name;
+    lastStat_ = st;
+}
+
+void DirSnapshot::readFolderInfo() {
+    infoRead_ = true;
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return;
+    sticky_ = st.st_mode & S_ISVTX;
+    owner_ = st.st_uid;
+    writable_ = ::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    struct statvfs vfs;
+    readOnlyFs_ = ::fstatvfs(fd_, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+}
+
+bool DirSnapshot::isShared(const std::string& path) {
+    if (!sharesRead_) {
+        sharesRead_ = true;
+        shares_ = ReadUserShares(sharesDir_);
+    }
+    return shares_.count(path) > 0;
+}
+
+uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
+                                 uint32_t requested) {
+    if (!infoRead_)
+        readFolderInfo();
+    uint32_t a = SFGAO_FILESYSTEM | SFGAO_HASPROPSHEET | SFGAO_CANCOPY | SFGAO_CANLINK;
+    const bool folder = S_ISDIR(st.st_mode);
+    if (folder)
+        a |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
+    if (S_ISLNK(st.st_mode))
+        a |= SFGAO_LINK;
+    if (!name.empty() && name[0] == '.')
+        a |= SFGAO_GHOSTED;
+    // Renaming and removing need write access to this folder; in a sticky folder (such as
+    // /tmp) only the owner of the entry or of the folder may do it.
+    const uid_t euid = ::geteuid();
+    if (writable_ && (!sticky_ || euid == 0 || st.st_uid == euid || owner_ == euid))
+        a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
+    if (folder && !readOnlyFs_ && MayWrite(st))
+        a |= SFGAO_DROPTARGET;
+    if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name))
+        a |= SFGAO_HASSUBFOLDER;
+    if (folder && (requested & SFGAO_SHARE) && isShared(JoinPath(path_, name)))
+        a |= SFGAO_SHARE;
+    return a;
+}
+
+} // namespace listavo

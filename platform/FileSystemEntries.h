@@ -1,0 +1,75 @@
+#pragma once
+
+// File-system entries as items: their bytes from a (not followed) status, their attributes,
+// and the open folder that an enumeration and the attribute queries after it share.
+
+#include "ItemData.h"
+#include "ShellEnvironment.h"
+
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+namespace listavo {
+
+// The item of an entry named `name` with status `st`.
+ItemData EntryData(const std::string& name, const struct stat& st);
+
+// One open folder. An enumeration keeps one alive while it runs, so the attribute queries
+// for the items it hands out look them up relative to it, and the last item handed out is
+// not looked up twice.
+class DirSnapshot {
+public:
+    // Opens `path`; valid() is false (errno set) when it cannot be opened.
+    DirSnapshot(const ShellEnvironment& env, std::string path);
+    ~DirSnapshot();
+    DirSnapshot(const DirSnapshot&) = delete;
+    DirSnapshot& operator=(const DirSnapshot&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // The status of an entry (links not followed); false when it does not exist.
+    bool lookup(const std::string& name, struct stat& st);
+    // Remembers the status of the entry just handed out.
+    void remember(const std::string& name, const struct stat& st);
+
+    // The SFGAO bits of an entry, out of `requested`.
+    uint32_t attributes(const std::string& name, const struct stat& st, uint32_t requested);
+
+private:
+    void readFolderInfo();
+    bool isShared(const std::string& path);
+
+    std::string sharesDir_;
+    std::string path_;
+    int fd_ = -1;
+    bool haveLast_ = false;
+    std::string lastName_;
+    struct stat lastStat_ {};
+    bool infoRead_ = false;
+    bool writable_ = false; // entries may be made and removed here
+    bool sticky_ = false;
+    uid_t owner_ = 0;
+    bool readOnlyFs_ = false;
+    bool sharesRead_ = false;
+    std::set<std::string> shares_;
+};
+
+// Whether the folder `name` in `dirfd` holds at least one folder; reads its entries only up
+// to the first folder.
+bool HasSubfolder(int dirfd, const std::string& name);
+
+// Whether the process may write to a file with status `st`, by its mode bits.
+bool MayWrite(const struct stat& st);
+
+// The folder paths shared through Samba user shares (one file per share in `sharesDir`).
+std::set<std::string> ReadUserShares(const std::string& sharesDir);
+
+// Attributes of a folder given by path (home, a volume, a bookmark): folder, file system,
+// has-subfolder, share, drop target, ghosted, as requested.
+uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& path,
+                              uint32_t requested);
+
+} // namespace listavo

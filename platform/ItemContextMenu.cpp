@@ -1,0 +1,270 @@
+#include "ItemContextMenu.h"
+
+#include "FolderSearch.h"
+#include "PathUtils.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace listavo {
+
+namespace {
+
+struct CommandInfo {
+    const char* verb;
+    const char* text;
+    const char* help;
+    const char* icon;
+    int group; // separators stand between groups
+};
+
+constexpr CommandInfo kCommands[ItemContextMenu::CommandCount] = {
+    {kVerbOpen, "&Open", "Opens the item with its default program", "document-open", 0},
+    {kVerbOpenContaining, "Open &Containing Folder", "Opens the folder that holds the item",
+     "folder-open", 0},
+    {kVerbCopy, "&Copy Path", "Copies the item's path to the clipboard", "edit-copy", 1},
+    {kVerbRename, "Rena&me", "Gives the item a new name", "edit-rename", 2},
+    {kVerbNewFolder, "&New Folder", "Makes a new folder in this folder", "folder-new", 2},
+    {kVerbDelete, "Move to &Trash", "Moves the items to the trash", "user-trash", 2},
+    {kVerbProperties, "P&roperties", "Shows the item's properties", "document-properties", 3},
+};
+
+bool has(uint32_t attributes, uint32_t mask) { return (attributes & mask) == mask; }
+
+std::string parentPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+std::string CreateNewFolder(const std::string& parent) {
+    const int fd = OpenFolder(parent);
+    if (fd < 0)
+        return {};
+    std::string made;
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string name = n == 1 ? "New Folder" : "New Folder (" + std::to_string(n) + ")";
+        if (::mkdirat(fd, name.c_str(), 0777) == 0) {
+            made = JoinPath(parent, name);
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return made;
+}
+
+ItemContextMenu::ItemContextMenu(std::shared_ptr<const ShellContext> context,
+                                 ComPtr<IShellFolder> folder, std::vector<ScopedPidl> items,
+                                 std::vector<ShellItemInfo> infos)
+    : context_(std::move(context)), folder_(std::move(folder)), items_(std::move(items)),
+      infos_(std::move(infos)) {}
+
+bool ItemContextMenu::available(Command command) const {
+    if (infos_.empty())
+        return false;
+    auto all = [&](auto test) {
+        for (const auto& i : infos_)
+            if (!test(i))
+                return false;
+        return true;
+    };
+    const bool single = infos_.size() == 1;
+    const ShellItemInfo& first = infos_.front();
+    switch (command) {
+    case CmdOpen:
+        return all([](const ShellItemInfo& i) { return !i.path.empty() || !i.parsingName.empty(); });
+    case CmdOpenContaining:
+        return single && !first.path.empty() && first.path != "/";
+    case CmdCopy:
+        return all([](const ShellItemInfo& i) { return !i.path.empty(); });
+    case CmdRename:
+        return single && has(first.attributes, SFGAO_CANRENAME);
+    case CmdNewFolder:
+        return single && !first.path.empty() &&
+               has(first.attributes, SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_DROPTARGET);
+    case CmdDelete:
+        return all([](const ShellItemInfo& i) {
+            return has(i.attributes, SFGAO_FILESYSTEM | SFGAO_CANDELETE) && !i.path.empty();
+        });
+    case CmdProperties:
+        return all([](const ShellItemInfo& i) { return has(i.attributes, SFGAO_HASPROPSHEET); });
+    case CommandCount:
+        break;
+    }
+    return false;
+}
+
+std::vector<std::string> ItemContextMenu::Verbs() const {
+    std::vector<std::string> verbs;
+    for (uint32_t c = 0; c < CommandCount; ++c)
+        if (available(static_cast<Command>(c)))
+            verbs.push_back(kCommands[c].verb);
+    return verbs;
+}
+
+HRESULT ItemContextMenu::QueryContextMenu(PopupMenu& menu, uint32_t indexMenu, uint32_t idCmdFirst,
+                                          uint32_t idCmdLast, uint32_t flags) {
+    uint32_t used = 0; // largest offset used, plus 1
+    size_t at = indexMenu;
+    int lastGroup = -1;
+    for (uint32_t c = 0; c < CommandCount; ++c) {
+        const auto command = static_cast<Command>(c);
+        if (!available(command) || idCmdFirst + c > idCmdLast)
+            continue;
+        if ((flags & CMF_DEFAULTONLY) && command != CmdOpen)
+            continue;
+        if (lastGroup >= 0 && kCommands[c].group != lastGroup) {
+            MenuItem separator;
+            separator.separator = true;
+            menu.Insert(at++, separator);
+        }
+        lastGroup = kCommands[c].group;
+        MenuItem item;
+        item.id = idCmdFirst + c;
+        item.text = kCommands[c].text;
+        item.verb = kCommands[c].verb;
+        item.iconName = kCommands[c].icon;
+        item.isDefault = command == CmdOpen;
+        menu.Insert(at++, std::move(item));
+        used = c + 1;
+    }
+    return static_cast<HRESULT>(used);
+}
+
+HRESULT ItemContextMenu::GetCommandString(uint32_t idCmd, uint32_t type, std::string& out) {
+    if (idCmd >= CommandCount)
+        return E_INVALIDARG;
+    switch (type) {
+    case GCS_VERBA:
+        out = kCommands[idCmd].verb;
+        return S_OK;
+    case GCS_HELPTEXTA:
+        out = kCommands[idCmd].help;
+        return S_OK;
+    case GCS_VALIDATEA:
+        return available(static_cast<Command>(idCmd)) ? S_OK : S_FALSE;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT ItemContextMenu::InvokeCommand(const CMINVOKECOMMANDINFO& info) {
+    uint32_t command = CommandCount;
+    if (info.verbOffset) {
+        command = *info.verbOffset;
+    } else {
+        for (uint32_t c = 0; c < CommandCount; ++c)
+            if (info.verb == kCommands[c].verb)
+                command = c;
+    }
+    if (command >= CommandCount || !available(static_cast<Command>(command)))
+        return E_INVALIDARG;
+    return run(static_cast<Command>(command), info);
+}
+
+HRESULT ItemContextMenu::launch(const std::string& target) const {
+    if (!context_->launch || !context_->launch(context_->env.openCommand, {target}))
+        return HResultFromErrno(ENOENT);
+    return S_OK;
+}
+
+HRESULT ItemContextMenu::run(Command command, const CMINVOKECOMMANDINFO& info) {
+    ShellCommandHost* host = context_->host.get();
+    const ShellItemInfo& first = infos_.front();
+    switch (command) {
+    case CmdOpen:
+        for (const auto& i : infos_) {
+            const HRESULT hr = launch(i.path.empty() ? i.parsingName : i.path);
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    case CmdOpenContaining:
+        return launch(parentPath(first.path));
+    case CmdCopy: {
+        if (!host)
+            return E_NOTIMPL;
+        std::string text;
+        for (const auto& i : infos_)
+            text += (text.empty() ? "" : "\n") + i.path;
+        return host->CopyText(info.hwnd, text);
+    }
+    case CmdRename: {
+        if (info.parameters.empty())
+            return host ? host->BeginRename(info.hwnd, first) : E_NOTIMPL;
+        LPITEMIDLIST renamed = nullptr;
+        const HRESULT hr =
+            folder_->SetNameOf(info.hwnd, items_.front().get(), info.parameters, SHGDN_INFOLDER,
+                               &renamed);
+        if (SUCCEEDED(hr)) {
+            // Later commands of this menu act on the item under its new name.
+            items_.front().reset(renamed);
+            infos_.front().displayName = GetItemName(folder_.Get(), renamed, SHGDN_NORMAL);
+            infos_.front().parsingName = GetItemName(folder_.Get(), renamed, SHGDN_FORPARSING);
+            infos_.front().path = JoinPath(parentPath(first.path), info.parameters);
+        }
+        return hr;
+    }
+    case CmdNewFolder: {
+        const std::string made = CreateNewFolder(first.path);
+        if (made.empty())
+            return HResultFromErrno(errno);
+        if (host) {
+            ShellItemInfo folder;
+            folder.displayName = std::string(LastComponent(made));
+            folder.parsingName = made;
+            folder.path = made;
+            folder.attributes = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR;
+            host->FolderCreated(info.hwnd, folder);
+        }
+        return S_OK;
+    }
+    case CmdDelete:
+        return host ? host->MoveToTrash(info.hwnd, infos_) : E_NOTIMPL;
+    case CmdProperties:
+        return host ? host->ShowProperties(info.hwnd, infos_) : E_NOTIMPL;
+    case CommandCount:
+        break;
+    }
+    return E_INVALIDARG;
+}
+
+// ---- PopupMenu -------------------------------------------------------------------------------
+
+void PopupMenu::Insert(size_t index, MenuItem item) {
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())),
+                  std::move(item));
+}
+
+int PopupMenu::DefaultItem() const {
+    for (const auto& i : items_)
+        if (i.isDefault && !i.separator)
+            return static_cast<int>(i.id);
+    return -1;
+}
+
+const MenuItem* PopupMenu::FindById(uint32_t id) const {
+    std::vector<const std::vector<MenuItem>*> pending{&items_};
+    while (!pending.empty()) {
+        const auto* list = pending.back();
+        pending.pop_back();
+        for (const auto& i : *list) {
+            if (!i.separator && i.id == id)
+                return &i;
+            if (!i.submenu.empty())
+                pending.push_back(&i.submenu);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace listavo

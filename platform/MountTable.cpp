@@ -1,0 +1,210 @@
+#include "MountTable.h"
+
+#include "PathUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace listavo {
+
+namespace {
+
+// mountinfo writes space, tab, newline and backslash as three-digit octal escapes.
+std::string unescapeOctal(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() &&
+            std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isdigit(static_cast<unsigned char>(s[i + 2])) &&
+            std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
+            out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// udev writes unsafe characters of labels as "\xHH".
+std::string unescapeHex(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 3]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool readFlag(const std::string& file) {
+    std::ifstream in(file);
+    char c = 0;
+    return in.get(c) && c == '1';
+}
+
+} // namespace
+
+std::vector<MountEntry> ReadMountTable(const std::string& file) {
+    std::vector<MountEntry> table;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        // id parent major:minor root mountpoint options [optional...] - fstype source super
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;)
+            f.push_back(w);
+        const auto dash = std::find(f.begin(), f.end(), "-");
+        if (f.size() < 6 || dash == f.end() || dash - f.begin() < 6 || f.end() - dash < 3)
+            continue;
+        MountEntry e;
+        const size_t colon = f[2].find(':');
+        if (colon == std::string::npos)
+            continue;
+        try {
+            e.major = static_cast<uint32_t>(std::stoul(f[2].substr(0, colon)));
+            e.minor = static_cast<uint32_t>(std::stoul(f[2].substr(colon + 1)));
+        } catch (...) {
+            continue;
+        }
+        e.root = unescapeOctal(f[3]);
+        e.mountPoint = unescapeOctal(f[4]);
+        e.fsType = *(dash + 1);
+        e.source = unescapeOctal(*(dash + 2));
+        if (e.mountPoint.empty() || e.mountPoint[0] != '/')
+            continue;
+        table.push_back(std::move(e));
+    }
+    return table;
+}
+
+bool IsNetworkFileSystem(const std::string& fsType) {
+    static const std::set<std::string> types = {
+        "nfs",         "nfs4",          "cifs",           "smb3",         "smbfs",
+        "ncpfs",       "afs",           "coda",           "ceph",         "glusterfs",
+        "lustre",      "davfs",         "9p",             "fuse.sshfs",   "fuse.rclone",
+        "fuse.s3fs",   "fuse.curlftpfs", "fuse.glusterfs", "fuse.davfs2", "fuse.gcsfuse",
+    };
+    return types.count(fsType) > 0;
+}
+
+std::vector<VolumeInfo> ShownVolumes(const std::vector<MountEntry>& table) {
+    auto toVolume = [](const MountEntry& e) {
+        VolumeInfo v;
+        v.mountPoint = TrimTrailingSlashes(e.mountPoint);
+        v.major = e.major;
+        v.minor = e.minor;
+        v.fsType = e.fsType;
+        v.source = e.source;
+        v.network = IsNetworkFileSystem(e.fsType);
+        return v;
+    };
+    // The last mount on each mount point is the one in sight.
+    std::vector<const MountEntry*> last;
+    for (const auto& e : table) {
+        const std::string mp = TrimTrailingSlashes(e.mountPoint);
+        auto it = std::find_if(last.begin(), last.end(), [&](const MountEntry* o) {
+            return TrimTrailingSlashes(o->mountPoint) == mp;
+        });
+        if (it != last.end())
+            last.erase(it);
+        last.push_back(&e);
+    }
+    std::vector<VolumeInfo> out;
+    VolumeInfo root;
+    root.mountPoint = "/";
+    bool haveRoot = false;
+    for (const MountEntry* e : last) {
+        const std::string mp = TrimTrailingSlashes(e->mountPoint);
+        if (mp == "/") {
+            root = toVolume(*e);
+            haveRoot = true;
+            continue;
+        }
+        const bool network = IsNetworkFileSystem(e->fsType);
+        const bool block = e->source.rfind("/dev/", 0) == 0 && e->major != 0 &&
+                           e->fsType != "squashfs" && e->fsType != "overlay";
+        if (!(network || block))
+            continue;
+        if (e->root != "/")
+            continue; // a bind mount of a subfolder: reached through its own volume
+        out.push_back(toVolume(*e));
+    }
+    if (!haveRoot) {
+        struct stat st;
+        if (::stat("/", &st) == 0) {
+            root.major = major(st.st_dev);
+            root.minor = minor(st.st_dev);
+        }
+    }
+    out.insert(out.begin(), root);
+    return out;
+}
+
+std::vector<VolumeInfo> ReadVolumes(const ShellEnvironment& env) {
+    return ShownVolumes(ReadMountTable(env.mountInfo));
+}
+
+std::string VolumeLabel(const ShellEnvironment& env, uint32_t major, uint32_t minor) {
+    DIR* d = ::opendir(env.diskByLabel.c_str());
+    if (!d)
+        return {};
+    // The kernel's name of the device ("sdb1"), to match the links' targets by name where
+    // the device node itself cannot be looked at.
+    std::string devName;
+    {
+        std::ifstream uevent(env.sysDevBlock + "/" + std::to_string(major) + ":" +
+                             std::to_string(minor) + "/uevent");
+        for (std::string line; std::getline(uevent, line);)
+            if (line.rfind("DEVNAME=", 0) == 0)
+                devName = line.substr(8);
+    }
+    std::string label;
+    const dev_t want = makedev(major, minor);
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        bool match = ::fstatat(::dirfd(d), name.c_str(), &st, 0) == 0 && S_ISBLK(st.st_mode) &&
+                     st.st_rdev == want;
+        if (!match && !devName.empty()) {
+            char target[4096];
+            const ssize_t n = ::readlinkat(::dirfd(d), name.c_str(), target, sizeof target - 1);
+            if (n > 0) {
+                const std::string t(target, static_cast<size_t>(n));
+                const size_t slash = t.rfind('/');
+                match = (slash == std::string::npos ? t : t.substr(slash + 1)) == devName;
+            }
+        }
+        if (match) {
+            label = unescapeHex(name);
+            break;
+        }
+    }
+    ::closedir(d);
+    return label;
+}
+
+bool IsRemovableDevice(const ShellEnvironment& env, uint32_t major, uint32_t minor) {
+    const std::string dev = env.sysDevBlock + "/" + std::to_string(major) + ":" + std::to_string(minor);
+    struct stat st;
+    if (::stat((dev + "/removable").c_str(), &st) == 0)
+        return readFlag(dev + "/removable");
+    return readFlag(dev + "/../removable");
+}
+
+} // namespace listavo
