@@ -139,10 +139,38 @@ template <class Less> size_t MergeSplit(const Run& a, const Run& b, size_t k, co
     return lo;
 }
 
+// Merges b into a, ties going to a, for a b that is usually much shorter than a: each
+// element of b finds its place in the rest of a by a search that doubles its step, so
+// there are about |b| log(|a| / |b|) comparisons instead of |a| + |b|.
+template <class Less>
+void GallopMerge(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, Entry* out,
+                 const Less& less) {
+    for (; b != bEnd; ++b) {
+        const size_t n = static_cast<size_t>(aEnd - a);
+        size_t lo = 0, hi = 1;
+        while (hi <= n && !less(*b, a[hi - 1])) {
+            lo = hi;
+            hi *= 2;
+        }
+        size_t right = std::min(hi - 1, n);
+        while (lo < right) {
+            const size_t mid = lo + (right - lo) / 2;
+            if (less(*b, a[mid]))
+                right = mid;
+            else
+                lo = mid + 1;
+        }
+        out = std::copy(a, a + lo, out);
+        a += lo;
+        *out++ = *b;
+    }
+    std::copy(a, aEnd, out);
+}
+
 // Adds tasks that merge a and b into out, cut into `parts` pieces.
 template <class Less>
 void AddMerge(std::vector<std::function<void()>>& tasks, Run a, Run b, Entry* out, unsigned parts,
-              Less less) {
+              Less less, bool gallop = false) {
     const size_t total = a.size + b.size;
     if (total < ParallelMergeEntries)
         parts = 1;
@@ -152,7 +180,12 @@ void AddMerge(std::vector<std::function<void()>>& tasks, Run a, Run b, Entry* ou
         const size_t i = p == parts ? a.size : MergeSplit(a, b, k, less);
         const size_t j = k - i, prevJ = prevK - prevI;
         tasks.push_back([=] {
-            std::merge(a.data + prevI, a.data + i, b.data + prevJ, b.data + j, out + prevK, less);
+            if (gallop)
+                GallopMerge(a.data + prevI, a.data + i, b.data + prevJ, b.data + j, out + prevK,
+                            less);
+            else
+                std::merge(a.data + prevI, a.data + i, b.data + prevJ, b.data + j, out + prevK,
+                           less);
         });
         prevK = k;
         prevI = i;
@@ -293,7 +326,12 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
         if (spare->size() != total)
             spare->resize(total);
         tasks.clear();
-        AddMerge(tasks, fastRuns[0], slowRuns[0], spare->data(), threads, slowLess);
+        // Lines that need the order's own comparison are usually few: gallop over the
+        // others when the slow ones are the shorter run.
+        if (slowRuns[0].size <= fastRuns[0].size)
+            AddMerge(tasks, fastRuns[0], slowRuns[0], spare->data(), threads, slowLess, true);
+        else
+            AddMerge(tasks, fastRuns[0], slowRuns[0], spare->data(), threads, slowLess);
         RunTasks(tasks, threads);
         std::swap(current, spare);
     }

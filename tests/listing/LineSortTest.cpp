@@ -1,0 +1,186 @@
+#include "LineSort.h"
+#include "LineCount.h"
+#include "ListOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace listavo;
+
+namespace {
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> out;
+    ForEachLine(text, [&](std::string_view l) { out.emplace_back(l); });
+    return out;
+}
+
+// The reference: every line through ListOrder::compare, each followed by "\n".
+std::string Reference(std::string_view text, const ListOrder& order) {
+    auto lines = Lines(text);
+    std::sort(lines.begin(), lines.end(),
+              [&](const std::string& a, const std::string& b) { return order.less(a, b); });
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+// Lines that mix the cases the sort treats apart: printable ASCII, tabs, blanks,
+// letters with diacritics, other scripts, control characters and bytes that are no UTF-8.
+std::string RandomText(size_t lines, unsigned seed) {
+    static const std::vector<std::string> pieces = {
+        "a", "A", "b",      "B",      "z",      "Z",    "0",    "9",  " ",  "\t",  "-",    "_", ".",
+        "~", "[", "report", "Report", "REPORT", "ä",    "Ä",    "ö",  "ß",  "é",   "É",    "ø", "Å",
+        "ж", "Ж", "日本",   "\x01",   "\x7f",   "\xff", "\xc3", "ab", "aB", "a b", "a\tb",
+    };
+    std::mt19937 rng(seed);
+    std::string text;
+    for (size_t i = 0; i < lines; ++i) {
+        const int n = static_cast<int>(rng() % 14);
+        for (int k = 0; k < n; ++k)
+            text += pieces[rng() % pieces.size()];
+        text += '\n';
+        // Now and then the same line twice.
+        if (rng() % 50 == 0) {
+            const size_t start = text.rfind('\n', text.size() - 2);
+            text += text.substr(start == std::string::npos ? 0 : start + 1);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(LineSort, CasesOfThePane) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        // Empty line first, A and a side by side (ties by bytes: A first), then b.
+        {"b\nA\na\n\n", "\nA\na\nb\n"},
+        {"", ""},
+        {"\n", "\n"},
+        {"\n\n", "\n\n"},
+        // A line break follows the last line, also when the text had none.
+        {"b\na", "a\nb\n"},
+        {"b\r\na\r\n", "a\nb\n"},
+        // Duplicates stay.
+        {"x\ny\nx\nx\n", "x\nx\nx\ny\n"},
+        // Blanks and tabs at the start or end stay in place and take part in the order.
+        {"b \n a\n\tc\nb\t\na\n", "\tc\n a\na\nb\t\nb \n"},
+        // Whole lines, not words; case ignored along the whole line.
+        {"ab c\nAB\nAb b\nab\n", "AB\nab\nAb b\nab c\n"},
+        // A lone "\r" is part of its line.
+        {"a\rb\na\n", "a\na\rb\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SortLines(c.in), c.out) << c.in;
+}
+
+TEST(LineSort, SameOrderAsTheListOrderInEveryLocale) {
+    // A small text takes one thread; the big one (over 1 MiB) is cut into pieces.
+    const std::string small = RandomText(3000, 2);
+    for (const char* name : {"C", "de_DE", "en_US", "sv_SE"}) {
+        const ListOrder order{QLocale(QString::fromLatin1(name))};
+        EXPECT_EQ(SortedLines(small, order).joined(), Reference(small, order)) << name;
+    }
+    const std::string big = RandomText(90000, 1);
+    ASSERT_GT(big.size(), size_t(1) << 20);
+    for (const char* name : {"C", "de_DE"}) {
+        const ListOrder order{QLocale(QString::fromLatin1(name))};
+        const std::string expected = Reference(big, order);
+        for (unsigned threads : {2u, 3u})
+            EXPECT_EQ(SortedLines(big, order, threads).joined(), expected)
+                << name << ", threads " << threads;
+    }
+}
+
+TEST(LineSort, OnlyAsciiOrOnlyOtherLines) {
+    std::string ascii, other;
+    std::mt19937 rng(3);
+    for (int i = 0; i < 60000; ++i) {
+        std::string line = "name" + std::to_string(rng() % 100000);
+        if (rng() % 2)
+            line[0] = 'N';
+        ascii += line + "\n";
+        other += "ä" + line + "\n";
+    }
+    const ListOrder order{QLocale(QStringLiteral("de_DE"))};
+    for (const auto* text : {&ascii, &other})
+        EXPECT_EQ(SortedLines(*text, order, 2).joined(), Reference(*text, order));
+}
+
+TEST(LineSort, LinesLongerThanTheLengthField) {
+    // Lines of 16 MiB and more keep their length through a lookup.
+    const std::string longA(size_t(1) << 24, 'a');
+    const std::string longB = std::string((size_t(1) << 24) + 5, 'b') + "\t";
+    const std::string text = longB + "\r\n" + "b\n" + longA + "\n" + "a";
+    const SortedLines sorted(text);
+    ASSERT_EQ(sorted.size(), 4u);
+    EXPECT_EQ(sorted[0], "a");
+    EXPECT_EQ(sorted[1], longA);
+    EXPECT_EQ(sorted[2], "b");
+    EXPECT_EQ(sorted[3], longB);
+}
+
+TEST(LineSort, WriteHandsOverBlocksAndStopsOnFailure) {
+    const std::string text = RandomText(20000, 4);
+    const SortedLines sorted(text);
+    std::string written;
+    int blocks = 0;
+    EXPECT_TRUE(sorted.write(
+        [&](std::string_view b) {
+            written += b;
+            ++blocks;
+            return true;
+        },
+        4096));
+    EXPECT_EQ(written, sorted.joined());
+    EXPECT_GT(blocks, 10);
+
+    int calls = 0;
+    EXPECT_FALSE(sorted.write(
+        [&](std::string_view) {
+            ++calls;
+            return false;
+        },
+        4096));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(LineCount, CountRule) {
+    const struct {
+        const char* text;
+        bool header;
+        long long count;
+    } cases[] = {
+        {"", false, 1},
+        {"", true, -1},
+        {"a\n\nb", false, 2},
+        {"\nb", false, 2},
+        {"a\n   \nb\n", false, 3},    // a line of blanks counts
+        {"a\nb\n", false, 2},         // the empty line after the last break is no line
+        {"a\n\n", false, 1},          // but an empty line before it is one, and does not count
+        {"a\r\n\r\nb\r\n", false, 2}, // CR LF breaks
+        {"\n\n\n", false, 1},
+        {"\t\n\t", false, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CountLines(c.text, c.header), c.count) << c.text << " header " << c.header;
+
+    // A listing of ten files under its two header lines counts ten with the option on.
+    std::string listing = "          </home>\n          01.02.2024 10:00:00\n";
+    for (int i = 0; i < 10; ++i)
+        listing += "file" + std::to_string(i) + ".txt\n";
+    EXPECT_EQ(CountLines(listing, true), 10);
+    EXPECT_EQ(CountLines(listing, false), 12);
+}
+
+TEST(LineCount, Message) {
+    EXPECT_EQ(LineCountMessage(12), "12 Lines");
+    EXPECT_EQ(LineCountMessage(0), "0 Lines");
+    EXPECT_EQ(LineCountMessage(-1), "-1 Lines");
+}
