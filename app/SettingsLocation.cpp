@@ -20,7 +20,7 @@ QString SettingsFilePath(const QString& executableFolder, const QString& configH
 
 QString SettingsFilePath() {
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores relative values.
+    // Relative values do not count, as for every XDG base folder.
     if (configHome.isEmpty() || QDir::isRelativePath(configHome))
         configHome = QDir::homePath() + QStringLiteral("/.config");
     return SettingsFilePath(QCoreApplication::applicationDirPath(), configHome);
