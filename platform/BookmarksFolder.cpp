@@ -26,7 +26,8 @@ std::vector<BookmarkEntry> ReadBookmarks(const ShellEnvironment& env) {
             continue;
         const size_t space = line.find(' ');
         BookmarkEntry b;
-        std::string uri = line.substr(7, space == std::string::npos ? std::string::npos : space - 7);
+        std::string uri =
+            line.substr(7, space == std::string::npos ? std::string::npos : space - 7);
         // "file://host/path": only the local host's paths are folders of this machine.
         if (uri.empty() || uri[0] != '/') {
             if (uri.rfind("localhost/", 0) != 0)
@@ -135,8 +136,8 @@ HRESULT BookmarksFolder::childAttributes(const ItemData& item, uint32_t requeste
         return HResultFromErrno(errno);
     if (!S_ISDIR(st.st_mode))
         return HResultFromErrno(ENOTDIR);
-    if ((requested & SFGAO_VALIDATE) &&
-        (static_cast<uint64_t>(st.st_dev) != item.dev || static_cast<uint64_t>(st.st_ino) != item.ino))
+    if ((requested & SFGAO_VALIDATE) && (static_cast<uint64_t>(st.st_dev) != item.dev ||
+                                         static_cast<uint64_t>(st.st_ino) != item.ino))
         return HResultFromErrno(ENOENT);
     out = FolderPathAttributes(context().env, item.name, requested);
     return S_OK;

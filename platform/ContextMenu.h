@@ -47,10 +47,10 @@ inline constexpr const char* kVerbDelete = "delete";
 inline constexpr const char* kVerbProperties = "properties";
 
 struct MenuItem {
-    uint32_t id = 0;       // command identifier (0 for separators)
-    std::string text;      // caption; "&" marks the access key
-    std::string verb;      // the verb the item runs
-    std::string iconName;  // freedesktop theme icon name, may be empty
+    uint32_t id = 0;      // command identifier (0 for separators)
+    std::string text;     // caption; "&" marks the access key
+    std::string verb;     // the verb the item runs
+    std::string iconName; // freedesktop theme icon name, may be empty
     bool separator = false;
     bool enabled = true;
     bool isDefault = false; // shown in bold; run on double click

@@ -206,7 +206,8 @@ HRESULT DesktopFolder::childAttributes(const ItemData& item, uint32_t requested,
             return HResultFromErrno(ENOENT);
         if ((requested & SFGAO_VALIDATE) && (now.dev != item.dev || now.ino != item.ino))
             return HResultFromErrno(ENOENT);
-        out = FolderPathAttributes(env, env.home, requested) & ~static_cast<uint32_t>(SFGAO_GHOSTED);
+        out =
+            FolderPathAttributes(env, env.home, requested) & ~static_cast<uint32_t>(SFGAO_GHOSTED);
         return S_OK;
     }
     case ItemKind::Computer:

@@ -68,8 +68,8 @@ bool MayWrite(const struct stat& st) {
 }
 
 bool HasSubfolder(int dirfd, const std::string& name) {
-    const int fd = ::openat(dirfd, name.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     DIR* d = ::fdopendir(fd);
@@ -124,7 +124,8 @@ uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& pa
         a |= SFGAO_DROPTARGET;
     if ((requested & SFGAO_HASSUBFOLDER) && HasSubfolder(AT_FDCWD, path))
         a |= SFGAO_HASSUBFOLDER;
-    if ((requested & SFGAO_SHARE) && ReadUserShares(env.userShares).count(TrimTrailingSlashes(path)))
+    if ((requested & SFGAO_SHARE) &&
+        ReadUserShares(env.userShares).count(TrimTrailingSlashes(path)))
         a |= SFGAO_SHARE;
     return a;
 }

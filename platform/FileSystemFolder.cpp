@@ -152,8 +152,7 @@ std::string FileSystemFolder::childName(const ItemData& item, uint32_t flags) co
     return item.name;
 }
 
-HRESULT FileSystemFolder::childAttributes(const ItemData& item, uint32_t requested,
-                                          uint32_t& out) {
+HRESULT FileSystemFolder::childAttributes(const ItemData& item, uint32_t requested, uint32_t& out) {
     auto snap = snapshot();
     if (!snap->valid())
         return HResultFromErrno(errno);
@@ -161,9 +160,8 @@ HRESULT FileSystemFolder::childAttributes(const ItemData& item, uint32_t request
     if (!snap->lookup(item.name, st))
         return HResultFromErrno(ENOENT);
     // Validation asks whether the item is still the one its bytes describe.
-    if ((requested & SFGAO_VALIDATE) &&
-        (static_cast<uint64_t>(st.st_dev) != item.dev ||
-         static_cast<uint64_t>(st.st_ino) != item.ino))
+    if ((requested & SFGAO_VALIDATE) && (static_cast<uint64_t>(st.st_dev) != item.dev ||
+                                         static_cast<uint64_t>(st.st_ino) != item.ino))
         return HResultFromErrno(ENOENT);
     out = snap->attributes(item.name, st, requested);
     return S_OK;
@@ -195,7 +193,8 @@ HRESULT FileSystemFolder::parseRelative(const std::string& relative, LPITEMIDLIS
             hr = HResultFromErrno(ENOTDIR);
             break;
         }
-        const int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next =
+            ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int err = errno;
         ::close(fd);
         fd = next;

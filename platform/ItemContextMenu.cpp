@@ -31,7 +31,9 @@ constexpr CommandInfo kCommands[ItemContextMenu::CommandCount] = {
     {kVerbProperties, "P&roperties", "Shows the item's properties", "document-properties", 3},
 };
 
-bool has(uint32_t attributes, uint32_t mask) { return (attributes & mask) == mask; }
+bool has(uint32_t attributes, uint32_t mask) {
+    return (attributes & mask) == mask;
+}
 
 std::string parentPath(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -81,7 +83,8 @@ bool ItemContextMenu::available(Command command) const {
     const ShellItemInfo& first = infos_.front();
     switch (command) {
     case CmdOpen:
-        return all([](const ShellItemInfo& i) { return !i.path.empty() || !i.parsingName.empty(); });
+        return all(
+            [](const ShellItemInfo& i) { return !i.path.empty() || !i.parsingName.empty(); });
     case CmdOpenContaining:
         return single && !first.path.empty() && first.path != "/";
     case CmdCopy:
@@ -172,13 +175,16 @@ HRESULT ItemContextMenu::InvokeCommand(const CMINVOKECOMMANDINFO& info) {
 }
 
 HRESULT ItemContextMenu::launch(const std::string& target) const {
-    if (!context_->launch || !context_->launch(context_->env.openCommand, {target}))
+    // The launcher and host in force now: the program may set them after it made its folders.
+    const auto current = CurrentShellContext();
+    if (!current->launch || !current->launch(context_->env.openCommand, {target}))
         return HResultFromErrno(ENOENT);
     return S_OK;
 }
 
 HRESULT ItemContextMenu::run(Command command, const CMINVOKECOMMANDINFO& info) {
-    ShellCommandHost* host = context_->host.get();
+    const std::shared_ptr<ShellCommandHost> hostRef = CurrentShellContext()->host;
+    ShellCommandHost* host = hostRef.get();
     const ShellItemInfo& first = infos_.front();
     switch (command) {
     case CmdOpen:
@@ -202,9 +208,8 @@ HRESULT ItemContextMenu::run(Command command, const CMINVOKECOMMANDINFO& info) {
         if (info.parameters.empty())
             return host ? host->BeginRename(info.hwnd, first) : E_NOTIMPL;
         LPITEMIDLIST renamed = nullptr;
-        const HRESULT hr =
-            folder_->SetNameOf(info.hwnd, items_.front().get(), info.parameters, SHGDN_INFOLDER,
-                               &renamed);
+        const HRESULT hr = folder_->SetNameOf(info.hwnd, items_.front().get(), info.parameters,
+                                              SHGDN_INFOLDER, &renamed);
         if (SUCCEEDED(hr)) {
             // Later commands of this menu act on the item under its new name.
             items_.front().reset(renamed);

@@ -6,7 +6,7 @@ namespace listavo {
 
 namespace {
 
-constexpr size_t kHeader = 4; // count (2), kind, flags
+constexpr size_t kHeader = 4;      // count (2), kind, flags
 constexpr size_t kEntryFixed = 36; // dev, ino, size, mtime, nsec
 
 bool knownKind(uint8_t k) {

@@ -30,7 +30,7 @@ enum class ItemKind : uint8_t {
 };
 
 enum : uint8_t {
-    kVolumeNetwork = 0x01, // Volume: a network file system
+    kVolumeNetwork = 0x01,    // Volume: a network file system
     kTrashEntryFolder = 0x01, // TrashEntry: the trashed entry is a folder
 };
 
@@ -42,15 +42,15 @@ inline bool IsFileSystemEntry(ItemKind k) {
 struct ItemData {
     ItemKind kind = ItemKind::File;
     uint8_t flags = 0;
-    uint64_t dev = 0;     // Home, file-system entries, TrashEntry, Bookmark
+    uint64_t dev = 0; // Home, file-system entries, TrashEntry, Bookmark
     uint64_t ino = 0;
     uint64_t size = 0;    // files, links and specials
     int64_t mtimeSec = 0; // files, links and specials
     uint32_t mtimeNsec = 0;
-    uint32_t major = 0;   // Volume: device numbers of the mount
+    uint32_t major = 0; // Volume: device numbers of the mount
     uint32_t minor = 0;
-    std::string name;     // entry name; Volume: mount point; Bookmark: target path
-    std::string label;    // Bookmark: the bookmark's own label (may be empty)
+    std::string name;  // entry name; Volume: mount point; Bookmark: target path
+    std::string label; // Bookmark: the bookmark's own label (may be empty)
 };
 
 // Reads the first item of `list`. False for the terminator and for bytes that are not an

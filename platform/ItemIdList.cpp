@@ -7,10 +7,16 @@ namespace listavo {
 
 namespace {
 
-const uint8_t* bytes(LPCITEMIDLIST list) { return reinterpret_cast<const uint8_t*>(list); }
-uint8_t* bytes(LPITEMIDLIST list) { return reinterpret_cast<uint8_t*>(list); }
+const uint8_t* bytes(LPCITEMIDLIST list) {
+    return reinterpret_cast<const uint8_t*>(list);
+}
+uint8_t* bytes(LPITEMIDLIST list) {
+    return reinterpret_cast<uint8_t*>(list);
+}
 
-uint16_t readCb(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readCb(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Reads a list item by item. Inside a task-allocator block the walk never leaves the block;
 // elsewhere the list is trusted, as a caller-built list must be.
@@ -78,7 +84,9 @@ size_t PidlCount(LPCITEMIDLIST list) {
     return count;
 }
 
-uint16_t FirstItemSize(LPCITEMIDLIST list) { return ItemWalker(list).cb(); }
+uint16_t FirstItemSize(LPCITEMIDLIST list) {
+    return ItemWalker(list).cb();
+}
 
 LPCITEMIDLIST NextItem(LPCITEMIDLIST list) {
     return reinterpret_cast<LPCITEMIDLIST>(bytes(list) + FirstItemSize(list));

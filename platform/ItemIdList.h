@@ -58,7 +58,9 @@ LPCITEMIDLIST NextItem(LPCITEMIDLIST list);
 // Item number `index`, or null when the list has no such item.
 LPCITEMIDLIST ItemAt(LPCITEMIDLIST list, size_t index);
 // True for null and for the empty list.
-inline bool IsEmptyPidl(LPCITEMIDLIST list) { return FirstItemSize(list) == 0; }
+inline bool IsEmptyPidl(LPCITEMIDLIST list) {
+    return FirstItemSize(list) == 0;
+}
 
 // New lists; null when the allocator has no memory (the namespace answers E_OUTOFMEMORY).
 LPITEMIDLIST AllocEmptyPidl(IMalloc* malloc);

@@ -24,7 +24,8 @@ std::string unescapeOctal(const std::string& s) {
             std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
             std::isdigit(static_cast<unsigned char>(s[i + 2])) &&
             std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
-            out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+            out +=
+                static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
             i += 3;
         } else {
             out += s[i];
@@ -93,10 +94,13 @@ std::vector<MountEntry> ReadMountTable(const std::string& file) {
 
 bool IsNetworkFileSystem(const std::string& fsType) {
     static const std::set<std::string> types = {
-        "nfs",         "nfs4",          "cifs",           "smb3",         "smbfs",
-        "ncpfs",       "afs",           "coda",           "ceph",         "glusterfs",
-        "lustre",      "davfs",         "9p",             "fuse.sshfs",   "fuse.rclone",
-        "fuse.s3fs",   "fuse.curlftpfs", "fuse.glusterfs", "fuse.davfs2", "fuse.gcsfuse",
+        "nfs",         "nfs4",           "cifs",
+        "smb3",        "smbfs",          "ncpfs",
+        "afs",         "coda",           "ceph",
+        "glusterfs",   "lustre",         "davfs",
+        "9p",          "fuse.sshfs",     "fuse.rclone",
+        "fuse.s3fs",   "fuse.curlftpfs", "fuse.glusterfs",
+        "fuse.davfs2", "fuse.gcsfuse",
     };
     return types.count(fsType) > 0;
 }
@@ -200,7 +204,8 @@ std::string VolumeLabel(const ShellEnvironment& env, uint32_t major, uint32_t mi
 }
 
 bool IsRemovableDevice(const ShellEnvironment& env, uint32_t major, uint32_t minor) {
-    const std::string dev = env.sysDevBlock + "/" + std::to_string(major) + ":" + std::to_string(minor);
+    const std::string dev =
+        env.sysDevBlock + "/" + std::to_string(major) + ":" + std::to_string(minor);
     struct stat st;
     if (::stat((dev + "/removable").c_str(), &st) == 0)
         return readFlag(dev + "/removable");

@@ -51,7 +51,9 @@ std::string_view extensionOf(std::string_view name) {
     return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-int sign(long double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int sign(long double v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 bool trashHasEntries(const ShellEnvironment& env) {
     DIR* d = ::opendir((env.trashDir + "/files").c_str());
@@ -72,9 +74,8 @@ bool trashHasEntries(const ShellEnvironment& env) {
 int mimeIcon(const QMimeType& type) {
     if (!type.isValid() || type.isDefault())
         return ShellImageList::FileIndex;
-    return ShellImageList::instance().indexOf(type.iconName().toStdString(),
-                                              {type.genericIconName().toStdString(),
-                                               "text-x-generic"});
+    return ShellImageList::instance().indexOf(
+        type.iconName().toStdString(), {type.genericIconName().toStdString(), "text-x-generic"});
 }
 
 int fileIcon(const std::string& name) {
@@ -279,9 +280,8 @@ HRESULT NamespaceFolder::CompareIDs(uint32_t column, LPCITEMIDLIST a, LPCITEMIDL
         return MakeCompareResult(r);
     const LPCITEMIDLIST restA = NextItem(a), restB = NextItem(b);
     if (IsEmptyPidl(restA) || IsEmptyPidl(restB))
-        return MakeCompareResult(IsEmptyPidl(restA) == IsEmptyPidl(restB)
-                                     ? 0
-                                     : (IsEmptyPidl(restA) ? -1 : 1));
+        return MakeCompareResult(
+            IsEmptyPidl(restA) == IsEmptyPidl(restB) ? 0 : (IsEmptyPidl(restA) ? -1 : 1));
     ComPtr<NamespaceFolder> child;
     const HRESULT hr = bindChild(da, child);
     if (FAILED(hr))
@@ -375,13 +375,12 @@ HRESULT NamespaceFolder::SetNameOf(WindowId owner, LPCITEMIDLIST list, const std
     // A deeper list gets its new last item behind the unchanged items before it.
     ScopedPidl newItem(item);
     ScopedPidl prefix(ClonePidlPrefix(&TaskAllocator::instance(), list, count - 1));
-    *newList = prefix ? CombinePidls(&TaskAllocator::instance(), prefix.get(), newItem.get())
-                      : nullptr;
+    *newList =
+        prefix ? CombinePidls(&TaskAllocator::instance(), prefix.get(), newItem.get()) : nullptr;
     return *newList ? hr : E_OUTOFMEMORY;
 }
 
-HRESULT NamespaceFolder::renameChild(WindowId, const ItemData&, const std::string&,
-                                     LPITEMIDLIST*) {
+HRESULT NamespaceFolder::renameChild(WindowId, const ItemData&, const std::string&, LPITEMIDLIST*) {
     return E_ACCESSDENIED; // the items of virtual folders keep their names
 }
 
@@ -428,6 +427,10 @@ HRESULT NamespaceFolder::GetUIObjectOf(WindowId /*owner*/, uint32_t count,
 HRESULT NamespaceFolder::parsedAttributes(LPCITEMIDLIST list, uint32_t* attributes) {
     if (!attributes || *attributes == 0)
         return S_OK;
+    if (IsEmptyPidl(list)) { // the desktop itself
+        *attributes &= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
+        return S_OK;
+    }
     return GetAttributesOf(1, &list, attributes);
 }
 

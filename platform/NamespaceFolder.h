@@ -26,8 +26,8 @@ public:
     HRESULT GetUIObjectOf(WindowId owner, uint32_t count, const LPCITEMIDLIST* lists,
                           ComPtr<IContextMenu>& out) override;
     HRESULT GetDisplayNameOf(LPCITEMIDLIST list, uint32_t flags, STRRET* name) override;
-    HRESULT SetNameOf(WindowId owner, LPCITEMIDLIST list, const std::string& name,
-                      uint32_t flags, LPITEMIDLIST* newList) override;
+    HRESULT SetNameOf(WindowId owner, LPCITEMIDLIST list, const std::string& name, uint32_t flags,
+                      LPITEMIDLIST* newList) override;
 
     // The folder that a relative list of this namespace names.
     HRESULT bindList(LPCITEMIDLIST list, ComPtr<NamespaceFolder>& out);

@@ -16,7 +16,9 @@ namespace listavo {
 
 namespace {
 
-ComPtr<DesktopFolder> desktop() { return MakeCom<DesktopFolder>(CurrentShellContext()); }
+ComPtr<DesktopFolder> desktop() {
+    return MakeCom<DesktopFolder>(CurrentShellContext());
+}
 
 // The folder of the special folder's path, or "" when this system has none.
 std::string specialFolderPath(const ShellEnvironment& env, int csidl) {
@@ -48,8 +50,9 @@ std::string typeName(const ItemData& d) {
     case ItemKind::File:
     case ItemKind::Link:
     case ItemKind::TrashEntry:
-        return db.mimeTypeForFile(QString::fromUtf8(d.name.data(), qsizetype(d.name.size())),
-                                  QMimeDatabase::MatchExtension)
+        return db
+            .mimeTypeForFile(QString::fromUtf8(d.name.data(), qsizetype(d.name.size())),
+                             QMimeDatabase::MatchExtension)
             .comment()
             .toStdString();
     case ItemKind::Volume:
@@ -127,8 +130,8 @@ uintptr_t SHGetFileInfo(LPCITEMIDLIST list, uint32_t /*attributes*/, SHFILEINFO*
     if (flags & SHGFI_SYSICONINDEX)
         info->iIcon = isDesktop ? ShellImageList::DesktopIndex : parent->childIcon(d, open);
     if (flags & SHGFI_DISPLAYNAME)
-        info->szDisplayName = isDesktop ? root->ownName(SHGDN_NORMAL)
-                                        : GetItemName(parent.Get(), last, SHGDN_NORMAL);
+        info->szDisplayName =
+            isDesktop ? root->ownName(SHGDN_NORMAL) : GetItemName(parent.Get(), last, SHGDN_NORMAL);
     if (flags & SHGFI_TYPENAME)
         info->szTypeName = isDesktop ? std::string("System folder") : typeName(d);
     if (flags & SHGFI_ATTRIBUTES) {

@@ -110,8 +110,8 @@ std::string XdgUserDir(const ShellEnvironment& env, const std::string& key) {
         size_t i = line.find_first_not_of(" \t");
         if (i == std::string::npos || line[i] == '#')
             continue;
-        if (line.compare(i, variable.size(), variable) != 0 ||
-            line.size() <= i + variable.size() || line[i + variable.size()] != '=')
+        if (line.compare(i, variable.size(), variable) != 0 || line.size() <= i + variable.size() ||
+            line[i + variable.size()] != '=')
             continue;
         std::string v = line.substr(i + variable.size() + 1);
         while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r'))

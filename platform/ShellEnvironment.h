@@ -13,15 +13,15 @@
 namespace listavo {
 
 struct ShellEnvironment {
-    std::string home;        // the user's home folder
-    std::string configHome;  // user-dirs.dirs, gtk-3.0/bookmarks, autostart/
-    std::string dataHome;    // applications/, fonts/
-    std::string trashDir;    // the freedesktop trash (files/ and info/)
+    std::string home;       // the user's home folder
+    std::string configHome; // user-dirs.dirs, gtk-3.0/bookmarks, autostart/
+    std::string dataHome;   // applications/, fonts/
+    std::string trashDir;   // the freedesktop trash (files/ and info/)
     std::string mountInfo = "/proc/self/mountinfo";
-    std::string sysDevBlock = "/sys/dev/block";      // <major>:<minor>/removable
-    std::string diskByLabel = "/dev/disk/by-label";   // volume labels
+    std::string sysDevBlock = "/sys/dev/block";     // <major>:<minor>/removable
+    std::string diskByLabel = "/dev/disk/by-label"; // volume labels
     std::string userShares = "/var/lib/samba/usershares";
-    std::string openCommand = "xdg-open";             // opens a path in its default program
+    std::string openCommand = "xdg-open"; // opens a path in its default program
 
     // The environment of this process: $HOME (or the password database), $XDG_CONFIG_HOME,
     // $XDG_DATA_HOME and their defaults below home.
@@ -37,7 +37,8 @@ struct ShellEnvironment {
 using ShellLauncher =
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 
-// What every object of the namespace reads; fixed when a desktop folder is made.
+// What every object of the namespace reads. The environment is fixed when a desktop folder
+// is made; commands take the host and launcher in force when they run.
 struct ShellContext {
     ShellEnvironment env;
     std::shared_ptr<ShellCommandHost> host;

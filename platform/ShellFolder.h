@@ -74,8 +74,7 @@ bool SHGetPathFromIDList(LPCITEMIDLIST list, std::string& path);
 // SHGFI_PIDL). With SHGFI_SYSICONINDEX `info.iIcon` is an index into the shell image list and
 // the answer is that list's handle (see ShellImageList); SHGFI_OPENICON gives the open-state
 // icon. Answers 0 on failure, else non-zero.
-uintptr_t SHGetFileInfo(LPCITEMIDLIST list, uint32_t attributes, SHFILEINFO* info,
-                        uint32_t flags);
+uintptr_t SHGetFileInfo(LPCITEMIDLIST list, uint32_t attributes, SHFILEINFO* info, uint32_t flags);
 
 // ---- Routines of the tree over the interfaces ---------------------------------------------
 
@@ -97,7 +96,7 @@ HRESULT SetStrRet(STRRET& strret, const std::string& text);
 // Parses `path` with `folder` into `list` (relative to that folder; owned by the caller).
 // With `normalize` the path first goes through NormalizePath; an empty path fails without a
 // call to the folder. True only for S_OK; on failure `list` is null.
-bool ParsePath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& list,
-               bool normalize, WindowId owner = 0);
+bool ParsePath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& list, bool normalize,
+               WindowId owner = 0);
 
 } // namespace listavo

@@ -33,7 +33,8 @@ ShellImageList::ShellImageList() {
     }
 }
 
-int ShellImageList::indexOf(const std::string& iconName, const std::vector<std::string>& fallbacks) {
+int ShellImageList::indexOf(const std::string& iconName,
+                            const std::vector<std::string>& fallbacks) {
     std::lock_guard lock(mutex_);
     const auto it = byName_.find(iconName);
     if (it != byName_.end())

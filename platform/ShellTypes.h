@@ -22,8 +22,12 @@ inline constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005u);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+inline constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+inline constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 // A failed system call as a result code: the errno value in the low 16 bits of a failure
 // of the program's own facility, so it can be told apart and turned back into a message.
@@ -143,10 +147,10 @@ enum : uint32_t {
 };
 
 struct SHFILEINFO {
-    int iIcon = -1;              // index into the shell image list
-    uint32_t dwAttributes = 0;   // SHGFI_ATTRIBUTES: the item's SFGAO bits
-    std::string szDisplayName;   // SHGFI_DISPLAYNAME: the item's normal display name
-    std::string szTypeName;      // SHGFI_TYPENAME: a description of the item's type
+    int iIcon = -1;            // index into the shell image list
+    uint32_t dwAttributes = 0; // SHGFI_ATTRIBUTES: the item's SFGAO bits
+    std::string szDisplayName; // SHGFI_DISPLAYNAME: the item's normal display name
+    std::string szTypeName;    // SHGFI_TYPENAME: a description of the item's type
 };
 
 } // namespace listavo

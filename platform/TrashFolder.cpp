@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,7 +103,8 @@ std::string TrashFolder::originalName(const std::string& entry) const {
 
 std::string TrashFolder::childName(const ItemData& item, uint32_t flags) const {
     if (flags & SHGDN_FORPARSING)
-        return (flags & SHGDN_INFOLDER) ? item.name : std::string(kScheme) + PercentEncode(item.name);
+        return (flags & SHGDN_INFOLDER) ? item.name
+                                        : std::string(kScheme) + PercentEncode(item.name);
     const std::string original = originalName(item.name);
     return original.empty() || original == "/" ? item.name : original;
 }
@@ -111,8 +113,8 @@ HRESULT TrashFolder::childAttributes(const ItemData& item, uint32_t requested, u
     struct stat st;
     if (::lstat(JoinPath(filesDir(), item.name).c_str(), &st) != 0)
         return HResultFromErrno(errno);
-    if ((requested & SFGAO_VALIDATE) &&
-        (static_cast<uint64_t>(st.st_dev) != item.dev || static_cast<uint64_t>(st.st_ino) != item.ino))
+    if ((requested & SFGAO_VALIDATE) && (static_cast<uint64_t>(st.st_dev) != item.dev ||
+                                         static_cast<uint64_t>(st.st_ino) != item.ino))
         return HResultFromErrno(ENOENT);
     out = SFGAO_HASPROPSHEET;
     if (::access(filesDir().c_str(), W_OK | X_OK) == 0)

@@ -19,9 +19,7 @@ public:
 
     std::string ownPath() const override { return {}; }
     std::string ownName(uint32_t flags) const override;
-    bool accepts(const ItemData& item) const override {
-        return item.kind == ItemKind::TrashEntry;
-    }
+    bool accepts(const ItemData& item) const override { return item.kind == ItemKind::TrashEntry; }
     HRESULT bindChild(const ItemData& item, ComPtr<NamespaceFolder>& out) override;
     std::string childPath(const ItemData&) const override { return {}; }
     std::string childName(const ItemData& item, uint32_t flags) const override;
