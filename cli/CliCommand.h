@@ -24,6 +24,7 @@ struct Registry {
 
 void registerSingleFolderCommands(Registry& r);
 void registerTextCommands(Registry& r);
+void registerBranchCommands(Registry& r);
 
 // Writes lines to standard output, each followed by "\n", in large blocks.
 class LineWriter {

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     Registry registry{app, chosen};
     registerSingleFolderCommands(registry);
     registerTextCommands(registry);
+    registerBranchCommands(registry);
 
     try {
         app.parse(argc, argv);

@@ -39,17 +39,20 @@ bool ListOrder::isFastPath(std::string_view s) {
     return true;
 }
 
-int ListOrder::collate(std::string_view a, std::string_view b) const {
-    if (isFastPath(a) && isFastPath(b)) {
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            const int wa = weight_[static_cast<unsigned char>(a[i])];
-            const int wb = weight_[static_cast<unsigned char>(b[i])];
-            if (wa != wb)
-                return wa < wb ? -1 : 1;
-        }
-        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+int ListOrder::collateFast(std::string_view a, std::string_view b) const {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int wa = weight_[static_cast<unsigned char>(a[i])];
+        const int wb = weight_[static_cast<unsigned char>(b[i])];
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
     }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int ListOrder::collate(std::string_view a, std::string_view b) const {
+    if (isFastPath(a) && isFastPath(b))
+        return collateFast(a, b);
     const QString qa = QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
     const QString qb = QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
     const int r = collator_.compare(qa, qb);

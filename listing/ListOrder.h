@@ -34,6 +34,15 @@ public:
     };
     Less lessFunction() const { return Less{this}; }
 
+    // For callers that sort many long strings and know which of them take the fast path:
+    // whether a text takes it, and the collation of two texts that both do (the same
+    // result as collate(), without checking them again).
+    static bool isFastText(std::string_view s) { return isFastPath(s); }
+    int collateFast(std::string_view a, std::string_view b) const;
+    // The weight of one printable ASCII character on the fast path; letters and their
+    // capitals share one, every other character has its own.
+    int weight(char c) const { return weight_[static_cast<unsigned char>(c) & 0x7F]; }
+
 private:
     static bool isFastPath(std::string_view s);
 

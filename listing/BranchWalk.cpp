@@ -1,0 +1,137 @@
+#include "BranchWalk.h"
+
+#include "BranchEngine.h"
+#include "FileList.h"
+#include "FolderSearch.h"
+#include "TextFormat.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace listavo {
+
+std::atomic<bool> StopFlag{false};
+
+void LineCollector::write(std::string_view block) {
+    while (!block.empty()) {
+        const size_t end = block.find('\n');
+        if (end == std::string_view::npos) {
+            lines.emplace_back(block);
+            break;
+        }
+        lines.emplace_back(block.substr(0, end));
+        block.remove_prefix(end + 1);
+    }
+}
+
+std::string WalkProgress::folder() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return folder_;
+}
+
+void WalkProgress::setFolder(std::string path) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    folder_ = std::move(path);
+}
+
+using detail::WalkKind;
+using detail::WalkSpec;
+
+WalkResult LiesVerzeichnisse(const std::string& root, std::string_view pattern, LineSink& out,
+                             const WalkControl& control) {
+    WalkSpec spec;
+    spec.kind = WalkKind::Dirs;
+    spec.root = root;
+    spec.pattern.assign(pattern);
+    return detail::RunWalk(spec, out, control, nullptr);
+}
+
+WalkResult LiesNamen(const std::string& root, std::string_view pattern, LineSink& out,
+                     bool relative, const WalkControl& control) {
+    WalkSpec spec;
+    spec.kind = WalkKind::Names;
+    spec.root = root;
+    spec.pattern.assign(pattern);
+    spec.relative = relative;
+    spec.honourStop = true;
+    return detail::RunWalk(spec, out, control, nullptr);
+}
+
+WalkResult LiesAllesNeu(const std::string& root, std::string_view pattern, bool relative,
+                        std::vector<std::string> alsoSorted, LineSink& out,
+                        const WalkControl& control) {
+    WalkSpec spec;
+    spec.kind = WalkKind::All;
+    spec.root = root;
+    spec.pattern.assign(pattern);
+    spec.relative = relative;
+    spec.alsoSorted = std::move(alsoSorted);
+    return detail::RunWalk(spec, out, control, nullptr);
+}
+
+WalkResult XTree(const std::string& root, std::string_view pattern, LineSink& out,
+                 SummaryTotals& totals, const WalkControl& control) {
+    WalkSpec spec;
+    spec.kind = WalkKind::Summary;
+    spec.root = root;
+    spec.pattern.assign(pattern);
+    totals = SummaryTotals{};
+    return detail::RunWalk(spec, out, control, &totals);
+}
+
+WalkResult TreeCaptions(const std::string& root, LineSink& out, const WalkControl& control) {
+    WalkSpec spec;
+    spec.kind = WalkKind::Captions;
+    spec.root = root;
+    spec.pattern = "*.*";
+    return detail::RunWalk(spec, out, control, nullptr);
+}
+
+uint64_t DirBytes(FileList& list, const std::string& folder, bool* ok) {
+    if (!list.setFolder(folder)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    if (ok)
+        *ok = true;
+    const int fd = OpenFolder(list.folder());
+    if (fd < 0)
+        return 0;
+    uint64_t sum = 0;
+    FolderEntry e;
+    for (const auto& name : list.names())
+        if (LookupEntryAt(fd, name, e))
+            sum += e.size;
+    ::close(fd);
+    return sum;
+}
+
+std::string SummaryColumnHeader() {
+    return "Verzeichnisname" + std::string(85, ' ') + "Bytes" + std::string(19, ' ') + "\tDateien";
+}
+
+std::string SummaryLine(std::string_view folderPath, uint64_t bytes, uint64_t files) {
+    std::string line(folderPath);
+    const size_t chars = TextLength(line);
+    if (chars < 100)
+        line.append(100 - chars, ' ');
+    const std::string digits = std::to_string(bytes);
+    line += digits;
+    const size_t now = std::max<size_t>(chars, 100) + digits.size();
+    if (now < 120)
+        line.append(120 - now, ' ');
+    line += '\t';
+    line += std::to_string(files);
+    return line;
+}
+
+bool IsOutlinePlaceholder(std::string_view line) {
+    return line == "\tu**" || line == "\t ";
+}
+
+void RemoveOutlinePlaceholders(std::vector<std::string>& lines) {
+    std::erase_if(lines, [](const std::string& l) { return IsOutlinePlaceholder(l); });
+}
+
+} // namespace listavo

@@ -1,0 +1,147 @@
+#include "BranchWorker.h"
+
+#include "TextFormat.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace listavo {
+
+namespace {
+
+class ByteArraySink : public LineSink {
+public:
+    explicit ByteArraySink(QByteArray& text) : text_(text) {}
+    void write(std::string_view lines) override {
+        text_.append(lines.data(), qsizetype(lines.size()));
+    }
+
+private:
+    QByteArray& text_;
+};
+
+} // namespace
+
+struct BranchWorker::Job {
+    quint64 ticket = 0;
+    BranchCommand command = BranchCommand::Dirs;
+    BranchListingOptions options;
+    std::atomic<bool> cancel{false};
+    WalkProgress progress;
+    QThread* thread = nullptr;
+    BranchResult result;
+
+    void run() {
+        WalkControl control;
+        control.cancel = &cancel;
+        control.progress = &progress;
+        if (command == BranchCommand::Names)
+            control.stopFlag = &StopFlag;
+        ByteArraySink sink(result.text);
+        const BranchOutcome outcome = RunBranchListing(command, options, sink, control);
+        if (cancel.load())
+            return;
+        if (!result.text.isEmpty() && result.text.endsWith('\n'))
+            result.text.chop(1);
+        result.ticket = ticket;
+        result.command = command;
+        result.status = outcome.walk.status;
+        result.error = outcome.walk.error;
+        result.lineCount = qint64(outcome.walk.lines);
+        result.folders = outcome.walk.folders;
+        result.files = outcome.walk.files;
+        result.totals = outcome.totals;
+        if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
+            !cancel.load()) {
+            auto list = std::make_shared<FileList>();
+            bool ok = false;
+            DirBytes(*list, outcome.totals.currentFolder, &ok);
+            if (ok)
+                result.currentFolder = std::move(list);
+        }
+    }
+};
+
+BranchWorker::BranchWorker(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+    qRegisterMetaType<listavo::BranchResult>();
+    timer_->setInterval(150);
+    connect(timer_, &QTimer::timeout, this, &BranchWorker::pollProgress);
+}
+
+BranchWorker::~BranchWorker() {
+    for (const auto& job : jobs_)
+        job->cancel = true;
+    for (const auto& job : jobs_) {
+        job->thread->wait();
+        delete job->thread;
+    }
+}
+
+quint64 BranchWorker::currentTicket() const {
+    return current_ ? current_->ticket : 0;
+}
+
+void BranchWorker::setProgressInterval(int ms) {
+    timer_->setInterval(ms);
+}
+
+void BranchWorker::cancel() {
+    if (current_)
+        current_->cancel = true;
+    current_.reset();
+    timer_->stop();
+}
+
+quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options) {
+    cancel();
+    auto job = std::make_shared<Job>();
+    job->ticket = nextTicket_++;
+    job->command = command;
+    job->options = options;
+    if (command == BranchCommand::Names)
+        StopFlag = false;
+    Job* raw = job.get();
+    job->thread = QThread::create([raw] { raw->run(); });
+    job->thread->setObjectName(QStringLiteral("listavo-walk"));
+    connect(job->thread, &QThread::finished, this, [this, job] { jobEnded(job); });
+    jobs_.push_back(job);
+    current_ = job;
+    lastFolders_ = lastFiles_ = ~0ull;
+    lastFolder_.clear();
+    job->thread->start();
+    timer_->start();
+    return job->ticket;
+}
+
+void BranchWorker::jobEnded(const std::shared_ptr<Job>& job) {
+    jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
+    job->thread->deleteLater();
+    job->thread = nullptr;
+    if (job != current_ || job->cancel.load())
+        return;
+    current_.reset();
+    timer_->stop();
+    Q_EMIT finished(job->result);
+}
+
+void BranchWorker::pollProgress() {
+    if (!current_)
+        return;
+    WalkProgress& p = current_->progress;
+    const quint64 folders = p.folders.load(std::memory_order_relaxed);
+    const quint64 files = p.files.load(std::memory_order_relaxed);
+    const std::string folder = p.folder();
+    p.requestFolder();
+    const QString shown = QString::fromStdString(DisplayName(folder));
+    if (folders == lastFolders_ && files == lastFiles_ && shown == lastFolder_)
+        return;
+    lastFolders_ = folders;
+    lastFiles_ = files;
+    lastFolder_ = shown;
+    Q_EMIT progress(current_->ticket, folders, files, shown);
+}
+
+} // namespace listavo

@@ -1,0 +1,77 @@
+#pragma once
+
+// Runs branch listings off the GUI thread for the main window: one listing at a time,
+// with throttled progress, cancellation, and the finished lines delivered in one piece.
+
+#include "BranchListings.h"
+#include "FileList.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+namespace listavo {
+
+struct BranchResult {
+    quint64 ticket = 0;
+    BranchCommand command = BranchCommand::Dirs;
+    WalkStatus status = WalkStatus::Completed; // Completed or Unreadable (cancelled walks
+                                               // deliver nothing)
+    int error = 0;                             // errno when Unreadable
+    QByteArray text; // the pane's lines, UTF-8, joined by "\n" (no line end after the last)
+    qint64 lineCount = 0;
+    quint64 folders = 0;                     // folders read
+    quint64 files = 0;                       // files listed (Summary: counted)
+    SummaryTotals totals;                    // Summary: SumFiles, SumBytes, current folder
+    std::shared_ptr<FileList> currentFolder; // Summary: that folder, already read (as
+                                             // DirBytes leaves it); null when no folder moved
+};
+
+class BranchWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit BranchWorker(QObject* parent = nullptr);
+    ~BranchWorker() override; // cancels what runs and waits for it
+
+    // Starts a listing. One still running is cancelled first; nothing of it is delivered.
+    // A name listing lowers StopFlag first. Returns the new listing's ticket.
+    quint64 start(BranchCommand command, const BranchListingOptions& options);
+
+    // Cancels the running listing, if any; it delivers nothing.
+    void cancel();
+
+    bool isRunning() const { return current_ != nullptr; }
+    quint64 currentTicket() const;
+
+    // How often progress is reported while a listing runs (default 150 ms).
+    void setProgressInterval(int ms);
+
+Q_SIGNALS:
+    // Folders read and files found so far, and the folder being read (display form).
+    void progress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
+    // A listing ran to its end (or its root could not be opened).
+    void finished(const listavo::BranchResult& result);
+
+private:
+    struct Job;
+    void pollProgress();
+    void jobEnded(const std::shared_ptr<Job>& job);
+
+    std::shared_ptr<Job> current_;
+    std::vector<std::shared_ptr<Job>> jobs_; // running, the current one included
+    quint64 nextTicket_ = 1;
+    QTimer* timer_;
+    quint64 lastFolders_ = ~0ull;
+    quint64 lastFiles_ = ~0ull;
+    QString lastFolder_;
+};
+
+} // namespace listavo
+
+Q_DECLARE_METATYPE(listavo::BranchResult)

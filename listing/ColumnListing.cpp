@@ -1,0 +1,46 @@
+#include "ColumnListing.h"
+
+#include "FolderSearch.h"
+#include "TextFormat.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace listavo {
+
+std::vector<std::string> ColumnLines(const FileList& list, int mode) {
+    // Every mode looks each file up, so that columns taken one after another line up.
+    std::vector<std::string> lines;
+    const int fd = OpenFolder(list.folder());
+    if (fd < 0)
+        return lines;
+    lines.reserve(list.names().size());
+    FolderEntry e;
+    for (const auto& name : list.names()) {
+        if (!LookupEntryAt(fd, name, e))
+            continue;
+        switch (mode) {
+        case 2:
+            lines.push_back(IntToDottedStr(e.size));
+            break;
+        case 3:
+            lines.push_back(FileTimeText(e.mtime));
+            break;
+        case 4:
+            lines.push_back(AttrToStr(e.attr));
+            break;
+        default:
+            lines.push_back(DisplayName(name));
+        }
+    }
+    ::close(fd);
+    std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+int NextColumnMode(int mode) {
+    const int next = mode + 1;
+    return next >= 5 || next < 1 ? 1 : next;
+}
+
+} // namespace listavo
