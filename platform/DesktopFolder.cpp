@@ -35,10 +35,16 @@ constexpr std::string_view kDesktopScheme = "desktop:///";
 } // namespace
 
 DesktopFolder::DesktopFolder(std::shared_ptr<const ShellContext> context)
-    : NamespaceFolder(std::move(context)) {
-    desktopDir_ = XdgUserDir(this->context().env, "DESKTOP");
-    if (!desktopDir_.empty())
-        desktopFs_ = MakeCom<FileSystemFolder>(contextPtr(), desktopDir_);
+    : NamespaceFolder(std::move(context)) {}
+
+FileSystemFolder* DesktopFolder::entries() const {
+    if (!entriesLookedUp_) {
+        entriesLookedUp_ = true;
+        desktopDir_ = XdgUserDir(context().env, "DESKTOP");
+        if (!desktopDir_.empty())
+            desktopFs_ = MakeCom<FileSystemFolder>(contextPtr(), desktopDir_);
+    }
+    return desktopFs_.Get();
 }
 
 LPITEMIDLIST DesktopFolder::VirtualItem(ItemKind kind) {
@@ -57,6 +63,7 @@ bool DesktopFolder::homeItem(ItemData& out) const {
 }
 
 std::string DesktopFolder::ownPath() const {
+    entries();
     return FolderExists(desktopDir_) ? TrimTrailingSlashes(desktopDir_) : std::string();
 }
 
@@ -76,7 +83,7 @@ bool DesktopFolder::accepts(const ItemData& item) const {
     case ItemKind::Bookmarks:
         return true;
     default:
-        return desktopFs_ && IsFileSystemEntry(item.kind);
+        return entries() && IsFileSystemEntry(item.kind);
     }
 }
 
@@ -90,10 +97,10 @@ HRESULT DesktopFolder::EnumObjects(WindowId owner, uint32_t flags, ComPtr<IEnumI
         items.push_back(virtualData(ItemKind::Trash));
         items.push_back(virtualData(ItemKind::Network));
     }
-    ComPtr<IEnumIDList> entries;
-    if (desktopFs_)
-        desktopFs_->EnumObjects(owner, flags, entries);
-    out = MakeCom<ItemListEnumerator>(std::move(items), std::move(entries));
+    ComPtr<IEnumIDList> fromFolder;
+    if (entries())
+        entries()->EnumObjects(owner, flags, fromFolder);
+    out = MakeCom<ItemListEnumerator>(std::move(items), std::move(fromFolder));
     return S_OK;
 }
 
@@ -138,8 +145,8 @@ HRESULT DesktopFolder::ParseDisplayName(WindowId owner, const std::string& name,
             }
             break;
         }
-        if (!first && hr == E_INVALIDARG && desktopFs_)
-            hr = desktopFs_->parseRelative(text, &rest.out());
+        if (!first && hr == E_INVALIDARG && entries())
+            hr = entries()->parseRelative(text, &rest.out());
     }
     if (SUCCEEDED(hr) && !*list) {
         *list = CombinePidls(&TaskAllocator::instance(), first.get(), rest.get());
@@ -175,21 +182,21 @@ HRESULT DesktopFolder::bindChild(const ItemData& item, ComPtr<NamespaceFolder>& 
         out = MakeCom<BookmarksFolder>(contextPtr());
         return S_OK;
     default:
-        return desktopFs_ ? desktopFs_->bindChild(item, out) : E_INVALIDARG;
+        return entries() ? entries()->bindChild(item, out) : E_INVALIDARG;
     }
 }
 
 std::string DesktopFolder::childPath(const ItemData& item) const {
     if (item.kind == ItemKind::Home)
         return TrimTrailingSlashes(context().env.home);
-    if (IsFileSystemEntry(item.kind) && desktopFs_)
-        return desktopFs_->childPath(item);
+    if (IsFileSystemEntry(item.kind) && entries())
+        return entries()->childPath(item);
     return {};
 }
 
 std::string DesktopFolder::childName(const ItemData& item, uint32_t flags) const {
     if (IsFileSystemEntry(item.kind))
-        return desktopFs_ ? desktopFs_->childName(item, flags) : std::string();
+        return entries() ? entries()->childName(item, flags) : std::string();
     if (!(flags & SHGDN_FORPARSING))
         return VirtualItemName(item.kind);
     if (item.kind == ItemKind::Home)
@@ -228,14 +235,14 @@ HRESULT DesktopFolder::childAttributes(const ItemData& item, uint32_t requested,
             out |= SFGAO_HASSUBFOLDER;
         return S_OK;
     default:
-        return desktopFs_ ? desktopFs_->childAttributes(item, requested, out) : E_INVALIDARG;
+        return entries() ? entries()->childAttributes(item, requested, out) : E_INVALIDARG;
     }
 }
 
 HRESULT DesktopFolder::renameChild(WindowId owner, const ItemData& item, const std::string& name,
                                    LPITEMIDLIST* newList) {
-    if (IsFileSystemEntry(item.kind) && desktopFs_)
-        return desktopFs_->renameChild(owner, item, name, newList);
+    if (IsFileSystemEntry(item.kind) && entries())
+        return entries()->renameChild(owner, item, name, newList);
     return NamespaceFolder::renameChild(owner, item, name, newList);
 }
 

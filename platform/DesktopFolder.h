@@ -36,9 +36,13 @@ public:
 
 private:
     bool homeItem(ItemData& out) const;
+    // The folder of the desktop's entries, or null when the user has none. Looked up on first
+    // use: most lists never reach the desktop's own entries.
+    FileSystemFolder* entries() const;
 
-    std::string desktopDir_;
-    ComPtr<FileSystemFolder> desktopFs_; // null when the user has no desktop folder
+    mutable bool entriesLookedUp_ = false;
+    mutable std::string desktopDir_;
+    mutable ComPtr<FileSystemFolder> desktopFs_;
 };
 
 } // namespace listavo
