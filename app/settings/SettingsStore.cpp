@@ -93,15 +93,17 @@ QString Reason(QSettings::Status status, const QString& folder) {
     return QStringLiteral("the file could not be written");
 }
 
+// Every value is written as text, so it reads back the same way from this process's
+// cache of the file as from the file itself.
 void Write(QSettings& s, const StoredSettings& v) {
     s.beginGroup(Section);
     if (v.windowState)
         s.setValue(KeyState, StateText(*v.windowState));
     if (v.normalGeometry) {
-        s.setValue(KeyLeft, v.normalGeometry->x());
-        s.setValue(KeyTop, v.normalGeometry->y());
-        s.setValue(KeyWidth, v.normalGeometry->width());
-        s.setValue(KeyHeight, v.normalGeometry->height());
+        s.setValue(KeyLeft, QString::number(v.normalGeometry->x()));
+        s.setValue(KeyTop, QString::number(v.normalGeometry->y()));
+        s.setValue(KeyWidth, QString::number(v.normalGeometry->width()));
+        s.setValue(KeyHeight, QString::number(v.normalGeometry->height()));
     }
     const QStringList& keys = SettingsStore::PropertyKeys();
     auto setBool = [&](int i, const std::optional<bool>& b) {
@@ -208,25 +210,21 @@ bool SettingsStore::save(const StoredSettings& values, QString* error) const {
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("the folder \"%1\" cannot be created").arg(folder));
 
-    QSettings::Status status;
     {
-        QSettings s(filePath_, QSettings::IniFormat);
-        Write(s, values);
-        s.sync();
-        status = s.status();
-    }
-    if (status == QSettings::FormatError && Writable(folder)) {
-        // A file QSettings cannot parse is never merged into: keep it aside and start a
-        // fresh one, so a damaged file does not block saving for ever.
-        const QString aside = filePath_ + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        if (QFile::rename(filePath_, aside)) {
-            QSettings s(filePath_, QSettings::IniFormat);
-            Write(s, values);
-            s.sync();
-            status = s.status();
+        // A file QSettings cannot parse is never merged into: it is kept aside and a fresh
+        // one written, so a damaged file does not block saving for ever.
+        const QSettings probe(filePath_, QSettings::IniFormat);
+        probe.allKeys(); // the file is parsed on first use
+        if (probe.status() == QSettings::FormatError && Writable(folder)) {
+            const QString aside = filePath_ + QStringLiteral(".damaged");
+            QFile::remove(aside);
+            QFile::rename(filePath_, aside);
         }
     }
+    QSettings s(filePath_, QSettings::IniFormat);
+    Write(s, values);
+    s.sync();
+    const QSettings::Status status = s.status();
     if (status != QSettings::NoError)
         return failed(Reason(status, folder));
     if (error)

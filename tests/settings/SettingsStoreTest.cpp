@@ -1,0 +1,231 @@
+#include "SettingsStore.h"
+
+#include "TempTree.h"
+#include "Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace listavo;
+
+namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+StoredSettings Everything() {
+    StoredSettings v;
+    v.windowState = WindowState::Maximized;
+    v.normalGeometry = QRect(-20, 40, 584, 436);
+    v.menu14Checked = false;
+    v.zeitPfadChecked = false;
+    v.allesChecked = true;
+    v.bAllesFlat = true;
+    v.bStempelFlat = false;
+    v.allesTag = 0;
+    v.zeitPfadTag = 1;
+    v.menu14Tag = -3;
+    v.richEdit1Font = QStringLiteral("DejaVu Sans Mono,10,-1,5,700,1,0,0,0,0,0,0,0,0,0,1");
+    v.richEdit1FontColor = QStringLiteral("#1a2B3c");
+    v.shellTree1Path = QString::fromUtf8("/home/jürgen/a, b; c=d [x] \"q\" #1");
+    v.label2Caption = QStringLiteral("30");
+    return v;
+}
+
+void ExpectEqual(const StoredSettings& a, const StoredSettings& b) {
+    EXPECT_EQ(a.windowState, b.windowState);
+    EXPECT_EQ(a.normalGeometry, b.normalGeometry);
+    EXPECT_EQ(a.menu14Checked, b.menu14Checked);
+    EXPECT_EQ(a.zeitPfadChecked, b.zeitPfadChecked);
+    EXPECT_EQ(a.allesChecked, b.allesChecked);
+    EXPECT_EQ(a.bAllesFlat, b.bAllesFlat);
+    EXPECT_EQ(a.bStempelFlat, b.bStempelFlat);
+    EXPECT_EQ(a.allesTag, b.allesTag);
+    EXPECT_EQ(a.zeitPfadTag, b.zeitPfadTag);
+    EXPECT_EQ(a.menu14Tag, b.menu14Tag);
+    EXPECT_EQ(a.richEdit1Font, b.richEdit1Font);
+    EXPECT_EQ(a.richEdit1FontColor, b.richEdit1FontColor);
+    EXPECT_EQ(a.shellTree1Path, b.shellTree1Path);
+    EXPECT_EQ(a.label2Caption, b.label2Caption);
+}
+
+} // namespace
+
+TEST(SettingsStore, RoundTripThroughAReadableFile) {
+    TempTree t;
+    // The folder of the user's configuration file is created on the first save.
+    const SettingsStore store(Q(t.path("config/listavo/listavo.ini")));
+    QString error = QStringLiteral("stale");
+    ASSERT_TRUE(store.save(Everything(), &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    ExpectEqual(SettingsStore(store.filePath()).load(), Everything());
+
+    const std::string text = Read(t.path("config/listavo/listavo.ini"));
+    EXPECT_EQ(text.rfind("[position]", 0), 0u) << text;
+    for (const char* line : {"menu14.Checked=false", "ZeitPfad.Tag=1", "Label2.Caption=30",
+                             "WindowState=maximized", "WindowWidth=584"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+
+    // A page indent is stored as the text it is, whatever it holds.
+    StoredSettings odd;
+    odd.label2Caption = QStringLiteral("-10 abc");
+    ASSERT_TRUE(store.save(odd));
+    EXPECT_EQ(store.load().label2Caption, QStringLiteral("-10 abc"));
+}
+
+TEST(SettingsStore, MissingFileOrSectionGivesNothing) {
+    TempTree t;
+    ExpectEqual(SettingsStore(Q(t.path("none.ini"))).load(), StoredSettings{});
+    Write(t.path("other.ini"), "[other]\nmenu14.Checked=false\n[General]\nAlles.Tag=1\n");
+    ExpectEqual(SettingsStore(Q(t.path("other.ini"))).load(), StoredSettings{});
+    Write(t.path("empty.ini"), "");
+    ExpectEqual(SettingsStore(Q(t.path("empty.ini"))).load(), StoredSettings{});
+}
+
+TEST(SettingsStore, EntriesThatDoNotFitAreSkipped) {
+    TempTree t;
+    Write(t.path("listavo.ini"), "[position]\n"
+                                 "menu14.Checked=vielleicht\n"
+                                 "ZeitPfad.Checked=false\n"
+                                 "Alles.Checked=TRUE\n"
+                                 "BAlles.Flat=1\n"
+                                 "BStempel.Flat=\n"
+                                 "Alles.Tag=abc\n"
+                                 "ZeitPfad.Tag= 1\n"
+                                 "menu14.Tag=99999999999\n"
+                                 "RichEdit1.Font=\n"
+                                 "RichEdit1.Font.Color=blue\n"
+                                 "ShellTree1.Path=/home/user\n"
+                                 "Label2.Caption=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x18junk)\n"
+                                 "WindowState=fullscreen\n"
+                                 "WindowLeft=10\n"
+                                 "WindowTop=20\n"
+                                 "WindowWidth=-5\n"
+                                 "WindowHeight=100\n");
+    const StoredSettings v = SettingsStore(Q(t.path("listavo.ini"))).load();
+    EXPECT_EQ(v.menu14Checked, std::nullopt);
+    EXPECT_EQ(v.zeitPfadChecked, false);
+    EXPECT_EQ(v.allesChecked, true);
+    EXPECT_EQ(v.bAllesFlat, true);
+    EXPECT_EQ(v.bStempelFlat, std::nullopt);
+    EXPECT_EQ(v.allesTag, std::nullopt);
+    EXPECT_EQ(v.zeitPfadTag, 1);
+    EXPECT_EQ(v.menu14Tag, std::nullopt);
+    EXPECT_EQ(v.richEdit1Font, std::nullopt);
+    EXPECT_EQ(v.richEdit1FontColor, std::nullopt);
+    EXPECT_EQ(v.shellTree1Path, QStringLiteral("/home/user"));
+    EXPECT_EQ(v.label2Caption, std::nullopt);
+    EXPECT_EQ(v.windowState, std::nullopt);
+    EXPECT_EQ(v.normalGeometry, std::nullopt);
+
+    // A font written by hand without quotes comes back whole.
+    Write(t.path("font.ini"), "[position]\nRichEdit1.Font=Monospace,9,-1,5,400,0,0,0,0,0\n");
+    EXPECT_EQ(SettingsStore(Q(t.path("font.ini"))).load().richEdit1Font,
+              QStringLiteral("Monospace,9,-1,5,400,0,0,0,0,0"));
+}
+
+TEST(SettingsStore, BinaryJunkGivesNothingAndIsReplacedOnSave) {
+    TempTree t;
+    std::mt19937 rng(7);
+    int keptAside = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::string junk(4096, '\0');
+        for (auto& c : junk)
+            c = static_cast<char>(rng());
+        // Every second file looks like a section at first.
+        if (round % 2)
+            junk = "[position]\n" + junk;
+        const std::string path = t.path("junk" + std::to_string(round) + ".ini");
+        Write(path, junk);
+        const SettingsStore store(Q(path));
+        const StoredSettings v = store.load();
+        // Whatever could be read must be a proper value; nothing else is handed over.
+        EXPECT_FALSE(v.menu14Checked.has_value() || v.allesTag.has_value() ||
+                     v.normalGeometry.has_value())
+            << round;
+        QString error;
+        ASSERT_TRUE(store.save(Everything(), &error)) << error.toStdString();
+        ExpectEqual(SettingsStore(Q(path)).load(), Everything());
+        // A file that cannot be parsed at all is kept aside, not merged into.
+        if (Read(path + ".damaged") == junk)
+            ++keptAside;
+    }
+    EXPECT_GT(keptAside, 0);
+}
+
+TEST(SettingsStore, SavingKeepsWhatItDoesNotWrite) {
+    TempTree t;
+    Write(t.path("listavo.ini"), "[mine]\nnote=kept\n\n[position]\nmenu14.Checked=false\n");
+    const SettingsStore store(Q(t.path("listavo.ini")));
+    StoredSettings v;
+    v.zeitPfadChecked = false;
+    ASSERT_TRUE(store.save(v));
+    const StoredSettings back = store.load();
+    EXPECT_EQ(back.menu14Checked, false);
+    EXPECT_EQ(back.zeitPfadChecked, false);
+    EXPECT_NE(Read(t.path("listavo.ini")).find("note=kept"), std::string::npos);
+}
+
+TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
+    // The child runs as nobody when the tests run as root.
+    TempTree t;
+    t.mode("", 0755);
+    t.dir("locked");
+    const std::string before = "[position]\nmenu14.Checked=false\n";
+    Write(t.path("locked/listavo.ini"), before);
+    t.mode("locked/listavo.ini", 0444);
+    t.mode("locked", 0555);
+    t.dir("home");
+    t.mode("home", 0555);
+
+    const std::string result = RunUnprivileged([&] {
+        QString error1, error2;
+        const bool saved1 =
+            SettingsStore(Q(t.path("locked/listavo.ini"))).save(Everything(), &error1);
+        // The user's configuration folder cannot be created.
+        const bool saved2 =
+            SettingsStore(Q(t.path("home/listavo/listavo.ini"))).save(Everything(), &error2);
+        return std::string(saved1 ? "saved" : "failed") + "|" + error1.toStdString() + "|" +
+               (saved2 ? "saved" : "failed") + "|" + error2.toStdString();
+    });
+    EXPECT_EQ(result.rfind("failed|", 0), 0u) << result;
+    EXPECT_NE(result.find("|failed|"), std::string::npos) << result;
+    EXPECT_NE(result.find(t.path("locked/listavo.ini")), std::string::npos) << result;
+    EXPECT_NE(result.find(t.path("home/listavo/listavo.ini")), std::string::npos) << result;
+    EXPECT_EQ(Read(t.path("locked/listavo.ini")), before);
+    // The values that are there still load.
+    EXPECT_EQ(SettingsStore(Q(t.path("locked/listavo.ini"))).load().menu14Checked, false);
+}
+
+TEST(SettingsStore, PortableFileBesideTheExecutableWhenWritable) {
+    TempTree t;
+    t.mode("", 0755);
+    t.dir("bin");
+    t.dir("config");
+    const QString config = Q(t.path("config"));
+    const QString inConfig = Q(t.path("config/listavo/listavo.ini"));
+    EXPECT_EQ(SettingsStore::Locate(Q(t.path("bin")), config), inConfig);
+    Write(t.path("bin/listavo.ini"), "");
+    t.mode("bin/listavo.ini", 0666);
+    EXPECT_EQ(SettingsStore::Locate(Q(t.path("bin")), config), Q(t.path("bin/listavo.ini")));
+    // A folder the user may not write (an installed program) is not used.
+    t.mode("bin", 0555);
+    const std::string located = RunUnprivileged(
+        [&] { return SettingsStore::Locate(Q(t.path("bin")), config).toStdString(); });
+    EXPECT_EQ(Q(located), inConfig);
+}
