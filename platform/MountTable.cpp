@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace listavo {
 
@@ -117,16 +118,13 @@ std::vector<VolumeInfo> ShownVolumes(const std::vector<MountEntry>& table) {
         return v;
     };
     // The last mount on each mount point is the one in sight.
+    std::unordered_map<std::string, size_t> lastIndex;
+    for (size_t i = 0; i < table.size(); ++i)
+        lastIndex[TrimTrailingSlashes(table[i].mountPoint)] = i;
     std::vector<const MountEntry*> last;
-    for (const auto& e : table) {
-        const std::string mp = TrimTrailingSlashes(e.mountPoint);
-        auto it = std::find_if(last.begin(), last.end(), [&](const MountEntry* o) {
-            return TrimTrailingSlashes(o->mountPoint) == mp;
-        });
-        if (it != last.end())
-            last.erase(it);
-        last.push_back(&e);
-    }
+    for (size_t i = 0; i < table.size(); ++i)
+        if (lastIndex[TrimTrailingSlashes(table[i].mountPoint)] == i)
+            last.push_back(&table[i]);
     std::vector<VolumeInfo> out;
     VolumeInfo root;
     root.mountPoint = "/";
