@@ -120,7 +120,8 @@ uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& pa
     const std::string_view last = LastComponent(path);
     if (!last.empty() && last[0] == '.')
         a |= SFGAO_GHOSTED;
-    if ((requested & SFGAO_DROPTARGET) && ::access(path.c_str(), W_OK | X_OK) == 0)
+    if ((requested & SFGAO_DROPTARGET) &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
         a |= SFGAO_DROPTARGET;
     if ((requested & SFGAO_HASSUBFOLDER) && HasSubfolder(AT_FDCWD, path))
         a |= SFGAO_HASSUBFOLDER;

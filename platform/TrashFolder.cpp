@@ -117,7 +117,7 @@ HRESULT TrashFolder::childAttributes(const ItemData& item, uint32_t requested, u
                                          static_cast<uint64_t>(st.st_ino) != item.ino))
         return HResultFromErrno(ENOENT);
     out = SFGAO_HASPROPSHEET;
-    if (::access(filesDir().c_str(), W_OK | X_OK) == 0)
+    if (::faccessat(AT_FDCWD, filesDir().c_str(), W_OK | X_OK, AT_EACCESS) == 0)
         out |= SFGAO_CANDELETE;
     const std::string shown = childName(item, SHGDN_NORMAL);
     if (!shown.empty() && shown[0] == '.')

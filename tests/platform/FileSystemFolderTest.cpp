@@ -278,7 +278,7 @@ TEST_F(FileSystemFolderTest, Parsing) {
 }
 
 TEST_F(FileSystemFolderTest, LongPathsParseWhole) {
-    // Far beyond the 300 characters the original parsing buffer held.
+    // Paths of any length parse whole, far beyond 300 characters.
     std::string rel = "data";
     for (int i = 0; i < 6; ++i)
         rel += "/" + std::string(70, static_cast<char>('a' + i));

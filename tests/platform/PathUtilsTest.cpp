@@ -34,9 +34,9 @@ TEST(PathUtils, FolderExists) {
 
 TEST(PathUtils, NormalizePath) {
     TempTree t;
-    t.dir("Windows/System");
-    t.file("Windows/file.txt");
-    const std::string w = t.path("Windows");
+    t.dir("Docs/Letters");
+    t.file("Docs/file.txt");
+    const std::string w = t.path("Docs");
     const struct {
         std::string in;
         std::string out;
