@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,9 +23,12 @@ namespace listavo::cli {
 
 namespace {
 
-// Standard output is written in blocks of whole lines, each block under this lock. Ctrl-C
-// takes the lock before it ends the program, so no line is ever cut in half.
+// Standard output is written in pieces of whole lines under this lock. Ctrl-C raises
+// `interrupted` (which also cancels the walk and stops further pieces) and takes the lock
+// before it ends the program, so no line is ever cut in half.
 std::timed_mutex outputLock;
+std::atomic<bool> interrupted{false};
+std::atomic<bool> cancelWalk{false}; // Ctrl-C or output that cannot be written
 
 // SIGINT is blocked in every thread and taken by one thread of its own, which ends the
 // program with 130 as soon as the block being written (if any) is out.
@@ -39,6 +44,8 @@ void catchInterrupts() {
             int sig = 0;
             while (sigwait(&set, &sig) != 0) {
             }
+            interrupted = true;
+            cancelWalk = true;
             // A writer stuck on a full pipe must not hold the exit up for long.
             (void)outputLock.try_lock_for(std::chrono::milliseconds(500));
             _exit(ExitInterrupted);
@@ -48,27 +55,53 @@ void catchInterrupts() {
 
 class StdoutSink : public LineSink {
 public:
-    explicit StdoutSink(std::atomic<bool>& cancel) : cancel_(cancel) {}
+    StdoutSink() {
+        // A pipe or terminal gets pieces of whole lines no longer than PIPE_BUF: such a
+        // write goes through whole or not at all, so a reader never sees half a line,
+        // even when the program ends while the write waits for room.
+        struct stat st;
+        if (::fstat(STDOUT_FILENO, &st) == 0)
+            piecewise_ =
+                !S_ISREG(st.st_mode) && !(S_ISCHR(st.st_mode) && st.st_rdev == nullDevice());
+    }
     void write(std::string_view lines) override {
         if (failed_)
             return;
         std::lock_guard<std::timed_mutex> lk(outputLock);
-        while (!lines.empty()) {
-            const ssize_t n = ::write(STDOUT_FILENO, lines.data(), lines.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                failed_ = errno ? errno : EIO;
-                cancel_ = true; // no point in walking on
-                return;
+        while (!lines.empty() && !failed_ && !interrupted) {
+            size_t n = lines.size();
+            if (piecewise_ && n > PIPE_BUF) {
+                const size_t end = lines.rfind('\n', PIPE_BUF - 1);
+                n = end != std::string_view::npos ? end + 1 : lines.find('\n') + 1;
+                if (n == 0) // no line end at all: cannot happen, lines always end in one
+                    n = lines.size();
             }
-            lines.remove_prefix(size_t(n));
+            writeAll(lines.substr(0, n));
+            lines.remove_prefix(n);
         }
     }
     int failed() const { return failed_; }
 
 private:
-    std::atomic<bool>& cancel_;
+    static dev_t nullDevice() {
+        struct stat st;
+        return ::stat("/dev/null", &st) == 0 ? st.st_rdev : dev_t(-1);
+    }
+    void writeAll(std::string_view piece) {
+        while (!piece.empty()) {
+            const ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed_ = errno ? errno : EIO;
+                cancelWalk = true; // no point in walking on
+                return;
+            }
+            piece.remove_prefix(size_t(n));
+        }
+    }
+
+    bool piecewise_ = true;
     int failed_ = 0;
 };
 
@@ -93,12 +126,13 @@ int runBranch(BranchCommand command, const Options& o) {
     options.mask = o.mask;
     options.relative = o.relative;
     options.header = !o.noHeader;
-    std::atomic<bool> cancel{false};
     WalkControl control;
-    control.cancel = &cancel;
+    control.cancel = &cancelWalk;
     control.threads = o.threads;
-    StdoutSink out(cancel);
+    StdoutSink out;
     const BranchOutcome outcome = RunBranchListing(command, options, out, control);
+    if (interrupted)
+        return ExitInterrupted;
     if (outcome.walk.status == WalkStatus::Unreadable) {
         printError("cannot read folder " + options.root + ": " + std::strerror(outcome.walk.error));
         return ExitFolder;
@@ -123,9 +157,10 @@ int runColumn(const Options& o) {
         text += line;
         text += '\n';
     }
-    std::atomic<bool> cancel{false};
-    StdoutSink out(cancel);
+    StdoutSink out;
     out.write(text);
+    if (interrupted)
+        return ExitInterrupted;
     if (out.failed()) {
         printError(std::string("cannot write the listing: ") + std::strerror(out.failed()));
         return ExitFolder;

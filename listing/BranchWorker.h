@@ -47,6 +47,8 @@ public:
     void cancel();
 
     bool isRunning() const { return current_ != nullptr; }
+    // Walks still winding down, cancelled ones included.
+    int runningWalks() const { return int(jobs_.size()); }
     quint64 currentTicket() const;
 
     // How often progress is reported while a listing runs (default 150 ms).

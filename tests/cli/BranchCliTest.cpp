@@ -1,0 +1,241 @@
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Runs a shell command line around listavo-cli; captures stdout and stderr apart.
+Result shell(const std::string& line) {
+    TempTree scratch;
+    const std::string errFile = scratch.path("stderr");
+    Result r;
+    FILE* p = ::popen((line + " 2>" + errFile).c_str(), "r");
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* e = std::fopen(errFile.c_str(), "r")) {
+        while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0)
+            r.err.append(buf.data(), n);
+        std::fclose(e);
+    }
+    return r;
+}
+
+Result run(const std::string& args) {
+    return shell(std::string(LISTAVO_CLI) + " " + args);
+}
+
+std::string lines(const std::vector<std::string>& ls) {
+    std::string s;
+    for (const auto& l : ls)
+        s += l + "\n";
+    return s;
+}
+
+struct Fixture {
+    TempTree t;
+    std::string d;
+    Fixture() {
+        const time_t when = LocalTime(2021, 6, 7, 10, 15, 7);
+        t.file("Data/r1.txt", 1, when);
+        t.file("Data/r2.doc", 2000, when);
+        t.file("Data/A/a1.txt", 4, when);
+        t.file("Data/A/a2.doc", 5, when);
+        t.file("Data/B/b1.txt", 6, when);
+        t.file("Data/.git/config", 9, when);
+        t.dir("Data/A/A1");
+        d = t.path("Data");
+    }
+};
+
+} // namespace
+
+TEST(BranchCli, ListingsOfABranch) {
+    Fixture f;
+    const std::string d = f.d, q = quote(f.d);
+
+    EXPECT_EQ(run("dirs " + q).out, lines({d + "/", d + "/B/", d + "/A/", d + "/A/A1/"}));
+    EXPECT_EQ(
+        run("names --no-header " + q).out,
+        lines({d + "/r2.doc", d + "/r1.txt", d + "/B/b1.txt", d + "/A/a2.doc", d + "/A/a1.txt"}));
+    EXPECT_EQ(run("names --no-header --relative --mask '*.TXT' " + q).out,
+              lines({"r1.txt", "B/b1.txt", "A/a1.txt"}));
+
+    const Result names = run("names " + q);
+    EXPECT_EQ(names.code, 0);
+    EXPECT_EQ(names.out.find("          "), 0u);
+    const size_t second = names.out.find('\n') + 1;
+    EXPECT_EQ(names.out.substr(second, d.size() + 13), "          <" + d + ">\n");
+
+    const Result all = run("all --no-header --relative " + q);
+    const std::string tail = "   07.06.2021 10:15:06  A\n";
+    auto detail = [&](const std::string& path, const std::string& size) {
+        return path + std::string(254 - path.size() - size.size(), ' ') + size + tail;
+    };
+    EXPECT_EQ(all.out, detail("A/a1.txt", "4") + detail("A/a2.doc", "5") + detail("B/b1.txt", "6") +
+                           detail("r1.txt", "1") + detail("r2.doc", "2.000"));
+    const Result allHeader = run("all " + q);
+    EXPECT_EQ(std::count(allHeader.out.begin(), allHeader.out.end(), '\n'), 7);
+    EXPECT_EQ(allHeader.out.substr(0, 10), std::string(10, ' '));
+
+    auto summaryLine = [](const std::string& p, const std::string& n, const std::string& c) {
+        return p + std::string(100 - p.size(), ' ') + n + std::string(20 - n.size(), ' ') + "\t" +
+               c;
+    };
+    EXPECT_EQ(run("summary " + q).out,
+              lines({"Verzeichnisname" + std::string(85, ' ') + "Bytes" + std::string(19, ' ') +
+                         "\tDateien",
+                     summaryLine(d + "/", "2001", "2"), summaryLine(d + "/B/", "6", "1"),
+                     summaryLine(d + "/A/", "9", "2"), summaryLine(d + "/A/A1/", "0", "0"), "",
+                     "Files: 5", "Bytes: 2016"}));
+
+    EXPECT_EQ(run("outline " + q).out, lines({d, "\tA", "\t\tA1", "\tB"}));
+
+    EXPECT_EQ(run("column " + q).out, lines({"r2.doc", "r1.txt"}));
+    EXPECT_EQ(run("column --mode 2 " + q).out, lines({"2.000", "1"}));
+    EXPECT_EQ(run("column --mode 3 " + q).out,
+              lines({"07.06.2021 10:15:06", "07.06.2021 10:15:06"}));
+    EXPECT_EQ(run("column --mode 4 " + q).out, lines({"A", "A"}));
+
+    // The working folder is the default.
+    EXPECT_EQ(shell("cd " + q + " && " + LISTAVO_CLI + " names --no-header --relative").out,
+              run("names --no-header --relative " + q).out);
+}
+
+TEST(BranchCli, ErrorsGoToStderrWithExitCodes) {
+    Fixture f;
+    const struct {
+        std::string args;
+        int code;
+    } cases[] = {
+        {"dirs /nonexistent/listavo", 1},
+        {"names /nonexistent/listavo", 1},
+        {"all " + quote(f.d + "/r1.txt"), 1},
+        {"summary /nonexistent/listavo", 1},
+        {"outline /nonexistent/listavo", 1},
+        {"column /nonexistent/listavo", 1},
+        {"column --mode 5 " + quote(f.d), 2},
+        {"column --mode 0 " + quote(f.d), 2},
+        {"names --mask", 2},
+        {"dirs --relative " + quote(f.d), 2},
+        {"summary --bogus " + quote(f.d), 2},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        EXPECT_FALSE(r.err.empty()) << c.args;
+    }
+    const Result help = run("--help-all");
+    for (const char* cmd : {"dirs", "names", "all", "summary", "outline", "column"})
+        EXPECT_NE(help.out.find(cmd), std::string::npos) << cmd;
+}
+
+// Folders that cannot be read count as empty; the walk goes on beside them. Root ignores
+// permissions, so the listing runs as another user then.
+TEST(BranchCli, UnreadableFoldersCountAsEmpty) {
+    TempTree t;
+    t.file("Data/open/o.txt");
+    t.file("Data/no-read/inside/r.txt");
+    t.file("Data/no-exec/inside/x.txt");
+    t.file("Data/closed/c.txt");
+    t.mode("", 0755);
+    t.mode("Data/no-read", 0311);
+    t.mode("Data/no-exec", 0644);
+    t.mode("Data/closed", 0000);
+    const std::string d = t.path("Data");
+    const std::string as =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    if (!as.empty() && shell("command -v setpriv").code != 0)
+        GTEST_SKIP() << "running as root without setpriv to drop privileges";
+
+    const Result names = shell(as + LISTAVO_CLI + " names --no-header --relative " + quote(d));
+    EXPECT_EQ(names.code, 0) << names.err;
+    EXPECT_EQ(names.out, "open/o.txt\n");
+    const Result dirs = shell(as + LISTAVO_CLI + " dirs " + quote(d));
+    EXPECT_EQ(dirs.out, lines({d + "/", d + "/open/", d + "/no-exec/"}));
+    const Result outline = shell(as + LISTAVO_CLI + " outline " + quote(d));
+    EXPECT_EQ(outline.out,
+              lines({d, "\tclosed", "\tno-exec", "\t\tinside", "\tno-read", "\topen"}));
+    const Result closed = shell(as + LISTAVO_CLI + " names " + quote(d + "/closed"));
+    EXPECT_EQ(closed.code, 1);
+    EXPECT_TRUE(closed.out.empty());
+}
+
+// Ctrl-C while the listing waits for a reader: exit 130, and what came out are whole lines.
+TEST(BranchCli, InterruptEndsWithWholeLines) {
+    TempTree t;
+    for (int d = 0; d < 100; ++d)
+        for (int f = 0; f < 50; ++f)
+            t.file("F" + std::to_string(d) + "/a-rather-long-file-name-" + std::to_string(f));
+    const std::string full = run("names --no-header " + quote(t.root())).out;
+    ASSERT_GT(full.size(), 4 * 65536u);
+
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string root = t.root();
+    char* argv[] = {const_cast<char*>(LISTAVO_CLI), const_cast<char*>("names"),
+                    const_cast<char*>("--no-header"), root.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, LISTAVO_CLI, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipefd[1]);
+
+    // Wait until the listing is well under way, then interrupt it.
+    std::string got;
+    std::array<char, 4096> buf;
+    pollfd pfd{pipefd[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&pfd, 1, 10000), 1);
+    int queued = 0;
+    for (int i = 0; i < 2000 && queued < 32768; ++i) {
+        ::poll(nullptr, 0, 5);
+        ::ioctl(pipefd[0], FIONREAD, &queued);
+    }
+    ASSERT_GE(queued, 32768);
+    // The pipe holds far less than the listing, so the program ends while it waits for
+    // room; what it wrote is read only afterwards.
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ssize_t n;
+    while ((n = ::read(pipefd[0], buf.data(), buf.size())) > 0)
+        got.append(buf.data(), size_t(n));
+    ::close(pipefd[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_LT(got.size(), full.size());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), '\n');
+    EXPECT_EQ(full.substr(0, got.size()), got);
+}

@@ -1,0 +1,152 @@
+#include "BranchWorker.h"
+#include "TempTree.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace listavo;
+
+namespace {
+
+std::string joined(BranchCommand command, const BranchListingOptions& o) {
+    LineCollector out;
+    RunBranchListing(command, o, out);
+    std::string text;
+    for (const auto& l : out.lines)
+        text += (text.empty() ? "" : "\n") + l;
+    return text;
+}
+
+// Lets the event loop run until `done` holds or the time is up.
+template <typename Condition> bool eventually(Condition done, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+BranchListingOptions at(const std::string& root) {
+    BranchListingOptions o;
+    o.root = root;
+    o.now = LocalTime(2003, 2, 3, 7, 5, 9);
+    return o;
+}
+
+struct Trees {
+    TempTree small;
+    TempTree big;
+    Trees() {
+        small.file("Data/A/a.txt", 5);
+        small.file("Data/B/b.txt", 7);
+        small.file("Data/r.txt", 1);
+        for (int d = 0; d < 200; ++d)
+            for (int f = 0; f < 10; ++f)
+                big.file("F" + std::to_string(d) + "/file" + std::to_string(f));
+    }
+};
+
+} // namespace
+
+TEST(BranchWorker, DeliversThePaneLinesInOnePiece) {
+    Trees t;
+    BranchWorker worker;
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    for (BranchCommand c : {BranchCommand::Dirs, BranchCommand::Names, BranchCommand::All,
+                            BranchCommand::Summary, BranchCommand::Outline}) {
+        const auto o = at(t.small.path("Data"));
+        const quint64 ticket = worker.start(c, o);
+        EXPECT_TRUE(worker.isRunning());
+        ASSERT_TRUE(finished.wait(10000));
+        const auto r = finished.takeFirst().at(0).value<BranchResult>();
+        EXPECT_EQ(r.ticket, ticket);
+        EXPECT_EQ(r.command, c);
+        EXPECT_EQ(r.status, WalkStatus::Completed);
+        const std::string expected = joined(c, o);
+        EXPECT_EQ(r.text.toStdString(), expected);
+        EXPECT_EQ(r.lineCount, std::count(expected.begin(), expected.end(), '\n') + 1);
+        EXPECT_FALSE(worker.isRunning());
+    }
+}
+
+TEST(BranchWorker, SummaryMovesTheCurrentFolder) {
+    Trees t;
+    BranchWorker worker;
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    worker.start(BranchCommand::Summary, at(t.small.path("Data")));
+    ASSERT_TRUE(finished.wait(10000));
+    const auto r = finished.takeFirst().at(0).value<BranchResult>();
+    EXPECT_EQ(r.totals.SumFiles, 3u);
+    EXPECT_EQ(r.totals.SumBytes, 13u);
+    ASSERT_TRUE(r.currentFolder);
+    EXPECT_EQ(r.currentFolder->folder(), t.small.path("Data"));
+    EXPECT_EQ(r.currentFolder->names(), std::vector<std::string>{"r.txt"});
+}
+
+TEST(BranchWorker, AnotherListingCancelsTheRunningOne) {
+    Trees t;
+    BranchWorker worker;
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    const quint64 first = worker.start(BranchCommand::All, at(t.big.root()));
+    const quint64 second = worker.start(BranchCommand::Dirs, at(t.small.path("Data")));
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(eventually([&] { return worker.runningWalks() == 0; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(finished.count(), 1);
+    const auto r = finished.at(0).at(0).value<BranchResult>();
+    EXPECT_EQ(r.ticket, second);
+    EXPECT_EQ(r.text.toStdString(), joined(BranchCommand::Dirs, at(t.small.path("Data"))));
+}
+
+TEST(BranchWorker, CancelledListingDeliversNothing) {
+    Trees t;
+    BranchWorker worker;
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    worker.start(BranchCommand::Names, at(t.big.root()));
+    worker.cancel();
+    EXPECT_FALSE(worker.isRunning());
+    ASSERT_TRUE(eventually([&] { return worker.runningWalks() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+
+    // Destroying the worker while a walk runs waits for it and delivers nothing.
+    {
+        BranchWorker doomed;
+        QSignalSpy never(&doomed, &BranchWorker::finished);
+        doomed.start(BranchCommand::All, at(t.big.root()));
+    }
+}
+
+TEST(BranchWorker, NameListingLowersTheStopFlagAndReportsAnUnreadableRoot) {
+    Trees t;
+    BranchWorker worker;
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    StopFlag = true;
+    auto o = at(t.big.root());
+    o.header = false;
+    worker.start(BranchCommand::Names, o);
+    EXPECT_FALSE(StopFlag.load());
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.takeFirst().at(0).value<BranchResult>().lineCount, 2000);
+
+    worker.start(BranchCommand::Summary, at(t.small.path("missing")));
+    ASSERT_TRUE(finished.wait(10000));
+    const auto r = finished.takeFirst().at(0).value<BranchResult>();
+    EXPECT_EQ(r.status, WalkStatus::Unreadable);
+    EXPECT_EQ(r.error, ENOENT);
+    EXPECT_TRUE(r.text.isEmpty());
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
