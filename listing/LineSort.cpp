@@ -1,5 +1,7 @@
 #include "LineSort.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -47,6 +49,23 @@ Weights WeightsOf(const ListOrder& order) {
     return w;
 }
 
+// UTF-8 decoded the way QString::fromUtf8 does it (a leading byte order mark dropped,
+// bad bytes as U+FFFD), into a buffer that is reused.
+class Utf16Buffer {
+public:
+    QStringView decode(std::string_view utf8) {
+        if (buffer_.size() < utf8.size())
+            buffer_.resize(utf8.size() + 64);
+        const QChar* end = decoder_.appendToBuffer(
+            buffer_.data(), QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        return QStringView(buffer_.data(), end - buffer_.data());
+    }
+
+private:
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    std::vector<QChar> buffer_;
+};
+
 struct Context {
     std::string_view text;
     const Weights* weights;
@@ -84,9 +103,23 @@ struct Context {
         return va < vb;
     }
 
+    // Other lines: the order's collator on their UTF-16 forms, then the bytes. The lines
+    // are decoded into buffers of the thread, as QString::fromUtf8 decodes them, so no
+    // comparison allocates. Under the C locale the collator compares case-folded UTF-16
+    // code units, done here directly: its C path is not safe to share between threads
+    // without contention.
     bool slowLess(const Entry& a, const Entry& b) const {
-        return order->compare(view(a), view(b)) < 0;
+        const std::string_view va = view(a), vb = view(b);
+        thread_local Utf16Buffer bufA, bufB;
+        const QStringView qa = bufA.decode(va), qb = bufB.decode(vb);
+        const int r =
+            cLocale ? qa.compare(qb, Qt::CaseInsensitive) : order->collator().compare(qa, qb);
+        if (r != 0)
+            return r < 0;
+        return va < vb;
     }
+
+    bool cLocale = false;
 };
 
 // Runs the tasks on up to `threads` threads; the first failure is passed on.
@@ -199,7 +232,8 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
     if (text.size() >= MaxOffset)
         throw std::length_error("text too large to sort");
     const Weights weights = WeightsOf(order);
-    const Context ctx{text, &weights, &order};
+    Context ctx{text, &weights, &order};
+    ctx.cLocale = order.collator().locale().language() == QLocale::C;
     auto fastLess = [&ctx](const Entry& a, const Entry& b) { return ctx.fastLess(a, b); };
     auto slowLess = [&ctx](const Entry& a, const Entry& b) { return ctx.slowLess(a, b); };
 

@@ -43,6 +43,10 @@ public:
     // capitals share one, every other character has its own.
     int weight(char c) const { return weight_[static_cast<unsigned char>(c) & 0x7F]; }
 
+    // The collator behind the slow path, for callers that compare many strings they have
+    // converted once (the same result as collate() on their UTF-8 forms).
+    const QCollator& collator() const { return collator_; }
+
 private:
     static bool isFastPath(std::string_view s);
 

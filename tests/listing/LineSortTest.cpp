@@ -32,9 +32,26 @@ std::string Reference(std::string_view text, const ListOrder& order) {
 // letters with diacritics, other scripts, control characters and bytes that are no UTF-8.
 std::string RandomText(size_t lines, unsigned seed) {
     static const std::vector<std::string> pieces = {
-        "a", "A", "b",      "B",      "z",      "Z",    "0",    "9",  " ",  "\t",  "-",    "_", ".",
-        "~", "[", "report", "Report", "REPORT", "ä",    "Ä",    "ö",  "ß",  "é",   "É",    "ø", "Å",
-        "ж", "Ж", "日本",   "\x01",   "\x7f",   "\xff", "\xc3", "ab", "aB", "a b", "a\tb",
+        "a",        "A",
+        "b",        "B",
+        "z",        "Z",
+        "0",        "9",
+        " ",        "\t",
+        "-",        "_",
+        ".",        "~",
+        "[",        "report",
+        "Report",   "REPORT",
+        "ä",        "Ä",
+        "ö",        "ß",
+        "é",        "É",
+        "ø",        "Å",
+        "ж",        "Ж",
+        "日本",     "\x01",
+        "\x7f",     "\xff",
+        "\xc3",     "\xef\xbb\xbf",
+        "\xe2\x82", "ab",
+        "aB",       "a b",
+        "a\tb",
     };
     std::mt19937 rng(seed);
     std::string text;
@@ -50,6 +67,16 @@ std::string RandomText(size_t lines, unsigned seed) {
         }
     }
     return text;
+}
+
+// Where two sorted texts part, in a few lines instead of two whole texts.
+std::string Difference(const std::string& got, const std::string& expected) {
+    const auto a = Lines(got), b = Lines(expected);
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return "line " + std::to_string(i) + ": got \"" + (i < a.size() ? a[i] : "<none>") +
+                   "\", expected \"" + (i < b.size() ? b[i] : "<none>") + "\"";
+    return "";
 }
 
 } // namespace
@@ -85,7 +112,8 @@ TEST(LineSort, SameOrderAsTheListOrderInEveryLocale) {
     const std::string small = RandomText(3000, 2);
     for (const char* name : {"C", "de_DE", "en_US", "sv_SE"}) {
         const ListOrder order{QLocale(QString::fromLatin1(name))};
-        EXPECT_EQ(SortedLines(small, order).joined(), Reference(small, order)) << name;
+        EXPECT_EQ(Difference(SortedLines(small, order).joined(), Reference(small, order)), "")
+            << name;
     }
     const std::string big = RandomText(90000, 1);
     ASSERT_GT(big.size(), size_t(1) << 20);
@@ -93,7 +121,7 @@ TEST(LineSort, SameOrderAsTheListOrderInEveryLocale) {
         const ListOrder order{QLocale(QString::fromLatin1(name))};
         const std::string expected = Reference(big, order);
         for (unsigned threads : {2u, 3u})
-            EXPECT_EQ(SortedLines(big, order, threads).joined(), expected)
+            EXPECT_EQ(Difference(SortedLines(big, order, threads).joined(), expected), "")
                 << name << ", threads " << threads;
     }
 }
@@ -110,7 +138,7 @@ TEST(LineSort, OnlyAsciiOrOnlyOtherLines) {
     }
     const ListOrder order{QLocale(QStringLiteral("de_DE"))};
     for (const auto* text : {&ascii, &other})
-        EXPECT_EQ(SortedLines(*text, order, 2).joined(), Reference(*text, order));
+        EXPECT_EQ(Difference(SortedLines(*text, order, 2).joined(), Reference(*text, order)), "");
 }
 
 TEST(LineSort, LinesLongerThanTheLengthField) {
