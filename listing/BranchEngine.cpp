@@ -128,8 +128,8 @@ struct Worker {
     std::vector<NameRef> dirs;  // into `names`
     std::vector<NameRef> plain; // Names: the matching files
     std::vector<FileRec> files; // All
-    std::vector<std::string_view> views;
     std::string scratch;
+    std::vector<char> fast; // All: whether each file line takes the fast path
     std::deque<Node> pool;
     std::thread thread;
 };
@@ -566,21 +566,41 @@ int Engine::compareLines(std::string_view a, std::string_view b, size_t common, 
 // as one (see writeSubtreeSorted).
 void Engine::formatAll(Node* n, Worker& w) {
     const size_t p = n->prefix.size();
+    const bool prefixPlain = isPlainAscii(n->prefix);
     n->text.reserve(w.files.size() * 300);
     n->lineEnds.reserve(w.files.size());
+    w.fast.clear();
     bool namesPlain = true;
     for (const FileRec& r : w.files) {
         const std::string_view name(w.names.data() + r.nameOff, r.nameLen);
-        namesPlain = namesPlain && isPlainAscii(name);
-        w.scratch = n->prefix;
-        appendDisplay(w.scratch, name);
-        n->text += NameWithSize(w.scratch, r.size, 255);
+        const bool plain = isPlainAscii(name);
+        namesPlain = namesPlain && plain;
+        const size_t start = n->text.size();
+        const std::string time = FileTimeText(r.mtime);
+        if (plain && prefixPlain) {
+            // NameWithSize for a path of one byte per character, written in place.
+            n->text += n->prefix;
+            n->text.append(name);
+            const size_t len = n->text.size() - start;
+            if (len < 255)
+                n->text.append(255 - len, ' ');
+            const size_t width = std::max<size_t>(len, 255);
+            const std::string d = IntToDottedStr(r.size);
+            n->text.replace(start + width - 1 - d.size(), d.size(), d);
+        } else {
+            w.scratch = n->prefix;
+            appendDisplay(w.scratch, name);
+            n->text += NameWithSize(w.scratch, r.size, 255);
+        }
         n->text += "  ";
-        n->text += FileTimeText(r.mtime);
+        n->text += time;
         n->text += "  ";
         n->text += AttrToStr(r.attr);
         n->text += '\n';
         n->lineEnds.push_back(uint32_t(n->text.size()));
+        // The line from the folder's prefix on takes the list order's fast path when its
+        // name and time do (the rest is blanks, digits, dots and letters).
+        w.fast.push_back(plain && isPlainAscii(time));
     }
     n->lineCount = w.files.size();
 
@@ -606,9 +626,7 @@ void Engine::formatAll(Node* n, Worker& w) {
     if (!decomposable)
         return;
 
-    std::vector<char> fast(n->lineCount);
-    for (size_t i = 0; i < n->lineCount; ++i)
-        fast[i] = ListOrder::isFastText(n->line(i).substr(p));
+    const std::vector<char>& fast = w.fast;
     // A key against a file line: they differ within the key, at its "/" at the latest.
     auto keyVsLine = [this, p](std::string_view key, std::string_view line) {
         const std::string_view s = line.substr(p);
@@ -784,6 +802,12 @@ bool Engine::writeSorted() {
 WalkResult Engine::run() {
     WalkResult result;
 
+    // No folder (a tree item outside the file system) is not the file-system root.
+    if (spec_.root.empty()) {
+        result.status = WalkStatus::Unreadable;
+        result.error = ENOENT;
+        return result;
+    }
     // The root and the pattern: a folder part of the pattern moves the start down.
     std::string base = spec_.root;
     if (base.empty() || base.back() != '/')

@@ -33,11 +33,13 @@ struct BranchWorker::Job {
     WalkProgress progress;
     QThread* thread = nullptr;
     BranchResult result;
+    std::function<void()> afterFolder;
 
     void run() {
         WalkControl control;
         control.cancel = &cancel;
         control.progress = &progress;
+        control.afterFolder = afterFolder;
         if (command == BranchCommand::Names)
             control.stopFlag = &StopFlag;
         ByteArraySink sink(result.text);
@@ -101,6 +103,7 @@ quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& o
     job->ticket = nextTicket_++;
     job->command = command;
     job->options = options;
+    job->afterFolder = afterFolder_;
     if (command == BranchCommand::Names)
         StopFlag = false;
     Job* raw = job.get();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     // How often progress is reported while a listing runs (default 150 ms).
     void setProgressInterval(int ms);
 
+    // Called on a reading thread after each folder of the listings started from now on
+    // (for observers that must act between folders).
+    void setAfterFolder(std::function<void()> call) { afterFolder_ = std::move(call); }
+
 Q_SIGNALS:
     // Folders read and files found so far, and the folder being read (display form).
     void progress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
@@ -72,6 +77,7 @@ private:
     quint64 lastFolders_ = ~0ull;
     quint64 lastFiles_ = ~0ull;
     QString lastFolder_;
+    std::function<void()> afterFolder_;
 };
 
 } // namespace listavo

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -499,6 +500,39 @@ TEST(BranchWalk, CancelEndsTheWalkAndProgressCounts) {
     o.root = t.path("missing");
     EXPECT_TRUE(listing(BranchCommand::Summary, o).empty());
     EXPECT_TRUE(listing(BranchCommand::Names, o).empty());
+    // An empty branch (an item outside the file system) names no folder, not "/".
+    o.root.clear();
+    BranchOutcome outcome;
+    EXPECT_TRUE(listing(BranchCommand::Dirs, o, &outcome).empty());
+    EXPECT_EQ(outcome.walk.status, WalkStatus::Unreadable);
+}
+
+// With few descriptors to spare, folders whose parents gave theirs up are opened from the
+// branch root, component by component; the listing stays the same.
+TEST(BranchWalk, FewDescriptorsChangeNothing) {
+    TempTree t;
+    std::string rel = "T";
+    for (int depth = 0; depth < 60; ++depth) {
+        t.file(rel + "/leaf" + std::to_string(depth) + "/f.txt", depth);
+        rel += "/z" + std::to_string(depth);
+    }
+    t.file(rel + "/bottom.txt", 1);
+    const std::string root = t.path("T");
+    Reference ref(root);
+    const Lines expected = ref.names();
+
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit few = saved;
+    few.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const Lines one = names(root, "*.*", false, threads(1));
+    const Lines two = names(root, "*.*", false, threads(2));
+    const Lines details = all(root, "*.*", false, {}, threads(2));
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(one, expected);
+    EXPECT_EQ(two, expected);
+    EXPECT_EQ(details, ref.all({}));
 }
 
 TEST(BranchWalk, NameListingHeaderHasTheDateLineOnTop) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace listavo;
 
 namespace {
@@ -143,6 +146,45 @@ TEST(BranchWorker, NameListingLowersTheStopFlagAndReportsAnUnreadableRoot) {
     EXPECT_EQ(r.status, WalkStatus::Unreadable);
     EXPECT_EQ(r.error, ENOENT);
     EXPECT_TRUE(r.text.isEmpty());
+}
+
+TEST(BranchWorker, ReportsProgressWhileItWalks) {
+    Trees t;
+    BranchWorker worker;
+    worker.setProgressInterval(1);
+    // The walk waits after its third folder until progress has been reported.
+    std::mutex m;
+    std::condition_variable cv;
+    bool reported = false;
+    int folders = 0;
+    worker.setAfterFolder([&] {
+        std::unique_lock<std::mutex> lk(m);
+        if (++folders >= 3)
+            cv.wait(lk, [&] { return reported; });
+    });
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    quint64 lastFolders = 0, lastFiles = 0;
+    int reports = 0;
+    const quint64 ticket = worker.start(BranchCommand::Names, at(t.big.root()));
+    QObject::connect(&worker, &BranchWorker::progress,
+                     [&](quint64 tk, quint64 f, quint64 files, const QString& folder) {
+                         EXPECT_EQ(tk, ticket);
+                         EXPECT_GE(f, lastFolders);
+                         EXPECT_GE(files, lastFiles);
+                         EXPECT_TRUE(folder.startsWith(QString::fromStdString(t.big.root())));
+                         lastFolders = f;
+                         lastFiles = files;
+                         ++reports;
+                         if (f >= 3) {
+                             std::lock_guard<std::mutex> lk(m);
+                             reported = true;
+                             cv.notify_all();
+                         }
+                     });
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_GE(reports, 1);
+    EXPECT_GE(lastFolders, 3u);
+    EXPECT_LE(lastFolders, 201u);
 }
 
 int main(int argc, char** argv) {
