@@ -98,13 +98,13 @@ struct Node {
 
     // All: where each file line ends (offset after its "\n"), and the writing order of
     // files (index >= 0) and subfolder blocks (-1 - child index).
-    std::vector<uint32_t> lineEnds;
+    std::vector<size_t> lineEnds;
     std::vector<int32_t> items;
     bool decomposable = true;
 
     void release() {
         std::string().swap(text);
-        std::vector<uint32_t>().swap(lineEnds);
+        std::vector<size_t>().swap(lineEnds);
         std::vector<int32_t>().swap(items);
     }
     std::string_view line(size_t i) const {
@@ -597,7 +597,7 @@ void Engine::formatAll(Node* n, Worker& w) {
         n->text += "  ";
         n->text += AttrToStr(r.attr);
         n->text += '\n';
-        n->lineEnds.push_back(uint32_t(n->text.size()));
+        n->lineEnds.push_back(n->text.size());
         // The line from the folder's prefix on takes the list order's fast path when its
         // name and time do (the rest is blanks, digits, dots and letters).
         w.fast.push_back(plain && isPlainAscii(time));
