@@ -82,6 +82,7 @@ struct Node {
     size_t prefixLen = 0;
     uint32_t depth = 0;
 
+    std::atomic<bool> claimed{false}; // taken up by a reading thread
     std::atomic<bool> done{false};
     bool entered = false;
     std::atomic<int> fd{-1};
@@ -150,6 +151,7 @@ private:
     }
 
     void workerLoop(Worker& w);
+    void finish(Node* n);
     void process(Node* n, Worker& w);
     int openChild(Node* n);
     int openFromAnchor(const Node* n) const;
@@ -188,6 +190,7 @@ private:
 
     std::deque<Node> rootPool_;
     std::vector<std::unique_ptr<Worker>> workers_;
+    Worker writerWorker_; // the writer reads the folders it would otherwise wait for
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;
@@ -223,6 +226,7 @@ Engine::~Engine() {
         }
     };
     closeAll(rootPool_);
+    closeAll(writerWorker_.pool);
     for (auto& w : workers_)
         closeAll(w->pool);
     if (anchorFd_ >= 0)
@@ -282,6 +286,14 @@ void Engine::markDone(Node* n) {
 }
 
 bool Engine::waitDone(Node* n) {
+    if (n->done.load(std::memory_order_acquire))
+        return true;
+    // Not taken up yet: the writer reads the folder itself rather than wait for it.
+    if (!n->claimed.exchange(true)) {
+        process(n, writerWorker_);
+        finish(n);
+        return !cancelled();
+    }
     for (int spin = 0; spin < 32; ++spin) {
         if (n->done.load(std::memory_order_acquire))
             return true;
@@ -312,9 +324,18 @@ void Engine::workerLoop(Worker& w) {
             return;
         Node* n = stack_.back();
         stack_.pop_back();
+        if (n->claimed.exchange(true)) // the writer took it meanwhile
+            continue;
         lk.unlock();
         process(n, w);
+        finish(n);
         lk.lock();
+    }
+}
+
+void Engine::finish(Node* n) {
+    {
+        std::lock_guard<std::mutex> lk(queueMutex_);
         // Subfolders go on the stack so that the one written first is taken first.
         if (spec_.kind == WalkKind::All && n->decomposable) {
             for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
@@ -328,13 +349,11 @@ void Engine::workerLoop(Worker& w) {
         --outstanding_;
         if (outstanding_ == 0)
             queueCv_.notify_all();
-        else if (idle_ > 0 && stack_.size() > 1)
+        else if (idle_ > 0 && !stack_.empty())
             queueCv_.notify_one();
-        // Only now may the writer use (and free) what the folder holds.
-        lk.unlock();
-        markDone(n);
-        lk.lock();
     }
+    // Only now may the writer use (and free) what the folder holds.
+    markDone(n);
 }
 
 void Engine::process(Node* n, Worker& w) {
@@ -369,9 +388,10 @@ void Engine::process(Node* n, Worker& w) {
         n->entered = true;
         readFolder(n, fd, w);
         if (control_.progress) {
-            control_.progress->folders.fetch_add(1, std::memory_order_relaxed);
+            // The folder first, so that a count above zero always comes with a folder.
             if (control_.progress->folderWanted())
                 control_.progress->setFolder(rawPath(n));
+            control_.progress->folders.fetch_add(1, std::memory_order_release);
         }
         if (control_.afterFolder)
             control_.afterFolder();
@@ -864,9 +884,10 @@ WalkResult Engine::run() {
 
     stack_.push_back(&root);
     outstanding_ = 1;
+    // The writer reads too, so one thread fewer is started.
     unsigned threads = control_.threads ? control_.threads : std::thread::hardware_concurrency();
     threads = std::clamp(threads, 1u, 64u);
-    for (unsigned i = 0; i < threads; ++i) {
+    for (unsigned i = 1; i < threads; ++i) {
         auto w = std::make_unique<Worker>();
         try {
             Worker* wp = w.get();
@@ -875,10 +896,6 @@ WalkResult Engine::run() {
             break;
         }
         workers_.push_back(std::move(w));
-    }
-    if (workers_.empty()) { // no thread to spare: read everything first, then write
-        workers_.push_back(std::make_unique<Worker>());
-        workerLoop(*workers_.front());
     }
 
     const bool ok = spec_.kind == WalkKind::All ? writeSorted() : writePreOrder();

@@ -134,8 +134,10 @@ void BranchWorker::pollProgress() {
     if (!current_)
         return;
     WalkProgress& p = current_->progress;
-    const quint64 folders = p.folders.load(std::memory_order_relaxed);
+    const quint64 folders = p.folders.load(std::memory_order_acquire);
     const quint64 files = p.files.load(std::memory_order_relaxed);
+    if (folders == 0) // nothing read yet
+        return;
     const std::string folder = p.folder();
     p.requestFolder();
     const QString shown = QString::fromStdString(DisplayName(folder));
