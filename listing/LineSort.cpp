@@ -106,8 +106,8 @@ struct Context {
     // Other lines: the order's collator on their UTF-16 forms, then the bytes. The lines
     // are decoded into buffers of the thread, as QString::fromUtf8 decodes them, so no
     // comparison allocates. Under the C locale the collator compares case-folded UTF-16
-    // code units, done here directly: its C path is not safe to share between threads
-    // without contention.
+    // code units; that is done here directly, because the collator's C path makes
+    // threads wait for each other.
     bool slowLess(const Entry& a, const Entry& b) const {
         const std::string_view va = view(a), vb = view(b);
         thread_local Utf16Buffer bufA, bufB;

@@ -47,7 +47,8 @@ public:
     // folder (and the file) may be written (portable use), else in the user's configuration
     // folder, "<configHome>/listavo/listavo.ini".
     static QString Locate(const QString& executableFolder, const QString& configHome);
-    // The same for this process: the executable's folder, $XDG_CONFIG_HOME or ~/.config.
+    // The same for this process (needs the application object): the executable's folder,
+    // $XDG_CONFIG_HOME or ~/.config.
     static QString Locate();
 
     const QString& filePath() const { return filePath_; }
