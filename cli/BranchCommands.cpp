@@ -111,7 +111,7 @@ struct Options {
     std::string mask = "*.*";
     bool relative = false;
     int mode = 1;
-    unsigned threads = 0;
+    int threads = -1;
     std::string folder;
 };
 
@@ -216,7 +216,8 @@ void registerBranchCommands(Registry& r) {
         auto* sub = r.app.add_subcommand(info.name, info.help);
         common(sub);
         sub->add_option("--threads", opt->threads,
-                        "folders read at the same time (default 0: one per processor)")
+                        "reading threads beside the writing one (default: one per processor; "
+                        "0 reads and writes in one thread)")
             ->check(CLI::Range(0, 64));
         if (info.takesMask) {
             sub->add_option("--mask", opt->mask,

@@ -884,10 +884,11 @@ WalkResult Engine::run() {
 
     stack_.push_back(&root);
     outstanding_ = 1;
-    // The writer reads too, so one thread fewer is started.
-    unsigned threads = control_.threads ? control_.threads : std::thread::hardware_concurrency();
-    threads = std::clamp(threads, 1u, 64u);
-    for (unsigned i = 1; i < threads; ++i) {
+    // Reading threads besides the writer, which reads whatever it would wait for.
+    const int wanted = control_.threads >= 0
+                           ? control_.threads
+                           : int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 0; i < std::min(wanted, 64); ++i) {
         auto w = std::make_unique<Worker>();
         try {
             Worker* wp = w.get();

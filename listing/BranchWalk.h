@@ -61,7 +61,9 @@ struct WalkControl {
     const std::atomic<bool>* cancel = nullptr;   // ends any walk at once; its output is incomplete
     const std::atomic<bool>* stopFlag = nullptr; // StopFlag: read by LiesNamen only
     WalkProgress* progress = nullptr;
-    unsigned threads = 0; // reading threads, the writing one included; 0 = one per processor
+    // Reading threads besides the calling one, which writes the lines and reads what it
+    // would otherwise wait for: -1 = one per processor, 0 = the calling thread alone.
+    int threads = -1;
     // Called on a reading thread after each folder was read (with one thread, in reading
     // order); for observers that must act between folders.
     std::function<void()> afterFolder;

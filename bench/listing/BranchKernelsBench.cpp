@@ -1,5 +1,6 @@
 // Kernels of the branch listings: the per-folder sort in list order, the detail line, and
-// whole walks (without output) of the tree named by LISTAVO_BENCH_TREE, one and two threads.
+// whole walks (without output) of the tree named by LISTAVO_BENCH_TREE, with 0, 1 and 2
+// reading threads beside the writing one.
 
 #include "BranchWalk.h"
 #include "ListOrder.h"
@@ -62,7 +63,7 @@ template <int Kind> void BM_Walk(benchmark::State& state) {
         return;
     }
     WalkControl control;
-    control.threads = unsigned(state.range(0));
+    control.threads = int(state.range(0));
     uint64_t lines = 0;
     for (auto _ : state) {
         CountingSink sink;
@@ -85,9 +86,24 @@ template <int Kind> void BM_Walk(benchmark::State& state) {
     }
     state.counters["lines"] = double(lines);
 }
-BENCHMARK_TEMPLATE(BM_Walk, 0)->Name("BM_WalkDirs")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Walk, 1)->Name("BM_WalkNames")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Walk, 2)->Name("BM_WalkAll")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Walk, 0)
+    ->Name("BM_WalkDirs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Walk, 1)
+    ->Name("BM_WalkNames")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Walk, 2)
+    ->Name("BM_WalkAll")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Walk, 3)
     ->Name("BM_WalkSummary")
     ->Arg(1)

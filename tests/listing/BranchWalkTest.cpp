@@ -108,7 +108,7 @@ struct Reference {
     }
 };
 
-WalkControl threads(unsigned n) {
+WalkControl threads(int n) {
     WalkControl c;
     c.threads = n;
     return c;
@@ -402,7 +402,7 @@ TEST(BranchWalk, AgreesWithTheSequentialDefinition) {
 
     const std::string root = t.path("T");
     const Lines headers = {"          <" + root + ">", "          01.02.2003 04:05:06"};
-    for (unsigned n : {1u, 2u, 5u}) {
+    for (int n : {0, 1, 4}) {
         SCOPED_TRACE("threads " + std::to_string(n));
         const WalkControl c = threads(n);
         Reference ref(root);
@@ -432,11 +432,11 @@ TEST(BranchWalk, StopFlagEndsTheDescentButNotTheFoldersEntered) {
     const Lines everything = names(d, "*.*", true);
     ASSERT_EQ(everything.size(), 6u);
 
-    // One reading thread, so the flag goes up after exactly k folders were read.
+    // The calling thread reads alone, so the flag goes up after exactly k folders.
     for (int k = 1; k <= 6; ++k) {
         std::atomic<bool> stop{false};
         int entered = 0;
-        WalkControl c = threads(1);
+        WalkControl c = threads(0);
         c.stopFlag = &stop;
         c.afterFolder = [&] {
             if (++entered == k)
@@ -482,7 +482,7 @@ TEST(BranchWalk, CancelEndsTheWalkAndProgressCounts) {
 
     std::atomic<bool> cancel{false};
     int seen = 0;
-    WalkControl cc = threads(1);
+    WalkControl cc = threads(0);
     cc.cancel = &cancel;
     cc.afterFolder = [&] {
         if (++seen == 3)
@@ -526,7 +526,7 @@ TEST(BranchWalk, FewDescriptorsChangeNothing) {
     struct rlimit few = saved;
     few.rlim_cur = 40;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
-    const Lines one = names(root, "*.*", false, threads(1));
+    const Lines one = names(root, "*.*", false, threads(0));
     const Lines two = names(root, "*.*", false, threads(2));
     const Lines details = all(root, "*.*", false, {}, threads(2));
     ::setrlimit(RLIMIT_NOFILE, &saved);
