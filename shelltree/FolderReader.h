@@ -1,0 +1,71 @@
+#pragma once
+
+// Reading one folder of the namespace off the user-interface thread. The enumeration and
+// the attribute queries (which open every subfolder to see whether it has subfolders of
+// its own) run on a worker; the calling thread takes the items in enumeration order as they
+// come, without running its event loop, so the tree's code stays on its own thread. A
+// folder that delivers nothing for the stall time (a dead network mount) is given up: its
+// worker is left to finish on its own and the read counts as failed.
+
+#include "ShellFolder.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace listavo {
+
+// Shows a busy indication once work has taken longer than a moment, and takes it back
+// when the object goes (only if it was shown).
+class BusyAfterMoment {
+public:
+    using Clock = std::chrono::steady_clock;
+    BusyAfterMoment(std::function<void()> show, std::function<void()> hide,
+                    std::chrono::milliseconds moment);
+    ~BusyAfterMoment();
+    BusyAfterMoment(const BusyAfterMoment&) = delete;
+    BusyAfterMoment& operator=(const BusyAfterMoment&) = delete;
+
+    // Shows the indication when the moment has passed.
+    void poll();
+    Clock::time_point dueAt() const { return due_; }
+    bool shown() const { return shown_; }
+
+private:
+    std::function<void()> show_, hide_;
+    Clock::time_point due_;
+    bool shown_ = false;
+};
+
+// One enumerated item with what the worker found out about it.
+struct ReadItem {
+    LPITEMIDLIST item = nullptr; // one-item list; the receiver owns it
+    uint32_t attributes = 0;     // 0 when the folder could not tell
+    std::string parsingName;     // SHGDN_FORPARSING name, for file items when asked for
+};
+
+struct FolderReadRequest {
+    WindowId owner = 0;
+    uint32_t flags = 0;         // SHCONTF
+    uint32_t attributeMask = 0; // SFGAO bits asked of every item
+    // Also fetch the parsing name of items that are file-system items but not folders.
+    bool fileNames = false;
+    std::chrono::milliseconds stallTimeout{10000};
+};
+
+enum class FolderReadOutcome {
+    Done,       // every item was handed over
+    EnumFailed, // the folder could not be enumerated; no item came
+    Stopped,    // the receiver asked to stop
+    Stalled,    // nothing came for the stall time; the read was given up
+};
+
+// Reads `folder`. `take` runs on the calling thread for each item in order and answers
+// false to stop reading. `busy` is polled while waiting and between items.
+FolderReadOutcome ReadFolder(const ComPtr<IShellFolder>& folder, const FolderReadRequest& request,
+                             const std::function<bool(ReadItem&)>& take, BusyAfterMoment& busy);
+
+// Number of reads given up whose workers have not finished yet (for tests).
+int AbandonedReadsRunning();
+
+} // namespace listavo

@@ -1,0 +1,1230 @@
+#include "TShellTree.h"
+
+#include "FileMask.h"
+#include "FolderReader.h"
+#include "PathUtils.h"
+#include "TextFormat.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <unordered_map>
+
+using namespace listavo;
+
+namespace {
+
+// Keeps the node list's update lock for a scope.
+class UpdateLock {
+public:
+    explicit UpdateLock(TShellTree* tree) : tree_(tree) { tree_->BeginUpdate(); }
+    ~UpdateLock() { tree_->EndUpdate(); }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+private:
+    TShellTree* tree_;
+};
+
+// A 64-bit hash of the first item's bytes (FNV-1a).
+uint64_t itemHash(LPCITEMIDLIST list) {
+    const uint16_t cb = FirstItemSize(list);
+    const auto* p = reinterpret_cast<const uint8_t*>(list);
+    uint64_t h = 1469598103934665603ull;
+    for (uint16_t i = 0; i < cb; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The name part of a parsing name.
+std::string_view fileNamePart(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+} // namespace
+
+// The children of a node by the bytes of their items, so that each enumerated item finds
+// its node in constant time. A bucket holds its nodes in child order; a child whose item
+// turned up again is marked Seen and skipped, so every copy of an item that an enumeration
+// yields twice matches at most one node.
+class TShellTree::ChildIndex {
+public:
+    explicit ChildIndex(TShellnode* node) {
+        const int n = node->Count();
+        buckets_.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            TShellnode* child = node->Item(i);
+            child->FNodeInfo.Seen = false;
+            buckets_[itemHash(child->FNodeInfo.RelativePidl)].nodes.push_back(child);
+        }
+    }
+
+    // The first child not yet seen whose item has the bytes of `item`; it is marked seen.
+    TShellnode* Find(LPCITEMIDLIST item) {
+        const auto it = buckets_.find(itemHash(item));
+        if (it == buckets_.end())
+            return nullptr;
+        Bucket& b = it->second;
+        for (size_t i = b.first; i < b.nodes.size(); ++i) {
+            TShellnode* child = b.nodes[i];
+            if (child->FNodeInfo.Seen)
+                continue;
+            if (ItemEquals(0, item, child->FNodeInfo.RelativePidl)) {
+                child->FNodeInfo.Seen = true;
+                // Leading children that were all seen are not looked at again.
+                while (b.first < b.nodes.size() && b.nodes[b.first]->FNodeInfo.Seen)
+                    ++b.first;
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    // A child found by Find whose item was then turned down: it may match again.
+    void Unsee(TShellnode* child) {
+        child->FNodeInfo.Seen = false;
+        Bucket& b = buckets_[itemHash(child->FNodeInfo.RelativePidl)];
+        for (size_t i = 0; i < b.first; ++i) {
+            if (b.nodes[i] == child) {
+                b.first = i;
+                break;
+            }
+        }
+    }
+
+private:
+    struct Bucket {
+        std::vector<TShellnode*> nodes;
+        size_t first = 0;
+    };
+    std::unordered_map<uint64_t, Bucket> buckets_;
+};
+
+// ---- Construction and destruction ---------------------------------------------------------
+
+TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setAnimated(false);
+    setExpandsOnDoubleClick(true);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // Long captions scroll sideways. The column is measured after each batch of changes
+    // (measuring it on every change would cost a layout of many rows each time).
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumn(); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this] { FitColumn(); });
+    setIconSize(QSize(16, 16));
+    resize(170, 270);
+    SetHideSelection(false);
+    FFileMasks = {"*.*"};
+
+    connect(this, &QTreeWidget::itemExpanded, this, &TShellTree::OnItemExpanded);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                if (!FDestroying && FQuietChange == 0)
+                    Change(static_cast<TShellnode*>(current));
+            });
+
+    if (SHGetMalloc(FMalloc) != S_OK || SHGetDesktopFolder(FDesktopFolder) != S_OK || !FMalloc ||
+        !FDesktopFolder)
+        throw std::bad_alloc();
+}
+
+TShellTree::~TShellTree() {
+    FDestroying = true;
+    FFileMasks.clear();
+    IMalloc* malloc = FMalloc.Get();
+    FreePidl(malloc, FDesktopPidl);
+    FreePidl(malloc, FUserRootPidl);
+    FreePidl(malloc, FDrivesPidl);
+    FDrivesFolder.Reset();
+    FDesktopFolder.Reset();
+    // Every node goes (and frees its lists) while the tree is still whole.
+    FRootNode = nullptr;
+    clear();
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+void TShellTree::SetShowVirtualFolders(bool value) {
+    if (value == FShowVirtualFolders)
+        return;
+    FShowVirtualFolders = value;
+    if (!FLoading)
+        RefreshTree();
+}
+
+void TShellTree::SetShowSharedOverlay(bool value) {
+    if (value == FShowSharedOverlay)
+        return;
+    FShowSharedOverlay = value;
+    RefreshTree();
+}
+
+void TShellTree::SetShowLinkOverlay(bool value) {
+    if (value == FShowLinkOverlay)
+        return;
+    FShowLinkOverlay = value;
+    RefreshTree();
+}
+
+void TShellTree::SetRootUsePIDL(bool value) {
+    if (value == FRootUsePIDL)
+        return;
+    FRootUsePIDL = value;
+    if (FHandleCreated)
+        Rebuild(0);
+}
+
+void TShellTree::SetRootPIDL(TPidls value) {
+    if (value == FRootPIDL)
+        return;
+    FRootPIDL = value;
+    if (FHandleCreated && FRootUsePIDL)
+        Rebuild(1);
+}
+
+void TShellTree::SetRootDir(const std::string& value) {
+    const std::string normalized = NormalizePath(value);
+    if (normalized.empty() || normalized == FRootDir)
+        return;
+    FRootDir = normalized;
+    if (FHandleCreated && !FRootUsePIDL)
+        Rebuild(2);
+}
+
+void TShellTree::SetOptions(TVisOptions value) {
+    const uint32_t filter = NotifyFilterOf(value);
+    if (filter != FNotifyFilter) {
+        FNotifyFilter = filter;
+        ApplyNotifyFilter();
+    }
+    if (value == FOptions)
+        return;
+    FOptions = value;
+    if (FHandleCreated)
+        RefreshTree();
+}
+
+void TShellTree::SetShowIcons(bool value) {
+    if (value == FShowIcons)
+        return;
+    FShowIcons = value;
+    if (FLoading)
+        return;
+    HandleNeeded();
+    FImagesShown = FShowIcons && FSysImageList != 0;
+    viewport()->update();
+}
+
+std::string TShellTree::FileMask() const {
+    return JoinFileMask(FFileMasks);
+}
+
+void TShellTree::SetFileMask(const std::string& value) {
+    // Every assignment rebuilds the list, also when it is the same.
+    FFileMasks = ParseFileMask(value);
+    if (FOptions.Contains(TF_NONFOLDERS))
+        RefreshTree();
+}
+
+void TShellTree::SetFileMaskUse(bool value) {
+    if (value == FFileMaskUse)
+        return;
+    FFileMaskUse = value;
+    if (FOptions.Contains(TF_NONFOLDERS))
+        RefreshTree();
+}
+
+void TShellTree::SetFileSortType(TFileSortType value) {
+    if (value == FFileSortType)
+        return;
+    FFileSortType = value;
+    SortChildren(FRootNode, true);
+}
+
+void TShellTree::SetFileSortOrder(TFileSortOrder value) {
+    if (value == FFileSortOrder)
+        return;
+    FFileSortOrder = value;
+    SortChildren(FRootNode, true);
+}
+
+void TShellTree::SetPopupMenu(QMenu* menu) {
+    if (menu == FPopupMenu)
+        return;
+    // A guarded pointer: a menu that is freed leaves no dangling reference.
+    FPopupMenu = menu;
+}
+
+void TShellTree::SetToolTips(bool value) {
+    if (value == FToolTips)
+        return;
+    FToolTips = value;
+    if (!FToolTips)
+        QToolTip::hideText();
+}
+
+void TShellTree::SetReadOnly(bool value) {
+    FReadOnly = value;
+}
+
+void TShellTree::SetHideSelection(bool value) {
+    FHideSelection = value;
+    // Without focus the selection either keeps its colour or is not shown.
+    QPalette p = palette();
+    const QPalette base = QApplication::palette(this);
+    if (value) {
+        p.setColor(QPalette::Inactive, QPalette::Highlight,
+                   base.color(QPalette::Inactive, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   base.color(QPalette::Inactive, QPalette::Text));
+    } else {
+        p.setColor(QPalette::Inactive, QPalette::Highlight,
+                   base.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   base.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    setPalette(p);
+}
+
+// ---- Loading, window, owner ----------------------------------------------------------------
+
+void TShellTree::Loaded() {
+    FLoading = false;
+    Rebuild(0);
+}
+
+void TShellTree::HandleNeeded() {
+    if (!FHandleCreated)
+        CreateWnd();
+}
+
+void TShellTree::CreateWnd() {
+    FHandleCreated = true;
+    InitSpecialFolders();
+    UpdateOwnerWindow();
+    if (!FLoading)
+        Rebuild(0);
+    // A path assigned before the window existed is opened once the nodes are there.
+    if (!FPendingPath.empty()) {
+        const std::string pending = std::move(FPendingPath);
+        FPendingPath.clear();
+        SetPath(pending);
+    }
+}
+
+void TShellTree::UpdateOwnerWindow() {
+    QWidget* owner = window();
+    if (owner == this && parentWidget())
+        owner = parentWidget();
+    FOwnerWindow = reinterpret_cast<WindowId>(owner);
+}
+
+void TShellTree::InitSpecialFolders() {
+    IMalloc* malloc = FMalloc.Get();
+    FreePidl(malloc, FDesktopPidl);
+    FreePidl(malloc, FDrivesPidl);
+    FDrivesFolder.Reset();
+    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DESKTOP, &FDesktopPidl);
+    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DRIVES, &FDrivesPidl);
+    if (FDrivesPidl)
+        FDesktopFolder->BindToObject(FDrivesPidl, FDrivesFolder);
+    SetUserRootPidl(FDesktopPidl);
+}
+
+void TShellTree::SetUserRootPidl(LPCITEMIDLIST list) {
+    if (!list)
+        list = FDesktopPidl;
+    if (FUserRootPidl && list && FDesktopFolder->CompareIDs(0, list, FUserRootPidl) == 0)
+        return;
+    FreePidl(FMalloc.Get(), FUserRootPidl);
+    CopyPidl(FMalloc.Get(), list, FUserRootPidl);
+    if (FRootPIDL == PIDL_USERDEFINED && FRootUsePIDL)
+        Rebuild(1);
+}
+
+// ---- Building the tree --------------------------------------------------------------------
+
+void TShellTree::EnsureImages() {
+    if (FImagesReady)
+        return;
+    FImagesReady = true;
+    InitImageList();
+}
+
+void TShellTree::InitImageList() {
+    LPITEMIDLIST list = nullptr;
+    SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+    SHFILEINFO info;
+    FSysImageList =
+        SHGetFileInfo(list, 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
+    FreePidl(FMalloc.Get(), list);
+    if (FShowIcons) {
+        HandleNeeded();
+        FImagesShown = FSysImageList != 0;
+        viewport()->update();
+    }
+}
+
+void TShellTree::Rebuild(int mode) {
+    // The window comes before any root node; its creation builds the tree.
+    if (!FHandleCreated) {
+        if (FLoading)
+            EnsureImages();
+        else
+            HandleNeeded();
+        return;
+    }
+    UpdateLock lock(this);
+    EnsureImages();
+    if (FLoading)
+        return;
+    const std::string keptPath = Path();
+    const std::string keptRootDir = FRootDir;
+    FRootNode = nullptr;
+    clear();
+    CreateRoot();
+    if (mode == 2)
+        SetPath(keptPath);
+    else if (keptRootDir.size() > 1)
+        SetRootDir(keptRootDir);
+}
+
+void TShellTree::CreateRoot() {
+    LPITEMIDLIST list = nullptr;
+    if (FRootUsePIDL) {
+        if (FRootPIDL == PIDL_USERDEFINED) {
+            // Before the first window there is no user-defined list: the desktop then.
+            if (FUserRootPidl)
+                CopyPidl(FMalloc.Get(), FUserRootPidl, list);
+            else
+                SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+        } else if (!SUCCEEDED(
+                       SHGetSpecialFolderLocation(MessageOwner(), CsidlOf(FRootPIDL), &list))) {
+            SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+        }
+    } else if (!ParsePath(FDesktopFolder.Get(), FRootDir, list, true)) {
+        ParsePath(FDesktopFolder.Get(), "/", list, true);
+    }
+    AddRootNode(list);
+}
+
+TShellnode* TShellTree::CreateNode() {
+    return new TShellnode(this);
+}
+
+void TShellTree::AddRootNode(LPITEMIDLIST list) {
+    FRootNode = nullptr;
+    TShellnode* node = CreateNode();
+    addTopLevelItem(node);
+    AssignItem(node, FDesktopFolder, list, false, nullptr);
+    node->UpdateText();
+    node->SetHasChildren(true);
+    node->UpdateIcons();
+    FRootCreated = true;
+    Expand(node);
+    Select(node);
+    FRootNode = node;
+    if (!FRootUsePIDL)
+        FRootDir = PidlToPath(list);
+}
+
+// ---- Nodes --------------------------------------------------------------------------------
+
+void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parentFolder,
+                            LPITEMIDLIST list, bool recursive, TShellnode* parentNode) {
+    TNodeInfo& info = node->FNodeInfo;
+    info.ParentFolder = parentFolder;
+    if (list) {
+        node->ReleaseFolder();
+        if (list != info.RelativePidl) {
+            FreePidl(FMalloc.Get(), info.RelativePidl);
+            info.RelativePidl = list;
+        }
+    }
+    FreePidl(FMalloc.Get(), info.AbsolutePidl);
+    if (parentNode) {
+        // The parent's own folder is bound first; an unbound parent counts as empty.
+        const LPCITEMIDLIST base =
+            parentNode->GetFolder() ? parentNode->FNodeInfo.AbsolutePidl : nullptr;
+        info.AbsolutePidl = ConcatPidls(FMalloc.Get(), base, info.RelativePidl);
+    } else {
+        CopyPidl(FMalloc.Get(), info.RelativePidl, info.AbsolutePidl);
+    }
+    if (!recursive)
+        return;
+    // The whole branch gets fresh lists and drops its bound folders.
+    std::vector<TShellnode*> todo{node};
+    while (!todo.empty()) {
+        TShellnode* n = todo.back();
+        todo.pop_back();
+        const ComPtr<IShellFolder> folder = n->GetFolder();
+        for (int i = 0; i < n->Count(); ++i) {
+            TShellnode* c = n->Item(i);
+            AssignItem(c, folder, c->FNodeInfo.RelativePidl, false, n);
+            todo.push_back(c);
+        }
+    }
+}
+
+uint32_t TShellTree::EnumerationFlags() const {
+    uint32_t flags = 0;
+    if (FOptions.Contains(TF_FOLDERS))
+        flags |= SHCONTF_FOLDERS;
+    if (FOptions.Contains(TF_NONFOLDERS))
+        flags |= SHCONTF_NONFOLDERS;
+    if (FOptions.Contains(TF_HIDDEN))
+        flags |= SHCONTF_INCLUDEHIDDEN;
+    return flags;
+}
+
+void TShellTree::ReadChildren(TShellnode* node, bool all) {
+    if (!node)
+        return;
+    const ComPtr<IShellFolder> folder = node->GetFolder();
+    if (!folder)
+        return;
+    UpdateLock lock(this);
+    BusyAfterMoment busy([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                         [] { QApplication::restoreOverrideCursor(); }, BusyMoment);
+    FolderReadRequest request;
+    request.owner = MessageOwner();
+    request.flags = EnumerationFlags();
+    if (!node->FNodeInfo.RelativePidl)
+        request.flags |= SHCONTF_FOLDERS;
+    request.attributeMask = kTreeAttributeMask;
+    request.fileNames = FOptions.Contains(TF_NONFOLDERS);
+    request.stallTimeout = ReadStallTimeout;
+
+    ChildIndex index(node);
+    std::vector<QTreeWidgetItem*> added;
+    const FolderReadOutcome outcome = ReadFolder(
+        folder, request,
+        [&](ReadItem& item) {
+            const bool accepted = AddChildItem(node, item, index, added);
+            return all || !accepted;
+        },
+        busy);
+    if (outcome == FolderReadOutcome::Stalled) {
+        // A folder that does not answer is shown empty; the worker still holds its folder
+        // object, so the node binds a fresh one next time.
+        for (int i = 0; i < node->Count(); ++i)
+            node->Item(i)->FNodeInfo.Seen = false;
+        qDeleteAll(added);
+        added.clear();
+        node->ReleaseFolder();
+        ReportStalled(node->NodePath().empty() ? node->Text() : node->NodePath());
+    }
+    if (!added.empty()) {
+        node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
+        for (QTreeWidgetItem* child : added)
+            static_cast<TShellnode*>(child)->FPendingParent = nullptr;
+    }
+
+    std::vector<TShellnode*> gone;
+    for (int i = node->Count() - 1; i >= 0; --i)
+        if (!node->Item(i)->FNodeInfo.Seen)
+            gone.push_back(node->Item(i));
+    RemoveChildren(node, gone);
+    node->SetHasChildren(node->Count() > 0);
+    busy.poll();
+    SortChildren(node, false);
+}
+
+bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& index,
+                              std::vector<QTreeWidgetItem*>& added) {
+    bool allow = true;
+    const ComPtr<IShellFolder> folder = node->GetFolder();
+    TShellnode* existing = index.Find(read.item);
+    const uint32_t attributes = read.attributes;
+    const bool fileSystem = attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR);
+    if (!FShowVirtualFolders && !fileSystem)
+        allow = false;
+    if (FOptions.Contains(TF_NONFOLDERS) && allow && fileSystem && !(attributes & SFGAO_FOLDER)) {
+        const std::string& name = read.parsingName;
+        if (FFileMaskUse && !MatchesMaskList(fileNamePart(name), FFileMasks))
+            allow = false;
+        else
+            DoFileAdd(name, attributes, allow);
+    }
+    if (!allow) {
+        FreePidl(FMalloc.Get(), read.item);
+        if (existing)
+            index.Unsee(existing);
+        return false;
+    }
+
+    TShellnode* child = existing;
+    const LPITEMIDLIST item = std::exchange(read.item, nullptr);
+    if (!child) {
+        // A new child is made whole before it joins the tree, so the view hears of it once.
+        child = CreateNode();
+        child->FPendingParent = node;
+        AssignItem(child, folder, item, false, node);
+        child->UpdateText();
+        child->FNodeInfo.Populated = false;
+        added.push_back(child);
+        if (!node->FMonitorChecked)
+            node->StartMonitor();
+    } else {
+        AssignItem(child, folder, item, false, node);
+        child->UpdateText();
+    }
+    child->FNodeInfo.Seen = true;
+    child->FNodeInfo.Attributes = attributes;
+    bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
+    if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
+        child->GetFolder()) {
+        if (!child->isExpanded()) {
+            ReadChildren(child, false);
+            hasChildren = child->Count() > 0;
+        } else {
+            hasChildren = true;
+        }
+    }
+    if (!hasChildren) {
+        child->FNodeInfo.Populated = false;
+        CollapseReset(child);
+        if (!child->FMonitorChecked)
+            child->StartMonitor();
+    }
+    child->SetHasChildren(hasChildren);
+    child->UpdateIcons();
+    return true;
+}
+
+void TShellTree::DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow) {
+    if (OnFileAdd)
+        OnFileAdd(fileName, attributes, allow);
+}
+
+void TShellTree::SetExpandedQuietly(TShellnode* node, bool expanded) {
+    ++FQuietExpansion;
+    node->setExpanded(expanded);
+    --FQuietExpansion;
+}
+
+void TShellTree::CollapseReset(TShellnode* node) {
+    if (node->isExpanded())
+        SetExpandedQuietly(node, false);
+    if (node->Count() > 0)
+        qDeleteAll(node->takeChildren());
+    node->SetHasChildren(false);
+}
+
+void TShellTree::RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone) {
+    if (gone.empty())
+        return;
+    const int count = node->Count();
+    if (static_cast<int>(gone.size()) == count) {
+        qDeleteAll(node->takeChildren());
+        return;
+    }
+    if (gone.size() <= 32) {
+        // `gone` runs from the last child to the first: each removal leaves the earlier
+        // positions as they are.
+        int at = count - 1;
+        for (TShellnode* g : gone) {
+            while (at >= 0 && node->child(at) != g)
+                --at;
+            if (at >= 0)
+                delete node->takeChild(at--);
+        }
+        return;
+    }
+    // Many scattered removals: the children are taken out at once and the survivors put
+    // back, with their expansion and the selection as they were.
+    TShellnode* current = static_cast<TShellnode*>(currentItem());
+    const bool currentWasSelected = current && current->isSelected();
+    std::vector<TShellnode*> expanded;
+    std::vector<TShellnode*> todo;
+    for (int i = 0; i < count; ++i)
+        if (node->Item(i)->FNodeInfo.Seen)
+            todo.push_back(node->Item(i));
+    while (!todo.empty()) {
+        TShellnode* n = todo.back();
+        todo.pop_back();
+        if (n->isExpanded())
+            expanded.push_back(n);
+        for (int i = 0; i < n->Count(); ++i)
+            todo.push_back(n->Item(i));
+    }
+    const int scroll = verticalScrollBar()->value();
+    ++FQuietChange; // no change events while the children are out
+    const QList<QTreeWidgetItem*> all = node->takeChildren();
+    QList<QTreeWidgetItem*> kept;
+    kept.reserve(all.size());
+    bool currentGone = false;
+    for (QTreeWidgetItem* item : all) {
+        auto* child = static_cast<TShellnode*>(item);
+        if (child->FNodeInfo.Seen) {
+            kept.append(child);
+        } else {
+            for (const QTreeWidgetItem* p = current; p && !currentGone; p = p->parent())
+                currentGone = p == child;
+            delete child;
+        }
+    }
+    node->addChildren(kept);
+    for (TShellnode* n : expanded)
+        SetExpandedQuietly(n, true);
+    if (current && !currentGone && currentItem() != current) {
+        setCurrentItem(current);
+        current->setSelected(currentWasSelected);
+    }
+    --FQuietChange;
+    verticalScrollBar()->setValue(scroll);
+    if (currentGone || currentItem() != current)
+        Change(static_cast<TShellnode*>(currentItem()));
+}
+
+// ---- Expansion and refresh ----------------------------------------------------------------
+
+void TShellTree::Expand(TShellnode* node) {
+    if (!node || node->Expanded())
+        return;
+    // A node without an expand button cannot be opened.
+    if (!node->HasChildren() && node->Count() == 0)
+        return;
+    if (node->isExpanded())
+        SetExpandedQuietly(node, false); // open but empty: opening it again reads it
+    node->setExpanded(true);
+}
+
+void TShellTree::OnItemExpanded(QTreeWidgetItem* item) {
+    if (FDestroying || FQuietExpansion > 0)
+        return;
+    auto* node = static_cast<TShellnode*>(item);
+    const bool allow = CanExpand(node);
+    if (!NodeExists(node))
+        return;
+    // A refused expansion, or one that found nothing to show, leaves the node closed.
+    if ((!allow || node->Count() == 0) && node->isExpanded())
+        SetExpandedQuietly(node, false);
+}
+
+bool TShellTree::CanExpand(TShellnode* node) {
+    bool result = FRootCreated;
+    if (OnExpanding)
+        OnExpanding(this, node, result);
+    if (result && (UpdAuto || !node->FNodeInfo.Populated)) {
+        RefreshBranch(node, UpdAutoRec);
+        if (NodeExists(node))
+            node->FNodeInfo.Populated = true;
+    }
+    return result;
+}
+
+void TShellTree::RefreshBranch(TShellnode* node, bool recursive) {
+    if (!node)
+        return;
+    ReadChildren(node, true);
+    if (!recursive)
+        return;
+    // Depth first in child order, without recursion: expanded folders are read again,
+    // collapsed ones marked stale.
+    std::vector<TShellnode*> todo;
+    auto pushChildren = [&todo](TShellnode* n) {
+        for (int i = n->Count() - 1; i >= 0; --i)
+            todo.push_back(n->Item(i));
+    };
+    pushChildren(node);
+    while (!todo.empty()) {
+        TShellnode* child = todo.back();
+        todo.pop_back();
+        if (!NodeExists(child))
+            continue;
+        if (child->Expanded()) {
+            ReadChildren(child, true);
+            pushChildren(child);
+        } else {
+            child->FNodeInfo.Populated = false;
+        }
+    }
+}
+
+void TShellTree::RefreshTree() {
+    if (!FRootNode)
+        return;
+    UpdateLock lock(this);
+    RefreshBranch(FRootNode, true);
+}
+
+void TShellTree::RefreshNode(TShellnode* node) {
+    if (node && node->Count() > 0)
+        RefreshBranch(node, false);
+}
+
+void TShellTree::ReloadNode(TShellnode* node) {
+    if (!node)
+        return;
+    UpdateLock lock(this);
+    LPITEMIDLIST list = nullptr;
+    ParsePath(node->FNodeInfo.ParentFolder.Get(), node->NodePath(), list, false);
+    AssignItem(node, node->FNodeInfo.ParentFolder, list, false, node->Parent());
+    node->UpdateText();
+    node->UpdateIcons();
+}
+
+// ---- Paths --------------------------------------------------------------------------------
+
+bool TShellTree::ParsePath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& list,
+                           bool normalize) const {
+    return listavo::ParsePath(folder, path, list, normalize, MessageOwner());
+}
+
+std::string TShellTree::Path() const {
+    const TShellnode* node = Selected();
+    return node ? node->NodePath() : std::string();
+}
+
+void TShellTree::SetPath(const std::string& text) {
+    const std::string value = NormalizePath(text);
+    if (value.empty()) {
+        if (topLevelItemCount() == 0)
+            return;
+        Select(FRootNode);
+    }
+    if (value == Path())
+        return;
+    if (FHandleCreated)
+        SelectPath(value);
+    else
+        FPendingPath = value;
+}
+
+void TShellTree::SelectPath(const std::string& path) {
+    LPITEMIDLIST parsed = nullptr;
+    if (!ParsePath(FDesktopFolder.Get(), path, parsed, true))
+        return;
+    ScopedPidl list(parsed);
+    TShellnode* node = nullptr;
+    {
+        UpdateLock lock(this);
+        node = FindNodeByPidl(list.get(), true, false);
+    }
+    if (node) {
+        Expand(node);
+        Select(node);
+    }
+}
+
+TShellnode* TShellTree::FindNodeByPidl(LPCITEMIDLIST list, bool expand, bool exact) {
+    if (!FRootNode)
+        return nullptr;
+    const size_t n = PidlCount(list);
+    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl;
+    const size_t r = PidlCount(rootList);
+    TShellnode* answer = nullptr;
+    if (n == r && FDesktopFolder->CompareIDs(0, list, rootList) == 0)
+        answer = FRootNode;
+    if (r >= n)
+        return answer;
+    // The first r items are taken to be the root's.
+    TShellnode* node = FRootNode;
+    bool complete = false;
+    for (size_t k = r; k < n; ++k) {
+        const ComPtr<IShellFolder> folder = node->GetFolder();
+        if (!folder)
+            break;
+        const ScopedPidl item(CloneFirstItem(FMalloc.Get(), ItemAt(list, k)));
+        if (!item)
+            throw std::bad_alloc();
+        TShellnode* found = nullptr;
+        for (int i = 0; i < node->Count() && !found; ++i)
+            if (folder->CompareIDs(0, item.get(), node->Item(i)->FNodeInfo.RelativePidl) == 0)
+                found = node->Item(i);
+        if (!found)
+            break;
+        node = found;
+        if (k + 1 == n) {
+            complete = true;
+            break;
+        }
+        if (expand && !node->Expanded())
+            Expand(node);
+        if (!NodeExists(node) || !node->Expanded()) {
+            node = nullptr;
+            break;
+        }
+    }
+    if (complete)
+        return node;
+    return exact ? nullptr : node;
+}
+
+// ---- Order --------------------------------------------------------------------------------
+
+void TShellTree::SortOne(TShellnode* node) {
+    const int count = node->Count();
+    if (count < 2)
+        return;
+    // A reading that changed nothing leaves the children in order: one pass tells.
+    bool sorted = true;
+    for (int i = 1; i < count && sorted; ++i)
+        sorted = !(*node->child(i) < *node->child(i - 1));
+    if (sorted)
+        return;
+    if (node->treeWidget()) {
+        // The view's own sort keeps expansion and selection; it orders by operator<.
+        node->sortChildren(0, Qt::AscendingOrder);
+        return;
+    }
+    QList<QTreeWidgetItem*> children = node->takeChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](QTreeWidgetItem* a, QTreeWidgetItem* b) { return *a < *b; });
+    node->addChildren(children);
+}
+
+void TShellTree::SortChildren(TShellnode* node, bool recursive) {
+    if (!node)
+        return;
+    std::vector<TShellnode*> todo{node};
+    while (!todo.empty()) {
+        TShellnode* n = todo.back();
+        todo.pop_back();
+        SortOne(n);
+        if (recursive)
+            for (int i = n->Count() - 1; i >= 0; --i)
+                todo.push_back(n->Item(i));
+    }
+}
+
+int TShellTree::CompareNodes(const TShellnode* node1, const TShellnode* node2) const {
+    // Two files follow the sort settings; everything else the shell's order of names.
+    const bool files = node1->IsFile() && node2->IsFile();
+    const uint32_t column = files ? static_cast<uint32_t>(FFileSortType) : 0;
+    const ComPtr<IShellFolder>& folder = node1->FNodeInfo.ParentFolder;
+    if (!folder)
+        return 0;
+    const HRESULT r =
+        folder->CompareIDs(column, node1->FNodeInfo.RelativePidl, node2->FNodeInfo.RelativePidl);
+    int v = r == 0 ? 0 : (r == 1 ? 1 : -1);
+    if (files && FFileSortOrder == so_Descending)
+        v = -v;
+    return v;
+}
+
+// ---- Selection, whole-tree operations -----------------------------------------------------
+
+TShellnode* TShellTree::Selected() const {
+    QTreeWidgetItem* item = currentItem();
+    return item && item->isSelected() ? static_cast<TShellnode*>(item) : nullptr;
+}
+
+void TShellTree::Select(TShellnode* node) {
+    if (node)
+        setCurrentItem(node);
+}
+
+void TShellTree::FullExpand(const std::function<bool()>& stop) {
+    UpdateLock lock(this);
+    std::vector<TShellnode*> todo;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        todo.push_back(static_cast<TShellnode*>(topLevelItem(i)));
+    while (!todo.empty()) {
+        if (stop && stop())
+            break;
+        TShellnode* node = todo.back();
+        todo.pop_back();
+        if (!NodeExists(node))
+            continue;
+        Expand(node);
+        for (int i = node->Count() - 1; i >= 0; --i)
+            todo.push_back(node->Item(i));
+    }
+}
+
+std::vector<std::string> TShellTree::NodeCaptions() const {
+    std::vector<std::string> lines;
+    std::vector<std::pair<const TShellnode*, int>> todo;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        todo.emplace_back(static_cast<const TShellnode*>(topLevelItem(i)), 0);
+    while (!todo.empty()) {
+        const auto [node, level] = todo.back();
+        todo.pop_back();
+        lines.push_back(std::string(static_cast<size_t>(level), '\t') + DisplayName(node->Text()));
+        for (int i = node->Count() - 1; i >= 0; --i)
+            todo.emplace_back(node->Item(i), level + 1);
+    }
+    return lines;
+}
+
+void TShellTree::BeginUpdate() {
+    if (FUpdateCount++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TShellTree::EndUpdate() {
+    if (FUpdateCount > 0 && --FUpdateCount == 0) {
+        setUpdatesEnabled(true);
+        FitColumn();
+    }
+}
+
+void TShellTree::FitColumn() {
+    if (FUpdateCount > 0 || FDestroying || !isVisible())
+        return;
+    const int wanted = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (wanted != columnWidth(0))
+        setColumnWidth(0, wanted);
+}
+
+void TShellTree::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    FitColumn();
+}
+
+// ---- Label editing ------------------------------------------------------------------------
+
+void TShellTree::EditText(TShellnode* node) {
+    if (node)
+        editItem(node, 0);
+}
+
+bool TShellTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool editing = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (editing && index.isValid() && !FDestroying) {
+        auto* node = static_cast<TShellnode*>(itemFromIndex(index));
+        if (!node || !CanEdit(node))
+            return false;
+    }
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+bool TShellTree::CanEdit(TShellnode* node) {
+    bool allow = !FReadOnly;
+    if (allow && OnEditing)
+        OnEditing(this, node, allow);
+    return allow && node->HasAttributes(SFGAO_CANRENAME);
+}
+
+void TShellTree::Edit(TShellnode* node, const std::string& text) {
+    std::string name = text;
+    if (OnEdited)
+        OnEdited(this, node, name);
+    if (node && NodeExists(node) && node->Rename(name))
+        node->SetText(name);
+}
+
+void TShellTree::Change(TShellnode* node) {
+    if (OnChange)
+        OnChange(this, node);
+}
+
+// ---- Monitors -----------------------------------------------------------------------------
+
+std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode*) {
+    // Folder-change monitoring hands out watchers here; without it nodes are not watched.
+    return nullptr;
+}
+
+void TShellTree::ApplyNotifyFilter() {
+    std::vector<TShellnode*> todo;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        todo.push_back(static_cast<TShellnode*>(topLevelItem(i)));
+    while (!todo.empty()) {
+        TShellnode* node = todo.back();
+        todo.pop_back();
+        if (node->FMonitorChecked && node->FMonitorThread && !node->FMonitorThread->Failed())
+            node->FMonitorThread->SetFilter(FNotifyFilter);
+        for (int i = node->Count() - 1; i >= 0; --i)
+            todo.push_back(node->Item(i));
+    }
+}
+
+// ---- Context menu -------------------------------------------------------------------------
+
+bool TShellTree::CanPopup(TShellnode* node) {
+    if (!node)
+        return false;
+    bool allow = true;
+    if (OnPopupMenu)
+        OnPopupMenu(node, allow);
+    return allow;
+}
+
+void TShellTree::ShowSystemMenu(TShellnode*, const QPoint&) {
+    // The shell's item menu plugs in here.
+}
+
+void TShellTree::contextMenuEvent(QContextMenuEvent* event) {
+    // The base control's own context-menu handling never runs.
+    event->accept();
+    TShellnode* node = nullptr;
+    QPoint client;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        node = Selected();
+        if (!node)
+            return;
+        const QRect r = TextRectOf(node);
+        client = QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2);
+    } else {
+        client = viewport()->mapFromGlobal(event->globalPos());
+        node = static_cast<TShellnode*>(itemAt(client));
+    }
+    if (!CanPopup(node))
+        return;
+    const QPoint screen = viewport()->mapToGlobal(client);
+    TShellnode* previous = Selected();
+    if (previous == node)
+        previous = nullptr;
+    Select(node);
+    if (PopupMenuMode == pmm_PopupMenu) {
+        if (FPopupMenu) {
+            FPopupMenu->setProperty("PopupComponent", QVariant::fromValue<QObject*>(this));
+            FPopupMenu->exec(screen);
+        }
+    } else {
+        ShowSystemMenu(node, screen);
+    }
+    // The right-clicked node is selected while its menu is open only.
+    if (previous && NodeExists(previous))
+        Select(previous);
+}
+
+// ---- Mouse, wheel, showing, tool tips ---------------------------------------------------------
+
+void TShellTree::mousePressEvent(QMouseEvent* event) {
+    FLeftPressed = event->button() == Qt::LeftButton;
+    // A right click selects nothing unless asked to; the context menu follows.
+    if (event->button() == Qt::RightButton && !RightClickSelect) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TShellTree::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && FLeftPressed) {
+        FLeftPressed = false;
+        if (OnClick)
+            OnClick(this);
+    }
+}
+
+void TShellTree::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        QTreeWidget::wheelEvent(event); // sideways
+        return;
+    }
+    // One page per notch (120 units) in the wheel's direction; finer wheels add up.
+    if ((delta > 0) != (FWheelRemainder > 0))
+        FWheelRemainder = 0;
+    FWheelRemainder += delta;
+    while (FWheelRemainder <= -120) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        FWheelRemainder += 120;
+    }
+    while (FWheelRemainder >= 120) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        FWheelRemainder -= 120;
+    }
+    event->accept();
+}
+
+void TShellTree::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    HandleNeeded();
+    FitColumn();
+    if (!event->spontaneous())
+        ShowingChanged();
+}
+
+void TShellTree::hideEvent(QHideEvent* event) {
+    QTreeWidget::hideEvent(event);
+    if (!event->spontaneous())
+        ShowingChanged();
+}
+
+void TShellTree::ShowingChanged() {
+    // Handled once control is back in the event loop: a window being torn down hides its
+    // children from inside its destructor, and hiding and showing in one go needs one pass.
+    if (FShowingChangePending)
+        return;
+    FShowingChangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FShowingChangePending = false;
+        UpdateOwnerWindow();
+        if (FShowIcons) {
+            SetShowIcons(false);
+            SetShowIcons(true);
+        }
+        RefreshTree();
+        ++FShowingChanges;
+    });
+}
+
+QRect TShellTree::TextRectOf(const TShellnode* node) const {
+    const QModelIndex index = indexFromItem(node, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.index = index;
+    option.text = node->text(0);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const QVariant icon = node->data(0, Qt::DecorationRole);
+    if (icon.isValid()) {
+        option.icon = icon.value<QIcon>();
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    }
+    return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+}
+
+QString TShellTree::ToolTipTextAt(const QPoint& viewportPos) const {
+    if (!FToolTips)
+        return {};
+    const auto* node = static_cast<const TShellnode*>(itemAt(viewportPos));
+    if (!node)
+        return {};
+    const QRect text = TextRectOf(node);
+    const int needed = fontMetrics().horizontalAdvance(node->text(0));
+    const bool cut =
+        needed > text.width() || text.left() < 0 || text.left() + needed > viewport()->width();
+    return cut ? node->text(0) : QString();
+}
+
+bool TShellTree::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = ToolTipTextAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(),
+                               visualRect(indexAt(help->pos())));
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void TShellTree::ReportStalled(const std::string& path) {
+    if (MessageOwner() == 0)
+        return; // shell messages are off: the folder simply shows empty
+    const QString text =
+        tr("The folder \"%1\" did not answer within %2 seconds and is shown empty.")
+            .arg(QString::fromUtf8(path.data(), qsizetype(path.size())))
+            .arg(ReadStallTimeout.count() / 1000.0);
+    // After the reading has finished, from the event loop.
+    QTimer::singleShot(0, this, [this, text] {
+        QMessageBox::warning(window(), QApplication::applicationDisplayName(), text);
+    });
+}

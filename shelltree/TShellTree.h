@@ -1,0 +1,257 @@
+#pragma once
+
+// The shell tree control: a tree view over the shell namespace below a chosen root (the
+// desktop or another special folder, a folder given by path, or a list set by code). Nodes
+// read their children when they expand, merge later readings into the existing nodes, and
+// rename their items through label editing.
+//
+// The control "has a window" once it was shown or asked for one (HandleNeeded): a root node
+// only exists from then on. Property writes before that only store their values.
+
+#include "FolderMonitor.h"
+#include "ShellTreeTypes.h"
+#include "TShellnode.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace listavo {
+struct ReadItem;
+}
+
+class TShellTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TShellTree(QWidget* parent = nullptr);
+    ~TShellTree() override;
+
+    // ---- Published properties ------------------------------------------------------------
+    bool ShowVirtualFolders() const { return FShowVirtualFolders; }
+    void SetShowVirtualFolders(bool value);
+    bool ShowSharedOverlay() const { return FShowSharedOverlay; }
+    void SetShowSharedOverlay(bool value);
+    bool ShowLinkOverlay() const { return FShowLinkOverlay; }
+    void SetShowLinkOverlay(bool value);
+    bool RootUsePIDL() const { return FRootUsePIDL; }
+    void SetRootUsePIDL(bool value);
+    TPidls RootPIDL() const { return FRootPIDL; }
+    void SetRootPIDL(TPidls value);
+    const std::string& RootDir() const { return FRootDir; }
+    void SetRootDir(const std::string& value);
+    TVisOptions Options() const { return FOptions; }
+    void SetOptions(TVisOptions value);
+    // The file-system path of the selected node ("/" for the root folder, no trailing "/"
+    // otherwise, "" for items outside the file system or without a selection).
+    std::string Path() const;
+    // Opens the tree down to a folder (or its deepest existing ancestor) and selects it.
+    void SetPath(const std::string& value);
+    bool UpdAutoThread = true; // a folder monitor's report re-reads the folder
+    bool UpdAuto = true;       // every expansion re-reads the node
+    bool UpdAutoRec = false;   // ... and its expanded descendants
+    bool ShowIcons() const { return FShowIcons; }
+    void SetShowIcons(bool value);
+    std::string FileMask() const;
+    void SetFileMask(const std::string& value);
+    bool FileMaskUse() const { return FFileMaskUse; }
+    void SetFileMaskUse(bool value);
+    TFileSortType FileSortType() const { return FFileSortType; }
+    void SetFileSortType(TFileSortType value);
+    TFileSortOrder FileSortOrder() const { return FFileSortOrder; }
+    void SetFileSortOrder(TFileSortOrder value);
+    TOnFileAddEvent OnFileAdd;
+    TPopupMenuMode PopupMenuMode = pmm_System;
+    QMenu* PopupMenu() const { return FPopupMenu.data(); }
+    void SetPopupMenu(QMenu* menu);
+    // Whether shell calls may show messages; takes effect at the next call.
+    bool ShowMessages = true;
+    TOnPopupMenuEvent OnPopupMenu;
+    TSysCMenuPopupEvent OnSystemContextMenu;
+    bool ToolTips() const { return FToolTips; }
+    void SetToolTips(bool value);
+
+    // Of the base tree view.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value);
+    bool RightClickSelect = false;
+    int Indent() const { return indentation(); }
+    void SetIndent(int value) { setIndentation(value); }
+    TNotifyEvent OnClick; // a mouse click (not a keyboard selection)
+    TTVChangedEvent OnChange;
+    TTVExpandingEvent OnExpanding;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
+
+    // How long a folder may deliver nothing before its reading is given up.
+    std::chrono::milliseconds ReadStallTimeout{10000};
+    // How long a reading runs before the busy cursor shows.
+    std::chrono::milliseconds BusyMoment{150};
+
+    // ---- Loading and window --------------------------------------------------------------
+    // Between BeginLoad and Loaded, property writes only store their values (the form
+    // setting the control up); Loaded then builds the tree.
+    void BeginLoad() { FLoading = true; }
+    void Loaded();
+    bool IsLoading() const { return FLoading; }
+    bool HandleAllocated() const { return FHandleCreated; }
+    void HandleNeeded();
+
+    // ---- Operations ----------------------------------------------------------------------
+    // Builds the tree anew: 0 and 1 select the root, 2 keeps the selected path.
+    void Rebuild(int mode);
+    void SetUserRootPidl(listavo::LPCITEMIDLIST list);
+    void RefreshTree();
+    void RefreshNode(TShellnode* node);
+    // Re-reads a node's children (and with `recursive` those of its expanded descendants).
+    void RefreshBranch(TShellnode* node, bool recursive);
+    void ReloadNode(TShellnode* node);
+    TShellnode* FindNodeByPidl(listavo::LPCITEMIDLIST list, bool expand, bool exact);
+    void SelectPath(const std::string& path);
+    bool ParsePath(listavo::IShellFolder* folder, const std::string& path,
+                   listavo::LPITEMIDLIST& list, bool normalize) const;
+    listavo::WindowId MessageOwner() const { return ShowMessages ? FOwnerWindow : 0; }
+    void UpdateOwnerWindow();
+    void SortChildren(TShellnode* node, bool recursive);
+    // -1, 0 or 1 with the sort settings `order` and `type`.
+    int CompareNodes(const TShellnode* node1, const TShellnode* node2) const;
+
+    TShellnode* Selected() const;
+    void Select(TShellnode* node);
+    TShellnode* RootNode() const { return FRootNode; }
+    // Expands a node (not its descendants), reading its children.
+    void Expand(TShellnode* node);
+    // Expands every node with all its descendants; `stop` (optional) ends the walk early.
+    void FullExpand(const std::function<bool()>& stop = {});
+    // The caption of every node in tree order, one line each, indented by one tab per level
+    // below the root; control characters written as C escapes.
+    std::vector<std::string> NodeCaptions() const;
+    void BeginUpdate();
+    void EndUpdate();
+    // Starts label editing of a node (when it may be renamed).
+    void EditText(TShellnode* node);
+
+    // The text a tool tip shows at a point of the viewport: the full caption of a node whose
+    // caption is cut off, else "".
+    QString ToolTipTextAt(const QPoint& viewportPos) const;
+
+    listavo::IMalloc* Malloc() const { return FMalloc.Get(); }
+    const listavo::ComPtr<listavo::IShellFolder>& DesktopFolder() const { return FDesktopFolder; }
+    uint32_t NotifyFilter() const { return FNotifyFilter; }
+    // How often the reaction to the tree being shown or hidden has run.
+    int ShowingChanges() const { return FShowingChanges; }
+    // Whether the image list's pictures are shown.
+    bool ImagesShown() const { return FImagesShown; }
+
+    // ---- Node population (used by the nodes) ----------------------------------------------
+    void AssignItem(TShellnode* node, const listavo::ComPtr<listavo::IShellFolder>& parentFolder,
+                    listavo::LPITEMIDLIST list, bool recursive, TShellnode* parentNode);
+    void ReadChildren(TShellnode* node, bool all);
+    bool CanExpand(TShellnode* node);
+    bool CanEdit(TShellnode* node);
+    // Label editing ended with `text` for `node`.
+    void Edit(TShellnode* node, const std::string& text);
+    void Change(TShellnode* node);
+    // Whether a node of this tree still exists.
+    bool NodeExists(const TShellnode* node) const { return FLiveNodes.count(node) > 0; }
+
+    // A watcher for a node's folder, or none. Folder-change monitoring provides it.
+    virtual std::unique_ptr<FolderMonitor> CreateMonitor(TShellnode* node);
+    // Hands a changed notification filter to every running watcher.
+    void ApplyNotifyFilter();
+
+protected:
+    virtual TShellnode* CreateNode();
+    virtual void CreateWnd();
+    virtual void InitImageList();
+    virtual void CreateRoot();
+    virtual bool CanPopup(TShellnode* node);
+    // Shows the shell's context menu of a node at a screen point (the shell item menu).
+    virtual void ShowSystemMenu(TShellnode* node, const QPoint& screenPos);
+
+    void AddRootNode(listavo::LPITEMIDLIST list);
+    void InitSpecialFolders();
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    friend class TShellnode;
+    class ChildIndex;
+
+    void EnsureImages();
+    void ShowingChanged();
+    void OnItemExpanded(QTreeWidgetItem* item);
+    bool AddChildItem(TShellnode* node, listavo::ReadItem& item, ChildIndex& index,
+                      std::vector<QTreeWidgetItem*>& added);
+    void DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow);
+    void CollapseReset(TShellnode* node);
+    void RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone);
+    void SetExpandedQuietly(TShellnode* node, bool expanded);
+    uint32_t EnumerationFlags() const;
+    void ReportStalled(const std::string& path);
+    void SortOne(TShellnode* node);
+    // Makes the column as wide as the rows in view (at least the view's width).
+    void FitColumn();
+    QRect TextRectOf(const TShellnode* node) const;
+    void RegisterNode(TShellnode* node) { FLiveNodes.insert(node); }
+    void UnregisterNode(TShellnode* node) { FLiveNodes.erase(node); }
+
+    // Fields, in the order of the design; the allocator first, so that it goes last.
+    listavo::ComPtr<listavo::IMalloc> FMalloc;
+    std::string FPendingPath;
+    listavo::ComPtr<listavo::IShellFolder> FDesktopFolder;
+    listavo::LPITEMIDLIST FDesktopPidl = nullptr;
+    listavo::ComPtr<listavo::IShellFolder> FDrivesFolder;
+    listavo::LPITEMIDLIST FDrivesPidl = nullptr;
+    bool FRootCreated = false;
+    bool FImagesReady = false;
+    listavo::LPITEMIDLIST FUserRootPidl = nullptr;
+    std::vector<std::string> FFileMasks;
+    listavo::WindowId FOwnerWindow = 0;
+    uint32_t FNotifyFilter = 6;
+    uintptr_t FSysImageList = 0;
+    TShellnode* FRootNode = nullptr;
+
+    bool FShowVirtualFolders = true;
+    bool FShowSharedOverlay = true;
+    bool FShowLinkOverlay = true;
+    bool FRootUsePIDL = true;
+    TPidls FRootPIDL = PIDL_DESKTOP;
+    std::string FRootDir = "/";
+    TVisOptions FOptions{TF_FOLDERS};
+    bool FShowIcons = true;
+    bool FFileMaskUse = false;
+    TFileSortType FFileSortType = so_Name;
+    TFileSortOrder FFileSortOrder = so_Ascending;
+    QPointer<QMenu> FPopupMenu;
+    bool FToolTips = true;
+    bool FReadOnly = false;
+    bool FHideSelection = false;
+
+    bool FLoading = false;
+    bool FHandleCreated = false;
+    bool FImagesShown = false;
+    bool FDestroying = false;
+    int FUpdateCount = 0;
+    int FQuietExpansion = 0;
+    int FQuietChange = 0;
+    int FWheelRemainder = 0;
+    bool FLeftPressed = false;
+    bool FShowingChangePending = false;
+    int FShowingChanges = 0;
+    std::unordered_set<const TShellnode*> FLiveNodes;
+};

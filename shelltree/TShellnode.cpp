@@ -1,0 +1,184 @@
+#include "TShellnode.h"
+
+#include "ShellIcons.h"
+#include "TShellTree.h"
+
+using namespace listavo;
+
+TShellnode::TShellnode(TShellTree* tree) : QTreeWidgetItem(NodeType), FTree(tree) {
+    setFlags(flags() | Qt::ItemIsEditable);
+    setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    ReleaseFolder();
+    if (FTree)
+        FTree->RegisterNode(this);
+}
+
+TShellnode::~TShellnode() {
+    // The watcher first, so that no report reaches a half-destroyed node.
+    if (FMonitorChecked && FMonitorThread) {
+        FMonitorThread->ClearNode();
+        FMonitorThread.reset();
+    }
+    IMalloc* malloc = FTree && FTree->Malloc() ? FTree->Malloc() : &TaskAllocator::instance();
+    FreePidl(malloc, FNodeInfo.RelativePidl);
+    FreePidl(malloc, FNodeInfo.AbsolutePidl);
+    ReleaseFolder();
+    FNodeInfo.ParentFolder.Reset();
+    if (FTree)
+        FTree->UnregisterNode(this);
+    // The base destructor frees the children.
+}
+
+int TShellnode::Level() const {
+    int level = 0;
+    for (const TShellnode* p = Parent(); p; p = p->Parent())
+        ++level;
+    return level;
+}
+
+void TShellnode::SetText(const std::string& text) {
+    // Every change makes the view measure rows again: an unchanged name is left alone.
+    if (text == FText && !QTreeWidgetItem::data(0, Qt::DisplayRole).isNull())
+        return;
+    FText = text;
+    QTreeWidgetItem::setData(0, Qt::DisplayRole,
+                             QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+std::string TShellnode::GetDisplayName() const {
+    // The root shows its parsing name (a path), other nodes their normal names.
+    return GetItemName(FNodeInfo.ParentFolder.Get(), FNodeInfo.RelativePidl,
+                       Parent() ? SHGDN_NORMAL : SHGDN_FORPARSING);
+}
+
+void TShellnode::UpdateText() {
+    SetText(GetDisplayName());
+}
+
+void TShellnode::UpdateIcons() {
+    SHFILEINFO info;
+    SHGetFileInfo(FNodeInfo.AbsolutePidl, 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL);
+    const int image = info.iIcon;
+    int selected = image;
+    if (HasAttributes(SFGAO_FOLDER)) {
+        SHFILEINFO open;
+        SHGetFileInfo(FNodeInfo.AbsolutePidl, 0, &open,
+                      SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_OPENICON);
+        selected = open.iIcon;
+    }
+    // The share overlay wins over the link overlay.
+    int overlay = -1;
+    if (FTree && FTree->ShowSharedOverlay() && HasAttributes(SFGAO_SHARE))
+        overlay = 0;
+    else if (FTree && FTree->ShowLinkOverlay() && HasAttributes(SFGAO_LINK))
+        overlay = 1;
+    SetIcons(image, selected, overlay);
+}
+
+void TShellnode::SetIcons(int image, int selected, int overlay) {
+    if (image == FImageIndex && selected == FSelectedIndex && overlay == FOverlayIndex)
+        return;
+    FImageIndex = image;
+    FSelectedIndex = selected;
+    FOverlayIndex = overlay;
+    emitDataChanged();
+}
+
+void TShellnode::SetHasChildren(bool value) {
+    FHasChildren = value;
+    setChildIndicatorPolicy(value ? QTreeWidgetItem::ShowIndicator
+                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TShellnode::ReleaseFolder() {
+    FFolderBound = false;
+    FNodeInfo.Folder.Reset();
+}
+
+ComPtr<IShellFolder> TShellnode::GetFolder() {
+    if (FFolderBound && !FNodeInfo.Folder)
+        FFolderBound = false; // a failed binding is tried again
+    if (!FFolderBound) {
+        FFolderBound = true;
+        if (PidlCount(FNodeInfo.RelativePidl) > 0) {
+            if (FNodeInfo.ParentFolder)
+                FNodeInfo.ParentFolder->BindToObject(FNodeInfo.RelativePidl, FNodeInfo.Folder);
+        } else {
+            FNodeInfo.Folder = FNodeInfo.ParentFolder; // the desktop
+        }
+    }
+    return FNodeInfo.Folder;
+}
+
+bool TShellnode::HasAttributes(uint32_t mask) const {
+    return (FNodeInfo.Attributes | mask) == FNodeInfo.Attributes;
+}
+
+bool TShellnode::IsFile() const {
+    return HasAttributes(SFGAO_FILESYSTEM) && !HasAttributes(SFGAO_FOLDER);
+}
+
+std::string TShellnode::NodePath() const {
+    return PidlToPath(FNodeInfo.AbsolutePidl);
+}
+
+void TShellnode::StartMonitor() {
+    if (FMonitorChecked)
+        return;
+    std::string path = NodePath();
+    const size_t first = path.find_first_not_of(' ');
+    if (first != std::string::npos && FTree)
+        FMonitorThread = FTree->CreateMonitor(this);
+    FMonitorChecked = true;
+}
+
+bool TShellnode::Rename(const std::string& newName) {
+    if (newName == FText || !FTree)
+        return false;
+    // The shell takes names of up to 259 characters.
+    if (QString::fromUtf8(newName.data(), qsizetype(newName.size())).size() > 259)
+        return false;
+    if (!FNodeInfo.ParentFolder)
+        return false;
+    LPITEMIDLIST newList = nullptr;
+    const HRESULT hr =
+        FNodeInfo.ParentFolder->SetNameOf(FTree->MessageOwner(), FNodeInfo.RelativePidl, newName,
+                                          SHGDN_INFOLDER | SHGDN_FOREDITING, &newList);
+    if (hr != S_OK || !newList) {
+        FreePidl(FTree->Malloc(), newList);
+        return false;
+    }
+    FTree->AssignItem(this, FNodeInfo.ParentFolder, newList, true, Parent());
+    if (Parent())
+        FTree->SortChildren(Parent(), false);
+    FTree->Change(this);
+    return true;
+}
+
+QVariant TShellnode::data(int column, int role) const {
+    if (column == 0 && role == Qt::DecorationRole) {
+        if (!FTree || !FTree->ImagesShown())
+            return {};
+        const int index = isSelected() ? FSelectedIndex : FImageIndex;
+        if (index < 0)
+            return {};
+        // Overlay index n is image n + 1 of the overlays.
+        return ShellIcons::instance().icon(index, FOverlayIndex >= 0 ? FOverlayIndex + 1 : 0);
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TShellnode::setData(int column, int role, const QVariant& value) {
+    // The editor commits the edited label: that renames the item (or not).
+    if (column == 0 && role == Qt::EditRole && FTree) {
+        FTree->Edit(this, value.toString().toStdString());
+        return;
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+bool TShellnode::operator<(const QTreeWidgetItem& other) const {
+    if (!FTree || other.type() != NodeType)
+        return QTreeWidgetItem::operator<(other);
+    return FTree->CompareNodes(this, static_cast<const TShellnode*>(&other)) < 0;
+}
