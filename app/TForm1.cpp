@@ -101,6 +101,33 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     auto* treeLayout = new QVBoxLayout(Panel1);
     treeLayout->setContentsMargins(1, 1, 1, 1);
     treeLayout->setSpacing(0);
+    // The folder tree: the desktop as root, folders only, labels editable (renaming).
+    ShellTree1 = new TShellTree(Panel1);
+    ShellTree1->BeginLoad();
+    ShellTree1->SetRootUsePIDL(true);
+    ShellTree1->SetRootPIDL(PIDL_DESKTOP);
+    ShellTree1->SetRootDir("/");
+    ShellTree1->SetShowVirtualFolders(true);
+    ShellTree1->SetShowSharedOverlay(true);
+    ShellTree1->SetShowLinkOverlay(true);
+    ShellTree1->SetShowIcons(true);
+    ShellTree1->SetOptions({TF_FOLDERS});
+    ShellTree1->SetFileMask("*.*");
+    ShellTree1->SetFileMaskUse(false);
+    ShellTree1->SetFileSortType(so_Name);
+    ShellTree1->SetFileSortOrder(so_Ascending);
+    ShellTree1->UpdAuto = true;
+    ShellTree1->UpdAutoThread = true;
+    ShellTree1->UpdAutoRec = false;
+    ShellTree1->PopupMenuMode = pmm_System;
+    ShellTree1->ShowMessages = true;
+    ShellTree1->SetToolTips(true);
+    ShellTree1->SetIndent(19);
+    ShellTree1->RightClickSelect = false;
+    ShellTree1->SetReadOnly(false);
+    ShellTree1->OnClick = [this](QObject* Sender) { ShellTree1Click(Sender); };
+    treeLayout->addWidget(ShellTree1);
+    ShellTree1->Loaded();
     RichEdit1 = new TextPane(Splitter1);
     Splitter1->addWidget(Panel1);
     Splitter1->addWidget(RichEdit1);
@@ -312,10 +339,21 @@ void TForm1::connectCommands() {
 void TForm1::FormCreate(QObject*) {
     // Dates in listings are written as dd.mm.yyyy by the listing texts themselves, and the
     // time of day follows the locale that the application object has set up.
+    // The tree starts on the root folder, with the way to it open.
+    ShellTree1->SetPath("/");
     Hints = new HintTracker(this);
     connect(Hints, &HintTracker::hintChanged, this, [this] { ShowAppHint(Hints); });
     IniFileName = SettingsFilePath();
     // The English start (a non-empty first argument) arrives with the language switch.
+}
+
+void TForm1::ShellTree1Click(QObject*) {
+    // An item without a path keeps the current folder; a folder the file list rejects
+    // leaves the pane as it is.
+    const std::string path = ShellTree1->Path();
+    if (!path.empty() && !FileListBox1.setFolder(path))
+        return;
+    RichEdit1->clearText();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

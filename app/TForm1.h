@@ -5,6 +5,7 @@
 #include "SingleListings.h"
 #include "SortedLineStore.h"
 #include "TextPane.h"
+#include "TShellTree.h"
 
 #include <QMainWindow>
 
@@ -74,6 +75,7 @@ public:
 
     QSplitter* Splitter1 = nullptr;
     QFrame* Panel1 = nullptr; // holds the folder tree
+    TShellTree* ShellTree1 = nullptr;
     TextPane* RichEdit1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
@@ -150,6 +152,8 @@ public:
     void ShowAppHint(QObject* Sender = nullptr);
     void FormCreate(QObject* Sender = nullptr);
     void FormShow(QObject* Sender = nullptr);
+    // A mouse click in the folder tree: the clicked folder becomes the current folder.
+    void ShellTree1Click(QObject* Sender = nullptr);
 
     // The hint shown in the status bar.
     HintTracker* Hints = nullptr;
