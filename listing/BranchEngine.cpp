@@ -294,7 +294,9 @@ bool Engine::waitDone(Node* n) {
         finish(n);
         return !cancelled();
     }
-    for (int spin = 0; spin < 32; ++spin) {
+    // Taken up by a reader: that is a matter of microseconds, usually; yield a while before
+    // sleeping, so that writer and reader do not take turns falling asleep.
+    for (int spin = 0; spin < 64; ++spin) {
         if (n->done.load(std::memory_order_acquire))
             return true;
         std::this_thread::yield();
@@ -884,10 +886,11 @@ WalkResult Engine::run() {
 
     stack_.push_back(&root);
     outstanding_ = 1;
-    // Reading threads besides the writer, which reads whatever it would wait for.
-    const int wanted = control_.threads >= 0
-                           ? control_.threads
-                           : int(std::max(1u, std::thread::hardware_concurrency()));
+    // Reading threads besides the writer, which reads whatever it would wait for. With one
+    // processor the writer reads alone: no one could read beside it.
+    const unsigned processors = std::thread::hardware_concurrency();
+    const int wanted = control_.threads >= 0 ? control_.threads
+                                             : (processors >= 2 ? int(processors) : 0);
     for (int i = 0; i < std::min(wanted, 64); ++i) {
         auto w = std::make_unique<Worker>();
         try {
