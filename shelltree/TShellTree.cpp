@@ -994,8 +994,8 @@ void TShellTree::resizeEvent(QResizeEvent* event) {
 // ---- Label editing ------------------------------------------------------------------------
 
 void TShellTree::EditText(TShellnode* node) {
-    if (node)
-        editItem(node, 0);
+    if (node && NodeExists(node) && CanEdit(node))
+        QTreeWidget::edit(indexFromItem(node, 0), AllEditTriggers, nullptr);
 }
 
 bool TShellTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

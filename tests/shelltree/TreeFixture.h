@@ -1,0 +1,195 @@
+#pragma once
+
+// A namespace in a temporary tree for the tree's tests: a home with desktop and documents
+// folders, a trash, a mount table with "/" alone, no user shares. Every test checks that
+// every identifier list was given back once its trees are gone. Also a scripted folder for
+// what the file system cannot show on demand (items twice, slow or dead folders).
+
+#include "ShellEnvironment.h"
+#include "ShellFolder.h"
+#include "TaskAllocator.h"
+#include "TempTree.h"
+#include "TShellTree.h"
+
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace treetest {
+
+using namespace listavo;
+
+inline std::string RealPath(const std::string& p) {
+    char buf[PATH_MAX];
+    return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+// The captions of a node's children, in order.
+inline std::vector<std::string> Names(const TShellnode* node) {
+    std::vector<std::string> names;
+    for (int i = 0; node && i < node->Count(); ++i)
+        names.push_back(node->Item(i)->Text());
+    return names;
+}
+
+inline TShellnode* Child(const TShellnode* node, const std::string& name) {
+    for (int i = 0; node && i < node->Count(); ++i)
+        if (node->Item(i)->Text() == name)
+            return node->Item(i);
+    return nullptr;
+}
+
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    return QTest::qWaitFor(done, ms);
+}
+
+class TreeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        blocksBefore_ = TaskAllocator::instance().LiveBlocks();
+        saved_ = CurrentShellContext();
+        root = RealPath(tree.root());
+        env = ShellEnvironment::Below(root);
+        tree.dir("home/Desktop");
+        tree.dir("home/Documents");
+        WriteFile(env.configHome + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                      "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"
+                                                      "XDG_TEMPLATES_DIR=\"$HOME/\"\n");
+        tree.dir("home/.local/share/Trash/files");
+        tree.dir("home/.local/share/Trash/info");
+        tree.dir("usershares");
+        WriteFile(env.mountInfo, "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
+        SetShellEnvironment(env);
+    }
+
+    void TearDown() override {
+        SetShellEnvironment(saved_->env);
+        SetShellCommandHost(saved_->host);
+        SetShellLauncher(saved_->launch);
+        EXPECT_EQ(TaskAllocator::instance().LiveBlocks(), blocksBefore_) << "a list was not freed";
+    }
+
+    // A tree with its root on a folder of the temporary tree, built (it has its window).
+    std::unique_ptr<TShellTree> FolderTree(const std::string& rel,
+                                           TVisOptions options = {TF_FOLDERS}) {
+        auto t = std::make_unique<TShellTree>();
+        t->ShowMessages = false;
+        t->SetRootUsePIDL(false);
+        t->SetRootDir(tree.path(rel));
+        t->SetOptions(options);
+        t->HandleNeeded();
+        return t;
+    }
+
+    std::string path(const std::string& rel) const { return root + "/" + rel; }
+
+    TempTree tree;
+    std::string root;
+    ShellEnvironment env;
+
+private:
+    size_t blocksBefore_ = 0;
+    std::shared_ptr<const ShellContext> saved_;
+};
+
+// ---- A scripted folder -----------------------------------------------------------------------
+
+// Its items are names; each item's bytes are the count, the name and a zero.
+inline LPITEMIDLIST NameItem(const std::string& name) {
+    const size_t cb = 2 + name.size() + 1;
+    auto* p = static_cast<uint8_t*>(TaskAllocator::instance().Alloc(cb + 2));
+    p[0] = static_cast<uint8_t>(cb & 0xFF);
+    p[1] = static_cast<uint8_t>(cb >> 8);
+    std::memcpy(p + 2, name.c_str(), name.size() + 1);
+    p[cb] = p[cb + 1] = 0;
+    return reinterpret_cast<LPITEMIDLIST>(p);
+}
+
+inline std::string ItemName(LPCITEMIDLIST item) {
+    return reinterpret_cast<const char*>(item) + 2;
+}
+
+class ScriptedEnum final : public IEnumIDList {
+public:
+    explicit ScriptedEnum(std::vector<std::string> names) : names_(std::move(names)) {}
+    HRESULT Next(uint32_t count, LPITEMIDLIST* items, uint32_t* fetched) override {
+        uint32_t got = 0;
+        while (got < count && pos_ < names_.size())
+            items[got++] = NameItem(names_[pos_++]);
+        if (fetched)
+            *fetched = got;
+        return got == count ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override {
+        pos_ = 0;
+        return S_OK;
+    }
+    HRESULT Skip(uint32_t) override { return E_NOTIMPL; }
+
+private:
+    std::vector<std::string> names_;
+    size_t pos_ = 0;
+};
+
+class ScriptedFolder final : public IShellFolder {
+public:
+    std::vector<std::string> names;
+    HRESULT enumResult = S_OK;
+    HRESULT attributesResult = S_OK;
+    uint32_t attributes = SFGAO_FOLDER | SFGAO_FILESYSTEM;
+    // Runs on the reading thread when the folder is enumerated.
+    std::function<void()> onEnum;
+
+    HRESULT ParseDisplayName(WindowId, const std::string&, uint32_t*, LPITEMIDLIST* list,
+                             uint32_t*) override {
+        *list = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT EnumObjects(WindowId, uint32_t, ComPtr<IEnumIDList>& out) override {
+        if (onEnum)
+            onEnum();
+        if (enumResult != S_OK)
+            return enumResult;
+        out = MakeCom<ScriptedEnum>(names);
+        return S_OK;
+    }
+    HRESULT BindToObject(LPCITEMIDLIST, ComPtr<IShellFolder>&) override { return E_FAIL; }
+    HRESULT CompareIDs(uint32_t, LPCITEMIDLIST a, LPCITEMIDLIST b) override {
+        return MakeCompareResult(ItemName(a).compare(ItemName(b)));
+    }
+    HRESULT GetAttributesOf(uint32_t, const LPCITEMIDLIST*, uint32_t* a) override {
+        if (attributesResult != S_OK) {
+            *a = 0;
+            return attributesResult;
+        }
+        *a &= attributes;
+        return S_OK;
+    }
+    HRESULT GetUIObjectOf(WindowId, uint32_t, const LPCITEMIDLIST*,
+                          ComPtr<IContextMenu>&) override {
+        return E_NOTIMPL;
+    }
+    HRESULT GetDisplayNameOf(LPCITEMIDLIST list, uint32_t flags, STRRET* name) override {
+        const std::string n = IsEmptyPidl(list) ? std::string("scripted") : ItemName(list);
+        return SetStrRet(*name, (flags & SHGDN_FORPARSING) ? "/scripted/" + n : n);
+    }
+    HRESULT SetNameOf(WindowId, LPCITEMIDLIST, const std::string&, uint32_t,
+                      LPITEMIDLIST*) override {
+        return E_NOTIMPL;
+    }
+};
+
+} // namespace treetest
