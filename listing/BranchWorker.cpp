@@ -16,6 +16,11 @@ class ByteArraySink : public LineSink {
 public:
     explicit ByteArraySink(QByteArray& text) : text_(text) {}
     void write(std::string_view lines) override {
+        // Grow in large steps: memory that large is mapped lazily and moved, not copied,
+        // when it grows, so the text is touched once only.
+        const qsizetype need = text_.size() + qsizetype(lines.size());
+        if (need > text_.capacity())
+            text_.reserve(std::max(need + (qsizetype(64) << 20), text_.size() * 2));
         text_.append(lines.data(), qsizetype(lines.size()));
     }
 
@@ -48,6 +53,7 @@ struct BranchWorker::Job {
             return;
         if (!result.text.isEmpty() && result.text.endsWith('\n'))
             result.text.chop(1);
+        result.text.squeeze();
         result.ticket = ticket;
         result.command = command;
         result.status = outcome.walk.status;
