@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <ostream>
 
 namespace {
 
@@ -13,6 +13,10 @@ struct MaskCase {
     const char* mask;
     bool matches;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << "'" << c.name << "' ~ '" << c.mask << "'";
+}
 
 class MatchesMaskTable : public ::testing::TestWithParam<MaskCase> {};
 

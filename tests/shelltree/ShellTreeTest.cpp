@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -139,6 +140,20 @@ TEST_F(ShellTreeTest, RootsBySpecialFolder) {
     // A special folder this system does not have: the desktop.
     t->SetRootPIDL(PIDL_TEMPLATES);
     EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop");
+}
+
+TEST_F(ShellTreeTest, UserDefinedRoot) {
+    auto t = DesktopTree();
+    t->SetRootPIDL(PIDL_USERDEFINED);
+    EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop") << "the desktop until one is set";
+    LPITEMIDLIST documents = nullptr;
+    ASSERT_TRUE(t->ParsePath(t->DesktopFolder().Get(), env.home + "/Documents", documents, false));
+    const ScopedPidl list(documents);
+    t->SetUserRootPidl(list.get());
+    EXPECT_EQ(t->RootNode()->NodePath(), env.home + "/Documents");
+    TShellnode* root = t->RootNode();
+    t->SetUserRootPidl(list.get());
+    EXPECT_EQ(t->RootNode(), root) << "the same list again rebuilds nothing";
 }
 
 TEST_F(ShellTreeTest, RootsByFolder) {
@@ -625,6 +640,74 @@ TEST_F(ShellTreeTest, CaptionsAndFullExpand) {
     auto u = FolderTree("data");
     u->FullExpand([&] { return ++asked > 1; });
     EXPECT_EQ(Child(u->RootNode(), "a")->Count(), 0) << "stopped early";
+}
+
+TEST_F(ShellTreeTest, ContextMenuSelectsTheNodeWhileItsMenuIsOpen) {
+    tree.dir("data/a");
+    tree.dir("data/b");
+    auto t = FolderTree("data");
+    Show(*t, 200, 200);
+    t->PopupMenuMode = pmm_PopupMenu; // no menu assigned: nothing is shown
+    TShellnode* a = Child(t->RootNode(), "a");
+    TShellnode* b = Child(t->RootNode(), "b");
+    t->Select(a);
+    std::vector<TShellnode*> changes, asked;
+    t->OnChange = [&](QObject*, TShellnode* n) { changes.push_back(n); };
+    bool allow = true;
+    t->OnPopupMenu = [&](TShellnode* n, bool& ok) {
+        asked.push_back(n);
+        ok = allow;
+    };
+    auto rightClick = [&](const QPoint& at) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(t->viewport(), &e);
+    };
+    const QRect row = t->visualItemRect(b);
+    rightClick(QPoint(row.left() + 20, row.center().y()));
+    EXPECT_EQ(asked, std::vector<TShellnode*>{b});
+    EXPECT_EQ(changes, (std::vector<TShellnode*>{b, a})) << "selected for the menu, then back";
+    EXPECT_EQ(t->Selected(), a);
+
+    // Refused: no selection change at all.
+    changes.clear();
+    allow = false;
+    rightClick(QPoint(row.left() + 20, row.center().y()));
+    EXPECT_TRUE(changes.empty());
+    // Below the last node: no menu, no question.
+    asked.clear();
+    rightClick(QPoint(5, t->viewport()->height() - 2));
+    EXPECT_TRUE(asked.empty());
+
+    // A freed menu leaves no reference.
+    auto* menu = new QMenu;
+    t->SetPopupMenu(menu);
+    EXPECT_EQ(t->PopupMenu(), menu);
+    delete menu;
+    EXPECT_EQ(t->PopupMenu(), nullptr);
+}
+
+TEST_F(ShellTreeTest, OwnerWindowForShellCalls) {
+    QWidget form;
+    auto* t = new TShellTree(&form);
+    t->HandleNeeded();
+    EXPECT_EQ(t->MessageOwner(), reinterpret_cast<WindowId>(&form));
+    t->ShowMessages = false;
+    EXPECT_EQ(t->MessageOwner(), 0u);
+}
+
+TEST_F(ShellTreeTest, ReloadNodeTakesTheItemAgain) {
+    tree.dir("data/a");
+    auto t = FolderTree("data");
+    TShellnode* a = Child(t->RootNode(), "a");
+    ScopedPidl before(CombinePidls(&TaskAllocator::instance(), a->FNodeInfo.RelativePidl, nullptr));
+    // Another folder takes the name: an item with other bytes under the same path.
+    tree.dir("data/b");
+    std::filesystem::remove(path("data/a"));
+    std::filesystem::rename(path("data/b"), path("data/a"));
+    t->ReloadNode(a);
+    EXPECT_FALSE(ItemEquals(0, a->FNodeInfo.RelativePidl, before.get()));
+    EXPECT_EQ(a->NodePath(), path("data/a"));
+    EXPECT_EQ(a->Text(), "a");
 }
 
 // ---- With a scripted folder ----------------------------------------------------------------
