@@ -190,10 +190,18 @@ FolderReadOutcome ReadFolder(const ComPtr<IShellFolder>& folder, const FolderRea
         lock.unlock();
         lastProgress = Clock::now();
         bool stopped = false;
-        for (auto& r : batch) {
-            if (!stopped && !take(r))
-                stopped = true;
-            FreePidl(&TaskAllocator::instance(), r.item); // null when taken over
+        try {
+            for (auto& r : batch) {
+                if (!stopped && !take(r))
+                    stopped = true;
+                FreePidl(&TaskAllocator::instance(), r.item); // null when taken over
+            }
+        } catch (...) {
+            // The receiver failed (out of memory): the worker is told to stop and left to it.
+            freeItems(batch);
+            lock.lock();
+            giveUp();
+            throw;
         }
         batch.clear();
         busy.poll();

@@ -514,13 +514,19 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
 
     ChildIndex index(node);
     std::vector<QTreeWidgetItem*> added;
-    const FolderReadOutcome outcome = ReadFolder(
-        folder, request,
-        [&](ReadItem& item) {
-            const bool accepted = AddChildItem(node, item, index, added);
-            return all || !accepted;
-        },
-        busy);
+    FolderReadOutcome outcome;
+    try {
+        outcome = ReadFolder(
+            folder, request,
+            [&](ReadItem& item) {
+                const bool accepted = AddChildItem(node, item, index, added);
+                return all || !accepted;
+            },
+            busy);
+    } catch (...) {
+        qDeleteAll(added); // new children not yet in the tree
+        throw;
+    }
     if (outcome == FolderReadOutcome::Stalled) {
         // A folder that does not answer is shown empty; the worker still holds its folder
         // object, so the node binds a fresh one next time.
