@@ -144,6 +144,12 @@ public:
     listavo::IMalloc* Malloc() const { return FMalloc.Get(); }
     const listavo::ComPtr<listavo::IShellFolder>& DesktopFolder() const { return FDesktopFolder; }
     uint32_t NotifyFilter() const { return FNotifyFilter; }
+    // The drives folder and its list, as the last window creation fetched them.
+    const listavo::ComPtr<listavo::IShellFolder>& DrivesFolder() const { return FDrivesFolder; }
+    listavo::LPCITEMIDLIST DrivesPidl() const { return FDrivesPidl; }
+    // The owner of shell calls; a refresh nobody asked for sets it to 0 meanwhile.
+    listavo::WindowId OwnerWindow() const { return FOwnerWindow; }
+    void SetOwnerWindow(listavo::WindowId owner) { FOwnerWindow = owner; }
     // How often the reaction to the tree being shown or hidden has run.
     int ShowingChanges() const { return FShowingChanges; }
     // Whether the image list's pictures are shown.
