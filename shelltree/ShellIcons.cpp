@@ -2,7 +2,7 @@
 
 #include "ShellImageList.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,7 +46,7 @@ QPixmap draw(Drawn kind, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size / 16.0;
     p.scale(s, s);
-    p.setPen(QPen(QColor(60, 60, 60), 1.0 / s * s * 0.8));
+    p.setPen(QPen(QColor(60, 60, 60), 0.8));
     switch (kind) {
     case Drawn::File: {
         QPainterPath page;
@@ -130,6 +130,8 @@ ShellIcons& ShellIcons::instance() {
 
 ShellIcons::ShellIcons() {
     ensureIconTheme();
+    // The pictures go with the application object, not after it.
+    qAddPostRoutine([] { ShellIcons::instance().cache_.clear(); });
 }
 
 QIcon ShellIcons::base(int index) {

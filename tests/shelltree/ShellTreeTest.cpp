@@ -2,6 +2,7 @@
 // paths, order, label editing, display options.
 
 #include "FolderReader.h"
+#include "ShellIcons.h"
 #include "ShellImageList.h"
 #include "TreeFixture.h"
 
@@ -613,6 +614,12 @@ TEST_F(ShellTreeTest, IconsAndShowIcons) {
     EXPECT_FALSE(icon(folder).isValid());
     t->SetShowIcons(true);
     EXPECT_TRUE(icon(folder).isValid());
+
+    // A name the icon theme does not know gets the tree's own picture, overlays included.
+    const int unknown = ShellImageList::instance().indexOf("listavo-test-no-such-icon");
+    EXPECT_FALSE(ShellIcons::instance().icon(unknown).isNull());
+    EXPECT_FALSE(ShellIcons::instance().icon(unknown, 2).pixmap(16, 16).isNull());
+    EXPECT_TRUE(ShellIcons::instance().icon(9999).isNull()) << "not in the list";
 }
 
 TEST_F(ShellTreeTest, ShowingTheTreeAgainReadsItAgain) {
