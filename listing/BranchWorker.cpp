@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace listavo {
 
@@ -19,12 +21,25 @@ public:
         // Grow in large steps: memory that large is mapped lazily and moved, not copied,
         // when it grows, so the text is touched once only.
         const qsizetype need = text_.size() + qsizetype(lines.size());
-        if (need > text_.capacity())
+        if (need > text_.capacity()) {
             text_.reserve(std::max(need + (qsizetype(64) << 20), text_.size() * 2));
+            adviseHugePages();
+        }
         text_.append(lines.data(), qsizetype(lines.size()));
     }
 
 private:
+    // Large pages for the text where the system offers them on request: a few faults
+    // instead of one per 4 KiB page of a text that may run to hundreds of megabytes.
+    void adviseHugePages() {
+        constexpr uintptr_t huge = uintptr_t(2) << 20;
+        const auto begin = reinterpret_cast<uintptr_t>(text_.constData());
+        const uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+        const uintptr_t last = (begin + uintptr_t(text_.capacity())) & ~(huge - 1);
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+
     QByteArray& text_;
 };
 
