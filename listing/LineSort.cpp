@@ -50,21 +50,33 @@ Weights WeightsOf(const ListOrder& order) {
 }
 
 // UTF-8 decoded the way QString::fromUtf8 does it (a leading byte order mark dropped,
-// bad bytes as U+FFFD), into a buffer that is reused.
+// bad bytes as U+FFFD), into a buffer that is reused. The last line stays decoded: sorting
+// and merging compare one line with many others in a row. `sort` tells the sorts apart,
+// since another text may reuse the same addresses.
 class Utf16Buffer {
 public:
-    QStringView decode(std::string_view utf8) {
+    QStringView decode(std::string_view utf8, uint64_t sort) {
+        if (utf8.data() == last_.data() && utf8.size() == last_.size() && sort == sort_)
+            return QStringView(buffer_.data(), length_);
         if (buffer_.size() < utf8.size())
             buffer_.resize(utf8.size() + 64);
         const QChar* end = decoder_.appendToBuffer(
             buffer_.data(), QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        return QStringView(buffer_.data(), end - buffer_.data());
+        last_ = utf8;
+        sort_ = sort;
+        length_ = end - buffer_.data();
+        return QStringView(buffer_.data(), length_);
     }
 
 private:
     QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     std::vector<QChar> buffer_;
+    std::string_view last_;
+    uint64_t sort_ = 0;
+    qsizetype length_ = 0;
 };
+
+std::atomic<uint64_t> sortCount{0};
 
 struct Context {
     std::string_view text;
@@ -111,7 +123,7 @@ struct Context {
     bool slowLess(const Entry& a, const Entry& b) const {
         const std::string_view va = view(a), vb = view(b);
         thread_local Utf16Buffer bufA, bufB;
-        const QStringView qa = bufA.decode(va), qb = bufB.decode(vb);
+        const QStringView qa = bufA.decode(va, sort), qb = bufB.decode(vb, sort);
         const int r =
             cLocale ? qa.compare(qb, Qt::CaseInsensitive) : order->collator().compare(qa, qb);
         if (r != 0)
@@ -120,6 +132,7 @@ struct Context {
     }
 
     bool cLocale = false;
+    uint64_t sort = ++sortCount;
 };
 
 // Runs the tasks on up to `threads` threads; the first failure is passed on.
