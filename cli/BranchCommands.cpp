@@ -7,6 +7,7 @@
 #include "ColumnListing.h"
 #include "FileList.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
