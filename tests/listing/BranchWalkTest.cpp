@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
@@ -421,6 +422,41 @@ TEST(BranchWalk, AgreesWithTheSequentialDefinition) {
         TreeCaptions(root, captions, c);
         EXPECT_EQ(captions.lines, ref.captions(root));
     }
+}
+
+// The shared tree maker's small profile: link loops, a link to "/", a deep chain, odd
+// names and times, a FIFO, dot folders.
+TEST(BranchWalk, GeneratedTreeOfAwkwardEntries) {
+    const std::string tool = LISTAVO_MKTREE;
+    if (::access(tool.c_str(), R_OK) != 0 || std::system("python3 --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no " << tool << " or no python3";
+    TempTree t;
+    const std::string root = t.path("small");
+    ASSERT_EQ(
+        std::system(("python3 '" + tool + "' --profile small '" + root + "' >/dev/null").c_str()),
+        0);
+    Reference ref(root);
+    const Lines headers = {"          <" + root + ">", "          01.02.2003 04:05:06"};
+    for (int n : {0, 2}) {
+        SCOPED_TRACE("threads " + std::to_string(n));
+        const WalkControl c = threads(n);
+        EXPECT_EQ(dirs(root, c), ref.dirs());
+        EXPECT_EQ(names(root, "*.*", false, c), ref.names());
+        EXPECT_EQ(all(root, "*.*", false, headers, c), ref.all(headers));
+        LineCollector out;
+        SummaryTotals totals;
+        XTree(root, "*.*", out, totals, c);
+        EXPECT_EQ(out.lines, ref.summary());
+    }
+    // Nothing behind a link was listed, and the FIFO and the dangling link were.
+    const Lines n = names(root);
+    EXPECT_EQ(
+        std::count_if(n.begin(), n.end(),
+                      [](const std::string& l) { return l.find("/links/inner/loop/") != l.npos; }),
+        0);
+    EXPECT_NE(std::find(n.begin(), n.end(), root + "/names/fifo"), n.end());
+    EXPECT_NE(std::find(n.begin(), n.end(), root + "/links/dangling"), n.end());
+    EXPECT_NE(std::find(n.begin(), n.end(), root + "/names/line\\nbreak.txt"), n.end());
 }
 
 TEST(BranchWalk, StopFlagEndsTheDescentButNotTheFoldersEntered) {
