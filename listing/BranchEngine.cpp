@@ -889,8 +889,8 @@ WalkResult Engine::run() {
     // Reading threads besides the writer, which reads whatever it would wait for. With one
     // processor the writer reads alone: no one could read beside it.
     const unsigned processors = std::thread::hardware_concurrency();
-    const int wanted = control_.threads >= 0 ? control_.threads
-                                             : (processors >= 2 ? int(processors) : 0);
+    const int wanted =
+        control_.threads >= 0 ? control_.threads : (processors >= 2 ? int(processors) : 0);
     for (int i = 0; i < std::min(wanted, 64); ++i) {
         auto w = std::make_unique<Worker>();
         try {
