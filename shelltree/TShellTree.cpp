@@ -1,5 +1,7 @@
 #include "TShellTree.h"
 
+#include "TDiscMonitorThread.h"
+
 #include "FileMask.h"
 #include "FolderReader.h"
 #include "PathUtils.h"
@@ -1036,9 +1038,8 @@ void TShellTree::Change(TShellnode* node) {
 
 // ---- Monitors -----------------------------------------------------------------------------
 
-std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode*) {
-    // Folder-change monitoring hands out watchers here; without it nodes are not watched.
-    return nullptr;
+std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode* node) {
+    return std::make_unique<TDiscMonitorThread>(node);
 }
 
 void TShellTree::ApplyNotifyFilter() {

@@ -1,0 +1,173 @@
+#include "InotifyHub.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace listavo {
+
+std::shared_ptr<InotifyHub> InotifyHub::Instance() {
+    static std::shared_ptr<InotifyHub> hub(new InotifyHub());
+    return hub;
+}
+
+InotifyHub::InotifyHub() {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd_ >= 0 && wakeFd_ >= 0)
+        reader_ = std::thread([this] { Run(); });
+}
+
+InotifyHub::~InotifyHub() {
+    if (reader_.joinable()) {
+        const uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+        reader_.join();
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
+}
+
+uint32_t InotifyHub::KernelMask(int wd) const {
+    uint32_t mask = 0;
+    auto it = byWd_.find(wd);
+    if (it != byWd_.end())
+        for (int h : it->second)
+            mask |= entries_.at(h).mask;
+    return mask;
+}
+
+// Sets the kernel watch of `path` to the union of its listeners' masks.
+bool InotifyHub::Apply(int wd, const std::string& path) {
+    const uint32_t mask = KernelMask(wd);
+    const int again = inotify_add_watch(fd_, path.c_str(), mask);
+    return again == wd;
+}
+
+int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener* listener) {
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0) {
+        errno = EMFILE;
+        return -1;
+    }
+    if (limit_ && byWd_.size() >= limit_) {
+        errno = ENOSPC;
+        return -1;
+    }
+    // IN_MASK_ADD keeps what other listeners of the same folder asked for.
+    const int wd = inotify_add_watch(fd_, path.c_str(), mask | IN_MASK_ADD);
+    if (wd < 0)
+        return -1;
+    const int handle = nextHandle_++;
+    entries_[handle] = Entry{wd, mask & ~uint32_t(IN_ONLYDIR | IN_MASK_ADD), listener, path};
+    byWd_[wd].push_back(handle);
+    return handle;
+}
+
+bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(handle);
+    if (it == entries_.end())
+        return false;
+    const int wd = it->second.wd;
+    it->second.mask = mask & ~uint32_t(IN_ONLYDIR | IN_MASK_ADD);
+    const uint32_t kernel = KernelMask(wd) | (mask & IN_ONLYDIR);
+    if (inotify_add_watch(fd_, it->second.path.c_str(), kernel) == wd)
+        return true;
+    // The folder went or changed its identity: the watch is over.
+    auto& handles = byWd_[wd];
+    handles.erase(std::remove(handles.begin(), handles.end(), handle), handles.end());
+    if (handles.empty()) {
+        byWd_.erase(wd);
+        inotify_rm_watch(fd_, wd);
+    }
+    entries_.erase(it);
+    return false;
+}
+
+void InotifyHub::RemoveWatch(int handle) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(handle);
+    if (it == entries_.end())
+        return;
+    const int wd = it->second.wd;
+    const std::string path = it->second.path;
+    entries_.erase(it);
+    auto w = byWd_.find(wd);
+    if (w == byWd_.end())
+        return;
+    auto& handles = w->second;
+    handles.erase(std::remove(handles.begin(), handles.end(), handle), handles.end());
+    if (handles.empty()) {
+        byWd_.erase(w);
+        inotify_rm_watch(fd_, wd);
+    } else {
+        Apply(wd, path);
+    }
+}
+
+size_t InotifyHub::WatchCount() const {
+    std::lock_guard lock(mutex_);
+    return byWd_.size();
+}
+
+void InotifyHub::SetWatchLimit(size_t limit) {
+    std::lock_guard lock(mutex_);
+    limit_ = limit;
+}
+
+void InotifyHub::Run() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            std::lock_guard lock(mutex_);
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(p);
+                p += sizeof(inotify_event) + ev->len;
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    for (auto& [h, e] : entries_)
+                        e.listener->OnInotifyOverflow();
+                    continue;
+                }
+                auto w = byWd_.find(ev->wd);
+                if (w == byWd_.end())
+                    continue;
+                const std::string name = ev->len ? std::string(ev->name) : std::string();
+                const std::vector<int> handles = w->second;
+                if (ev->mask & IN_IGNORED) {
+                    // The kernel dropped the watch (the folder was deleted or unmounted).
+                    for (int h : handles)
+                        entries_.erase(h);
+                    byWd_.erase(w);
+                    continue;
+                }
+                for (int h : handles) {
+                    const Entry& e = entries_.at(h);
+                    if (ev->mask & e.mask)
+                        e.listener->OnInotifyEvent(ev->mask, name);
+                }
+            }
+        }
+    }
+}
+
+} // namespace listavo

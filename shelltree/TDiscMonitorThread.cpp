@@ -1,0 +1,96 @@
+#include "TDiscMonitorThread.h"
+
+#include "TShellnode.h"
+#include "TShellTree.h"
+
+#include <sys/inotify.h>
+
+TDiscMonitorThread::TDiscMonitorThread(TShellnode* node)
+    : FNode(node), FPath(node->NodePath()),
+      FFilter(node->Tree() ? node->Tree()->NotifyFilter() : 6),
+      FHub(listavo::InotifyHub::Instance()) {
+    Open();
+}
+
+TDiscMonitorThread::~TDiscMonitorThread() {
+    // After this no report is queued any more; reports already queued go with the object.
+    if (FWatch >= 0)
+        FHub->RemoveWatch(FWatch);
+}
+
+uint32_t TDiscMonitorThread::EventsOf(uint32_t filter) {
+    uint32_t events = 0;
+    if (filter & 3)
+        events |= IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+    if (filter & 4)
+        events |= IN_ATTRIB;
+    return events;
+}
+
+bool TDiscMonitorThread::Matches(uint32_t filter, uint32_t mask) {
+    if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+        return (filter & ((mask & IN_ISDIR) ? 2u : 1u)) != 0;
+    if (mask & IN_ATTRIB)
+        return (filter & 4) != 0;
+    return false;
+}
+
+void TDiscMonitorThread::Open() {
+    // A file cannot be watched as a folder: IN_ONLYDIR makes that fail at once.
+    FWatch = FHub->AddWatch(FPath, EventsOf(FFilter) | IN_ONLYDIR, this);
+    FFailed = FWatch < 0;
+}
+
+void TDiscMonitorThread::ClearNode() {
+    FNode = nullptr;
+}
+
+void TDiscMonitorThread::SetFilter(uint32_t filter) {
+    if (filter == FFilter || FFailed)
+        return;
+    FFilter = filter;
+    if (!FHub->ChangeWatch(FWatch, EventsOf(filter) | IN_ONLYDIR)) {
+        FWatch = -1;
+        FFailed = true;
+    }
+}
+
+void TDiscMonitorThread::OnInotifyEvent(uint32_t mask, const std::string&) {
+    if (Matches(FFilter, mask))
+        Report();
+}
+
+void TDiscMonitorThread::OnInotifyOverflow() {
+    Report();
+}
+
+// Reading thread: one queued refresh at a time; later changes ride on it.
+void TDiscMonitorThread::Report() {
+    if (FPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { DoRefresh(); }, Qt::QueuedConnection);
+}
+
+void TDiscMonitorThread::DoRefresh() {
+    // Cleared first: a change during the refresh queues the next one.
+    FPending = false;
+    ++FRefreshes;
+    if (FNode)
+        MonitorRefresh(FNode);
+}
+
+void MonitorRefresh(TShellnode* node) {
+    TShellTree* tree = node ? node->Tree() : nullptr;
+    if (!tree || !tree->UpdAutoThread)
+        return;
+    // No shell message may appear during a refresh nobody asked for.
+    const listavo::WindowId saved = tree->OwnerWindow();
+    tree->SetOwnerWindow(0);
+    struct Restore {
+        TShellTree* t;
+        listavo::WindowId w;
+        ~Restore() { t->SetOwnerWindow(w); }
+    } restore{tree, saved};
+    tree->RefreshBranch(node, false);
+}

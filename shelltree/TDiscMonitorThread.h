@@ -1,0 +1,63 @@
+#pragma once
+
+// The watcher of one folder node. Not a thread of its own: every watcher shares the
+// process's one inotify instance and its reading thread (InotifyHub). A report sets a
+// pending mark and, if none was set, queues one refresh onto the user-interface thread, so a
+// burst of changes leads to a few refreshes, not one per change. The queued call belongs to
+// this object: when the node frees its watcher, pending calls are dropped with it.
+
+#include "FolderMonitor.h"
+#include "InotifyHub.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class TShellnode;
+
+class TDiscMonitorThread final : public QObject,
+                                 public FolderMonitor,
+                                 public listavo::InotifyListener {
+    Q_OBJECT
+public:
+    // Starts watching the node's folder at once with the tree's filter; a folder that cannot
+    // be watched (a file, a missing folder, the watch limit reached) gives a failed watcher.
+    explicit TDiscMonitorThread(TShellnode* node);
+    ~TDiscMonitorThread() override;
+
+    void ClearNode() override;
+    bool Failed() const override { return FFailed; }
+    void SetFilter(uint32_t filter) override;
+
+    uint32_t Filter() const { return FFilter; }
+    const std::string& WatchedPath() const { return FPath; }
+    // Reports that reached the user-interface thread (for tests and measurements).
+    int Refreshes() const { return FRefreshes; }
+
+    // The inotify events a filter of FILE_NOTIFY_CHANGE_* bits needs.
+    static uint32_t EventsOf(uint32_t filter);
+    // Whether an event counts for a filter.
+    static bool Matches(uint32_t filter, uint32_t mask);
+
+    void OnInotifyEvent(uint32_t mask, const std::string& name) override;
+    void OnInotifyOverflow() override;
+
+private:
+    void Report();
+    void DoRefresh();
+    void Open();
+
+    TShellnode* FNode;
+    std::string FPath;
+    std::atomic<uint32_t> FFilter;
+    bool FFailed = false;
+    int FWatch = -1;
+    int FRefreshes = 0;
+    std::atomic<bool> FPending{false};
+    std::shared_ptr<listavo::InotifyHub> FHub;
+};
+
+// The refresh a watcher's report leads to (user-interface thread only).
+void MonitorRefresh(TShellnode* node);
