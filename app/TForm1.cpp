@@ -145,6 +145,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     buildMenu();
     connectCommands();
+    connectTextCommands();
 
     // Outer size 584 x 436 at the top left of the screen: the client area under the title
     // bar and frame, with the tree pane 185 pixels wide and 270 high.
@@ -245,8 +246,7 @@ void TForm1::buildToolbar() {
                                    "*.txt", "*.sys", "*.tmp", "*.zip"});
 
     // Commands that arrive with later parts of the program.
-    for (SpeedButton* b : {BSpeichern, BDrucken, BKopieren, BUndo, BCount, BSprache, BSort, DB7,
-                           BHilfe, DB5, DB20, DB21, B30, DB6a, DB6})
+    for (SpeedButton* b : {DB5, DB20, DB21, B30, DB6a, DB6})
         b->setEnabled(false);
 }
 
@@ -292,8 +292,7 @@ void TForm1::buildMenu() {
     menu18 = item(menu16, QStringLiteral("Hilfe..."));
 
     // Commands that arrive with later parts of the program.
-    for (MenuItem* m :
-         {Menu2, Menu3, Menu6, Menu7, menu20, Menu9, menu11, Sortieren1, menu15, menu13, menu18})
+    for (MenuItem* m : {menu20, Menu9})
         m->setEnabled(false);
 }
 
@@ -344,7 +343,10 @@ void TForm1::FormCreate(QObject*) {
     Hints = new HintTracker(this);
     connect(Hints, &HintTracker::hintChanged, this, [this] { ShowAppHint(Hints); });
     IniFileName = SettingsFilePath();
-    // The English start (a non-empty first argument) arrives with the language switch.
+    // A non-empty first argument, whatever it says, starts the interface in English.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
+        menu15Click(this);
 }
 
 void TForm1::ShellTree1Click(QObject*) {
@@ -361,6 +363,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (firstShowDone_)
         return;
     firstShowDone_ = true;
+    // The stored settings come first, then the About box.
+    LoadSettings();
     // After the window is on screen, so the About box stands in front of it.
     if (AboutOnFirstShow)
         QTimer::singleShot(0, this, [this] { FormShow(this); });

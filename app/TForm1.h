@@ -10,9 +10,15 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
+class HelpWindow;
 class HintTracker;
+class PaneJobs;
+class QFileDialog;
+class QFontDialog;
+class QPrintDialog;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -147,6 +153,43 @@ public:
     void Menu4Click(QObject* Sender = nullptr);
     void BEndeClick(QObject* Sender = nullptr);
 
+    // Text commands (TForm1Text.cpp): save, print, copy, undo, count, font, help, sort.
+    // Saving and sorting run on worker threads (Jobs); the window stays usable.
+    void Menu2Click(QObject* Sender = nullptr);
+    void BSpeichernClick(QObject* Sender = nullptr);
+    void Menu3Click(QObject* Sender = nullptr);
+    void BDruckenClick(QObject* Sender = nullptr);
+    void Menu6Click(QObject* Sender = nullptr);
+    void BKopierenClick(QObject* Sender = nullptr);
+    void Menu7Click(QObject* Sender = nullptr);
+    void BUndoClick(QObject* Sender = nullptr);
+    void menu11Click(QObject* Sender = nullptr);
+    void BCountClick(QObject* Sender = nullptr);
+    void menu13Click(QObject* Sender = nullptr);
+    void DB7Click(QObject* Sender = nullptr);
+    void menu18Click(QObject* Sender = nullptr);
+    void BHilfeClick(QObject* Sender = nullptr);
+    void BSortClick(QObject* Sender = nullptr);
+    void Sortieren1Click(QObject* Sender = nullptr);
+    QFileDialog* SaveDialog1 = nullptr;
+    QFontDialog* FontDialog1 = nullptr;
+    QFont FontDialog1Font;                // the font last confirmed in FontDialog1
+    QPrintDialog* PrintDialog1 = nullptr; // made with the printer, on first use
+    PanePrinter& Printer();               // the printer of PrintDialog1, made on first use
+    HelpWindow* Help = nullptr;           // made on first use
+    PaneJobs* Jobs = nullptr;
+
+    // Settings and language (TForm1Settings.cpp).
+    void menu15Click(QObject* Sender = nullptr);
+    void BSpracheClick(QObject* Sender = nullptr);
+    // The question the recursive listings ask before they start, German while BStempel's
+    // caption reads "Zeitstempel", English otherwise.
+    QString ConfirmationQuestion() const;
+    // Placement and the stored properties from / to IniFileName. Saving answers false
+    // with the reason in *error when the file cannot be written.
+    void LoadSettings();
+    bool SaveSettings(QString* error = nullptr);
+
     // Window events.
     void ComboBox1Change(QObject* Sender = nullptr);
     void ShowAppHint(QObject* Sender = nullptr);
@@ -160,11 +203,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildToolbar();
     void buildMenu();
     void connectCommands();
+    // Text commands, settings and language (TForm1Text.cpp, TForm1Settings.cpp).
+    void connectTextCommands();
+    void SaveFinished(const QString& fileName, const QString& error);
+    void SortFinished(bool applied);
+    std::unique_ptr<PanePrinter> printer_;
+    bool settingsLoaded_ = false; // read at the first show; nothing is saved before
+    bool settingsSaved_ = false;  // written since they were read
 
     // The options of a single-folder listing as the window holds them now.
     listavo::SingleListingOptions ListingOptions() const;

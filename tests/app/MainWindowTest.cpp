@@ -184,16 +184,18 @@ void MainWindowTest::layout() {
 
 void MainWindowTest::laterCommandsDisabled() {
     auto w = quietWindow();
-    for (SpeedButton* b :
-         {w->BSpeichern, w->BDrucken, w->BKopieren, w->BUndo, w->BCount, w->BSprache, w->BSort,
-          w->DB7, w->BHilfe, w->DB5, w->DB20, w->DB21, w->B30, w->DB6a, w->DB6})
+    for (SpeedButton* b : {w->DB5, w->DB20, w->DB21, w->B30, w->DB6a, w->DB6})
         QVERIFY(!b->isEnabled());
-    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu20, w->Menu9, w->menu11,
-                        w->Sortieren1, w->menu15, w->menu13, w->menu18})
+    for (MenuItem* m : {w->menu20, w->Menu9})
         QVERIFY(!m->isEnabled());
     for (SpeedButton* b :
-         {w->BPfad, w->BStempel, w->BAlles, w->BInfo, w->BEnde, w->DB1, w->DB12, w->DB13, w->DB14})
+         {w->BPfad, w->BStempel, w->BAlles, w->BInfo, w->BEnde, w->DB1, w->DB12, w->DB13, w->DB14,
+          w->BSpeichern, w->BDrucken, w->BKopieren, w->BUndo, w->BCount, w->BSprache, w->BSort,
+          w->DB7, w->BHilfe})
         QVERIFY(b->isEnabled());
+    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1,
+                        w->menu15, w->menu13, w->menu18})
+        QVERIFY(m->isEnabled());
 }
 
 void MainWindowTest::menuCaptions() {

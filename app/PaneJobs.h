@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+template <typename T> class QFutureWatcher;
+class BusyCursor;
+class TextPane;
+
+// The long work on the text pane's whole text, done off the window's thread: saving it to a
+// file and sorting its lines. Each job takes a copy of the text when it starts, so the
+// window stays usable meanwhile and the pane's text is never at risk: the pane is not
+// touched until a result is ready, and a sorted text is put in only if the pane has not
+// changed since the sort began.
+class PaneJobs : public QObject {
+    Q_OBJECT
+public:
+    explicit PaneJobs(TextPane* pane, QObject* parent = nullptr);
+    ~PaneJobs() override;
+
+    // The pane's whole text as the pane holds it (UTF-8, lines ending in "\n"), as a view
+    // that stays valid until the pane changes, or as a copy.
+    static std::string_view PaneView(const TextPane& pane);
+    static std::string PaneText(const TextPane& pane);
+    // Replaces the pane's whole text in one step; like every text the program writes, the
+    // user cannot undo it.
+    static void ReplacePaneText(TextPane& pane, std::string_view text);
+
+    // Saves the pane's text as it is now to a file. Saves run one after another, in the order
+    // they were asked for, so the last one asked for wins.
+    void save(const QString& fileName);
+    bool saving() const { return pendingSaves_ > 0; }
+    // Returns once every save asked for has been written or has failed.
+    void waitForSaves();
+
+    // Starts sorting the pane's lines in list order, with the busy cursor until it ends.
+    // False (and nothing started) while a sort is running.
+    bool sort();
+    bool sorting() const { return sortWatcher_ != nullptr; }
+
+Q_SIGNALS:
+    // A save has ended; `error` is empty on success, else the reason, naming the file.
+    void saveFinished(const QString& fileName, const QString& error);
+    // A sort has ended: the sorted text replaced the pane (true), or it was dropped because
+    // the pane changed while the sort ran (false).
+    void sortFinished(bool applied);
+
+private:
+    void sortDone();
+
+    TextPane* pane_;
+    QThreadPool savePool_; // one thread: saves keep their order
+    int pendingSaves_ = 0;
+    quint64 edits_ = 0; // changes of the pane so far, by the user or the program
+    quint64 editsAtSortStart_ = 0;
+    QFutureWatcher<std::string>* sortWatcher_ = nullptr;
+    std::unique_ptr<BusyCursor> sortCursor_;
+};

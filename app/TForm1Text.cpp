@@ -1,0 +1,227 @@
+// The main window's commands on the text as a whole: save, print, copy, undo, count, font,
+// help and sort. Saving and sorting run on worker threads (PaneJobs), counting is one pass
+// over the pane's buffer, so none of them holds up the window on a long text.
+
+#include "TForm1.h"
+
+#include "BusyCursor.h"
+#include "HelpWindow.h"
+#include "LineCount.h"
+#include "PaneJobs.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QStatusBar>
+
+namespace {
+
+const QString AppTitle = QStringLiteral("Listavo");
+
+// The program's own notices follow the interface language (menu15's Tag).
+QString Say(const TForm1& w, const char* german, const char* english) {
+    return QString::fromUtf8(w.menu15->Tag == 1 ? english : german);
+}
+
+// How long a notice stays in the status bar.
+constexpr int noticeMs = 8000;
+
+} // namespace
+
+void TForm1::connectTextCommands() {
+    auto onClick = [this](SpeedButton* b, void (TForm1::*handler)(QObject*)) {
+        connect(b, &QToolButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    auto onMenu = [this](MenuItem* m, void (TForm1::*handler)(QObject*)) {
+        connect(m, &QAction::triggered, this, [this, m, handler] { (this->*handler)(m); });
+    };
+    onMenu(Menu2, &TForm1::Menu2Click);
+    onClick(BSpeichern, &TForm1::BSpeichernClick);
+    onMenu(Menu3, &TForm1::Menu3Click);
+    onClick(BDrucken, &TForm1::BDruckenClick);
+    onMenu(Menu6, &TForm1::Menu6Click);
+    onClick(BKopieren, &TForm1::BKopierenClick);
+    onMenu(Menu7, &TForm1::Menu7Click);
+    onClick(BUndo, &TForm1::BUndoClick);
+    onMenu(menu11, &TForm1::menu11Click);
+    onClick(BCount, &TForm1::BCountClick);
+    onMenu(menu13, &TForm1::menu13Click);
+    onClick(DB7, &TForm1::DB7Click);
+    onMenu(menu18, &TForm1::menu18Click);
+    onClick(BHilfe, &TForm1::BHilfeClick);
+    onMenu(Sortieren1, &TForm1::Sortieren1Click);
+    onClick(BSort, &TForm1::BSortClick);
+    onMenu(menu15, &TForm1::menu15Click);
+    onClick(BSprache, &TForm1::BSpracheClick);
+
+    SaveDialog1 = new QFileDialog(this, QStringLiteral("Listavo SAVE"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    // "All files" matches every name: "*.*" would hide the names without a dot here.
+    SaveDialog1->setNameFilters(
+        {QStringLiteral("text-files (*.txt)"), QStringLiteral("all files (*)")});
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    // An existing file is replaced without a question.
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+
+    // The font dialog keeps its own font, the general font at 8 points to begin with.
+    FontDialog1 = new QFontDialog(this);
+    FontDialog1Font = TextPane::ResolveFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    Jobs = new PaneJobs(RichEdit1, this);
+    connect(Jobs, &PaneJobs::saveFinished, this, &TForm1::SaveFinished);
+    connect(Jobs, &PaneJobs::sortFinished, this, &TForm1::SortFinished);
+    // Ending without closing the window (the session ends, the application is told to
+    // quit) still writes the settings.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (settingsLoaded_ && !settingsSaved_)
+            SaveSettings();
+    });
+}
+
+void TForm1::Menu2Click(QObject*) {
+    if (SaveDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = SaveDialog1->selectedFiles();
+    if (files.isEmpty())
+        return;
+    // The text as it is now goes to the file on a worker; the window stays usable.
+    Jobs->save(files.first());
+    StatusBar1->showMessage(Say(*this, "Der Text wird gespeichert: %1", "Saving the text: %1")
+                                .arg(QDir::toNativeSeparators(files.first())));
+}
+
+void TForm1::SaveFinished(const QString& fileName, const QString& error) {
+    if (!error.isEmpty()) {
+        StatusBar1->clearMessage();
+        QMessageBox::warning(this, AppTitle, error);
+        return;
+    }
+    StatusBar1->showMessage(
+        Say(*this, "Gespeichert: %1", "Saved: %1").arg(QDir::toNativeSeparators(fileName)),
+        noticeMs);
+}
+
+void TForm1::BSpeichernClick(QObject* Sender) {
+    Menu2Click(Sender);
+}
+
+PanePrinter& TForm1::Printer() {
+    if (!printer_)
+        printer_ = std::make_unique<PanePrinter>();
+    return *printer_;
+}
+
+void TForm1::Menu3Click(QObject*) {
+    PanePrinter& printer = Printer();
+    if (!PrintDialog1)
+        PrintDialog1 = new QPrintDialog(&printer, this);
+    if (PrintDialog1->exec() != QDialog::Accepted)
+        return;
+    printer.setDocName(AppTitle);
+    // The printable area is the page: the page indent is the only left margin.
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    bool printed = false;
+    {
+        BusyCursor busy;
+        printed = RichEdit1->printTo(printer);
+    }
+    if (!printed)
+        QMessageBox::warning(
+            this, AppTitle,
+            Say(*this, "Der Text konnte nicht gedruckt werden.", "The text could not be printed."));
+}
+
+void TForm1::BDruckenClick(QObject* Sender) {
+    Menu3Click(Sender);
+}
+
+void TForm1::Menu6Click(QObject*) {
+    RichEdit1->copyAll();
+}
+
+void TForm1::BKopierenClick(QObject* Sender) {
+    Menu6Click(Sender);
+}
+
+void TForm1::Menu7Click(QObject*) {
+    // The request goes to whichever control of this window has the focus; controls that
+    // have nothing to undo ignore it. The buttons take no focus, so after typing in the
+    // pane the pane still has it.
+    QWidget* target = focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    if (target && target->metaObject()->indexOfMethod("undo()") >= 0)
+        QMetaObject::invokeMethod(target, "undo");
+}
+
+void TForm1::BUndoClick(QObject* Sender) {
+    Menu7Click(Sender);
+}
+
+void TForm1::menu11Click(QObject*) {
+    // One pass over the pane's own buffer: no copy, a million lines in milliseconds.
+    const long long count =
+        listavo::CountLines(PaneJobs::PaneView(*RichEdit1), ZeitPfad->isChecked());
+    QMessageBox box(QMessageBox::NoIcon, AppTitle,
+                    QString::fromStdString(listavo::LineCountMessage(count)), QMessageBox::Ok,
+                    this);
+    box.exec();
+}
+
+void TForm1::BCountClick(QObject* Sender) {
+    menu11Click(Sender);
+}
+
+void TForm1::menu13Click(QObject*) {
+    FontDialog1->setCurrentFont(FontDialog1Font);
+    if (FontDialog1->exec() != QDialog::Accepted)
+        return;
+    FontDialog1Font = FontDialog1->selectedFont();
+    RichEdit1->setPaneFont(FontDialog1Font);
+}
+
+void TForm1::DB7Click(QObject* Sender) {
+    menu13Click(Sender);
+}
+
+void TForm1::menu18Click(QObject*) {
+    if (!Help)
+        Help = new HelpWindow(this);
+    Help->ShowContents(menu15->Tag == 1);
+}
+
+void TForm1::BHilfeClick(QObject* Sender) {
+    menu18Click(Sender);
+}
+
+void TForm1::BSortClick(QObject*) {
+    if (!Jobs->sort()) {
+        StatusBar1->showMessage(
+            Say(*this, "Die Zeilen werden schon sortiert.", "The lines are being sorted already."),
+            noticeMs);
+        return;
+    }
+    StatusBar1->showMessage(Say(*this, "Die Zeilen werden sortiert ...", "Sorting the lines ..."));
+}
+
+void TForm1::SortFinished(bool applied) {
+    if (applied) {
+        StatusBar1->clearMessage();
+        return;
+    }
+    // The text changed while the sort ran: the pane keeps the newer text.
+    StatusBar1->showMessage(Say(*this,
+                                "Der Text wurde während des Sortierens geändert; er bleibt "
+                                "unsortiert. Bitte erneut sortieren.",
+                                "The text changed while it was being sorted and stays "
+                                "unsorted. Please sort again."),
+                            noticeMs);
+}
+
+void TForm1::Sortieren1Click(QObject* Sender) {
+    BSortClick(Sender);
+}

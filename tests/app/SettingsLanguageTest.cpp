@@ -1,0 +1,415 @@
+// The main window's stored settings (through a settings file in a temporary folder) and
+// its language switch, the start in English with a command-line argument included.
+
+#include "LanguageTable.h"
+#include "ModalHelper.h"
+#include "TempTree.h"
+#include "TForm1.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using listavo::Lowering;
+using listavo::TextProperty;
+
+// A window on a settings file of the test's own, without the About box.
+std::unique_ptr<TForm1> windowOn(const QString& ini) {
+    auto w = std::make_unique<TForm1>();
+    w->AboutOnFirstShow = false;
+    w->IniFileName = ini;
+    return w;
+}
+
+void writeIni(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The text of a row of the language table as the window shows it.
+QString shownText(TForm1& w, const listavo::LanguageRow& row) {
+    const QString name = QString::fromLatin1(row.control);
+    const QHash<QString, QObject*> controls = {{"Menu1", w.Menu1},
+                                               {"Menu2", w.Menu2},
+                                               {"Menu3", w.Menu3},
+                                               {"Menu4", w.Menu4},
+                                               {"Menu5", w.Menu5},
+                                               {"Menu6", w.Menu6},
+                                               {"Menu7", w.Menu7},
+                                               {"Menu8", w.Menu8},
+                                               {"Menu9", w.Menu9},
+                                               {"menu10", w.menu10},
+                                               {"menu11", w.menu11},
+                                               {"menu12", w.menu12},
+                                               {"menu13", w.menu13},
+                                               {"menu14", w.menu14},
+                                               {"menu15", w.menu15},
+                                               {"menu16", w.menu16},
+                                               {"menu17", w.menu17},
+                                               {"menu18", w.menu18},
+                                               {"Menu19", w.Menu19},
+                                               {"menu20", w.menu20},
+                                               {"Sortieren1", w.Sortieren1},
+                                               {"ZeitPfad", w.ZeitPfad},
+                                               {"Alles", w.Alles},
+                                               {"BSpeichern", w.BSpeichern},
+                                               {"BDrucken", w.BDrucken},
+                                               {"BKopieren", w.BKopieren},
+                                               {"BUndo", w.BUndo},
+                                               {"BCount", w.BCount},
+                                               {"BSprache", w.BSprache},
+                                               {"BPfad", w.BPfad},
+                                               {"BSort", w.BSort},
+                                               {"BStempel", w.BStempel},
+                                               {"BAlles", w.BAlles},
+                                               {"BInfo", w.BInfo},
+                                               {"BHilfe", w.BHilfe},
+                                               {"BEnde", w.BEnde},
+                                               {"DB1", w.DB1},
+                                               {"DB12", w.DB12},
+                                               {"DB13", w.DB13},
+                                               {"DB14", w.DB14},
+                                               {"DB5", w.DB5},
+                                               {"DB6", w.DB6},
+                                               {"DB6a", w.DB6a},
+                                               {"DB7", w.DB7},
+                                               {"DB20", w.DB20},
+                                               {"DB21", w.DB21},
+                                               {"B30", w.B30},
+                                               {"Label1", w.Label1},
+                                               {"GroupBox1", w.GroupBox1}};
+    QObject* control = controls.value(name);
+    if (!control)
+        return "<no control " + name + ">";
+    if (row.property == TextProperty::Hint)
+        return qobject_cast<QWidget*>(control)->statusTip();
+    if (auto* m = qobject_cast<QMenu*>(control))
+        return m->title();
+    if (auto* a = qobject_cast<QAction*>(control))
+        return a->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(control))
+        return l->text();
+    return qobject_cast<QGroupBox*>(control)->title();
+}
+
+// What a row reads after a switch in one direction.
+QString expectedText(const listavo::LanguageRow& row, bool english) {
+    QString t = QString::fromUtf8(english ? row.english : row.german);
+    if (row.lowered == Lowering::Both || (english && row.lowered == Lowering::EnglishOnly))
+        t = listavo::LowerAsciiLetters(t);
+    return t;
+}
+
+} // namespace
+
+class SettingsLanguageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void firstRunDefaults();
+    void roundTripThroughEnde();
+    void entriesThatDoNotFitAreSkipped();
+    void damagedFileStartsWithDefaults();
+    void unwritableFileReportedOnceAtClose();
+    void neverShownWindowWritesNothing();
+    void loadedBeforeAboutBox();
+
+    void switchToEnglishAndBack();
+    void confirmationQuestionFollowsBStempel();
+    void startLanguageFromFirstArgument_data();
+    void startLanguageFromFirstArgument();
+
+private:
+    QTemporaryDir config_;
+    std::unique_ptr<TempTree> dir_;
+    QString ini_;
+};
+
+void SettingsLanguageTest::initTestCase() {
+    // Nothing reads or writes the user's own settings.
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
+
+void SettingsLanguageTest::init() {
+    dir_ = std::make_unique<TempTree>();
+    ini_ = QString::fromStdString(dir_->path("conf/listavo.ini"));
+}
+
+void SettingsLanguageTest::firstRunDefaults() {
+    auto w = windowOn(ini_);
+    w->show();
+    QVERIFY(w->menu14->isChecked());
+    QVERIFY(w->ZeitPfad->isChecked());
+    QVERIFY(!w->Alles->isChecked());
+    QVERIFY(w->BPfad->flat());
+    QCOMPARE(w->BPfad->text(), QString("/..."));
+    QVERIFY(w->BStempel->flat());
+    QVERIFY(!w->BAlles->flat());
+    QCOMPARE(w->Label2->text(), QString("0"));
+    QVERIFY(!QFile::exists(ini_));
+
+    // Closing writes the file (its folder is made): a text file with one section.
+    w->close();
+    QVERIFY(QFile::exists(ini_));
+    QSettings s(ini_, QSettings::IniFormat);
+    QCOMPARE(s.childGroups(), QStringList({"position"}));
+    s.beginGroup("position");
+    for (const char* key : {"menu14.Checked", "ZeitPfad.Checked", "Alles.Checked", "BAlles.Flat",
+                            "BStempel.Flat", "Alles.Tag", "ZeitPfad.Tag", "menu14.Tag",
+                            "RichEdit1.Font", "ShellTree1.Path", "Label2.Caption"})
+        QVERIFY2(s.contains(key), key);
+    QCOMPARE(s.value("ZeitPfad.Checked").toString(), QString("true"));
+    QCOMPARE(s.value("ShellTree1.Path").toString(), QString("/"));
+}
+
+void SettingsLanguageTest::roundTripThroughEnde() {
+    const std::string folder = dir_->dir("chosen/folder");
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(13);
+    font.setBold(true);
+    font.setItalic(true);
+    {
+        auto w = windowOn(ini_);
+        w->show();
+        w->resize(700, 480);
+        w->move(40, 50);
+        w->BStempel->click(); // "Zeit und Pfad eintragen" off
+        w->BAlles->click();   // "Alles öffnen bei Tree" on
+        w->BPfad->click();    // "Verzeichnispfad anzeigen" off
+        w->RichEdit1->setPaneFont(font);
+        w->Label2->setText("30");
+        w->ShellTree1->SetPath(folder);
+        QTRY_COMPARE(QString::fromStdString(w->ShellTree1->Path()), QString::fromStdString(folder));
+        w->menu15Click(w->menu15); // the language is not stored
+        // "Ende" closes the window, which writes the settings once.
+        w->Menu4->trigger();
+        QVERIFY(!w->isVisible());
+    }
+    auto w = windowOn(ini_);
+    w->show();
+    QVERIFY(!w->ZeitPfad->isChecked());
+    QVERIFY(!w->BStempel->flat());
+    QVERIFY(w->Alles->isChecked());
+    QVERIFY(w->BAlles->flat());
+    QVERIFY(!w->menu14->isChecked());
+    // The path button follows its restored option.
+    QVERIFY(!w->BPfad->flat());
+    QCOMPARE(w->BPfad->text(), QString("..."));
+    QCOMPARE(w->Label2->text(), QString("30"));
+    QCOMPARE(w->RichEdit1->paneFont().family(), font.family());
+    QCOMPARE(w->RichEdit1->paneFont().pointSize(), 13);
+    QVERIFY(w->RichEdit1->paneFont().bold() && w->RichEdit1->paneFont().italic());
+    QTRY_COMPARE(QString::fromStdString(w->ShellTree1->Path()), QString::fromStdString(folder));
+    QCOMPARE(w->pos(), QPoint(40, 50));
+    QCOMPARE(w->size(), QSize(700, 480));
+    for (MenuItem* m : {w->menu14, w->ZeitPfad, w->Alles})
+        QCOMPARE(m->Tag, 0);
+    QCOMPARE(w->menu15->Tag, 0);
+    QCOMPARE(w->BStempel->text(), QString("Zeitstempel"));
+    // The options go on toggling from their restored state.
+    w->BStempel->click();
+    QVERIFY(w->ZeitPfad->isChecked() && w->BStempel->flat());
+}
+
+void SettingsLanguageTest::entriesThatDoNotFitAreSkipped() {
+    QDir().mkpath(QFileInfo(ini_).path());
+    writeIni(ini_, "[position]\n"
+                   "menu14.Checked=vielleicht\n"
+                   "ZeitPfad.Checked=false\n"
+                   "Alles.Checked=true\n"
+                   "BAlles.Flat=true\n"
+                   "BStempel.Flat=false\n"
+                   "Alles.Tag=1\n"
+                   "menu14.Tag=eins\n"
+                   "RichEdit1.Font=\n"
+                   "ShellTree1.Path=/no/such/folder/anywhere\n"
+                   "Label2.Caption=45\n"
+                   "WindowWidth=breit\n"
+                   "WindowHeight=300\n");
+    auto w = windowOn(ini_);
+    const QSize size = w->size();
+    const QFont font = w->RichEdit1->paneFont();
+    w->show();
+    QVERIFY(w->menu14->isChecked()); // no truth value: kept
+    QVERIFY(!w->ZeitPfad->isChecked());
+    QVERIFY(w->Alles->isChecked());
+    QVERIFY(w->BAlles->flat());
+    QVERIFY(!w->BStempel->flat());
+    QCOMPARE(w->Alles->Tag, 1);
+    QCOMPARE(w->menu14->Tag, 0);
+    QCOMPARE(w->RichEdit1->paneFont(), font);
+    QCOMPARE(w->Label2->text(), QString("45"));
+    QCOMPARE(w->size(), size); // half a size is no size
+    // A restored Tag of 1 makes the next click only reset it; the one after flips.
+    w->BAlles->click();
+    QVERIFY(w->Alles->isChecked() && w->BAlles->flat());
+    QCOMPARE(w->Alles->Tag, 0);
+    w->BAlles->click();
+    QVERIFY(!w->Alles->isChecked() && !w->BAlles->flat());
+}
+
+void SettingsLanguageTest::damagedFileStartsWithDefaults() {
+    QDir().mkpath(QFileInfo(ini_).path());
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += char((i * 37) % 256);
+    writeIni(ini_, junk);
+    auto w = windowOn(ini_);
+    w->show();
+    QVERIFY(w->menu14->isChecked());
+    QVERIFY(w->ZeitPfad->isChecked());
+    QCOMPARE(w->Label2->text(), QString("0"));
+    // Closing replaces it with a readable file.
+    int boxes = 0;
+    QPointer<QTimer> watch = OnNextModal([&](QWidget* modal) {
+        ++boxes;
+        modal->close();
+    });
+    w->close();
+    delete watch.data();
+    QCOMPARE(boxes, 0);
+    QSettings s(ini_, QSettings::IniFormat);
+    QCOMPARE(s.value("position/Label2.Caption").toString(), QString("0"));
+}
+
+void SettingsLanguageTest::unwritableFileReportedOnceAtClose() {
+    // The settings folder would lie below a file: it cannot be made, not even by root.
+    dir_->file("blocker");
+    auto w = windowOn(QString::fromStdString(dir_->path("blocker/listavo/listavo.ini")));
+    w->show();
+    QVERIFY(w->menu14->isChecked());
+    w->BStempel->click();
+    int boxes = 0;
+    QString message;
+    OnNextModal([&](QWidget* modal) {
+        ++boxes;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            message = box->text();
+        modal->close();
+    });
+    w->BEnde->click();
+    QCOMPARE(boxes, 1);
+    QVERIFY2(message.contains("blocker"), qPrintable(message));
+    QVERIFY(!w->isVisible());
+}
+
+void SettingsLanguageTest::neverShownWindowWritesNothing() {
+    auto w = windowOn(ini_);
+    w->close();
+    QVERIFY(!QFile::exists(ini_));
+}
+
+void SettingsLanguageTest::loadedBeforeAboutBox() {
+    QDir().mkpath(QFileInfo(ini_).path());
+    writeIni(ini_, "[position]\nZeitPfad.Checked=false\nLabel2.Caption=30\n");
+    TForm1 w;
+    w.IniFileName = ini_;
+    QString indentWhileAbout;
+    bool optionWhileAbout = true;
+    OnNextModal([&](QWidget* modal) {
+        indentWhileAbout = w.Label2->text();
+        optionWhileAbout = w.ZeitPfad->isChecked();
+        modal->close();
+    });
+    w.show();
+    QTRY_COMPARE(indentWhileAbout, QString("30"));
+    QVERIFY(!optionWhileAbout);
+}
+
+void SettingsLanguageTest::switchToEnglishAndBack() {
+    auto w = windowOn(ini_);
+    const auto rows = listavo::LanguageRows();
+    QCOMPARE(rows.size(), size_t(51));
+
+    w->BSprache->click();
+    QCOMPARE(w->menu15->Tag, 1);
+    for (const auto& row : rows)
+        QCOMPARE(shownText(*w, row), expectedText(row, true));
+    QCOMPARE(w->menu15->text(), QString("Sprache aendern"));
+    QCOMPARE(w->BSprache->statusTip(), QString::fromUtf8("deutsche benutzerführung"));
+    QCOMPARE(w->Alles->text(), QString("full expand on tree"));
+    QCOMPARE(w->BStempel->text(), QString("Timestamp"));
+    QCOMPARE(w->Label1->text(), QString("1.Tab at"));
+    // Not switched: the options dialog's item and the path button's caption.
+    QCOMPARE(w->weitere1->text(), QString("weitere..."));
+    QCOMPARE(w->BPfad->text(), QString("/..."));
+
+    w->menu15->trigger();
+    QCOMPARE(w->menu15->Tag, 0);
+    for (const auto& row : rows)
+        QCOMPARE(shownText(*w, row), expectedText(row, false));
+    // Captions German again, hints in small letters from now on.
+    QCOMPARE(w->Menu8->title(), QString("Aktion"));
+    QCOMPARE(w->menu15->text(), QString("change language"));
+    QCOMPARE(w->Alles->text(), QString::fromUtf8("Alles öffnen bei Tree"));
+    QCOMPARE(w->DB5->statusTip(), QString("nur verzeichnis-namen einlesen (ohne dateien)"));
+    QCOMPARE(w->BSprache->statusTip(), QString("change the language"));
+    QCOMPARE(w->BStempel->text(), QString("Zeitstempel"));
+}
+
+void SettingsLanguageTest::confirmationQuestionFollowsBStempel() {
+    auto w = windowOn(ini_);
+    QCOMPARE(w->ConfirmationQuestion(),
+             QString::fromUtf8("Diese Aktion kann etwas dauern !\nWirklich ausführen ?"));
+    w->menu15Click(w->menu15);
+    QCOMPARE(w->ConfirmationQuestion(),
+             QString("Maybe you have a long waiting with this action !\nReally do it ??"));
+    // Only the caption decides.
+    w->BStempel->setText("Zeitstempel");
+    QVERIFY(w->ConfirmationQuestion().startsWith("Diese Aktion"));
+}
+
+void SettingsLanguageTest::startLanguageFromFirstArgument_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown"); // BStempel's caption and menu15's Tag
+    QTest::newRow("none") << QStringList() << "Zeitstempel 0";
+    QTest::newRow("a letter") << QStringList({"e"}) << "Timestamp 1";
+    QTest::newRow("any words") << QStringList({"--deutsch", "x"}) << "Timestamp 1";
+    QTest::newRow("empty first") << QStringList({"", "e"}) << "Zeitstempel 0";
+}
+
+void SettingsLanguageTest::startLanguageFromFirstArgument() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LISTAVO_START_LANGUAGE_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), shown);
+}
+
+// As a child: builds the window with this process's arguments and tells its language.
+static int reportStartLanguage(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TForm1 w;
+    std::printf("%s %d\n", qPrintable(w.BStempel->text()), w.menu15->Tag);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("LISTAVO_START_LANGUAGE_CHILD"))
+        return reportStartLanguage(argc, argv);
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    SettingsLanguageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SettingsLanguageTest.moc"

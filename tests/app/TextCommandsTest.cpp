@@ -1,0 +1,480 @@
+// The main window's commands on the whole text: save, print, copy, undo, count, font,
+// help and sort, driven through the window's buttons and menu items.
+
+#include "HelpWindow.h"
+#include "ModalHelper.h"
+#include "PaneJobs.h"
+#include "TempTree.h"
+#include "TForm1.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TForm1> quietWindow() {
+    auto w = std::make_unique<TForm1>();
+    w->AboutOnFirstShow = false;
+    return w;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Runs a command that opens the save dialog, answers it with `name` and returns what the
+// dialog showed: its title, filters and default suffix.
+QStringList saveThroughDialog(TForm1& w, const QString& name) {
+    QStringList seen;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        seen << dialog->windowTitle() << dialog->nameFilters().join('|') << dialog->defaultSuffix()
+             << (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? "no prompt" : "prompt");
+        // The name as typed into the name field (selectFile leaves a focused field alone).
+        dialog->selectFile(name);
+        if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            field->setText(name);
+        static_cast<QDialog*>(dialog)->accept(); // accept() is protected in QFileDialog
+    });
+    w.BSpeichern->click();
+    return seen;
+}
+
+// pdftotext's output of a PDF, with or without its word boxes.
+QString pdfText(const QString& pdf, const QString& mode) {
+    QProcess p;
+    p.start("pdftotext", {mode, pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The left edge, in points, of the first word on the first page.
+double firstWordLeft(const QString& pdf) {
+    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)")re");
+    const auto m = word.match(pdfText(pdf, "-bbox"));
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+QString pdfInfo(const QString& pdf, const QString& field) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QRegularExpression line("^" + field + R"(:\s*(.*)$)",
+                                  QRegularExpression::MultilineOption);
+    const auto m = line.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+} // namespace
+
+class TextCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void saveReplacesExistingFile();
+    void saveFailureKeepsOldFile();
+    void printToPdf();
+    void copyAllKeepsSelection();
+    void undoGoesToFocusedControl();
+    void countLines_data();
+    void countLines();
+    void countLinesOfAListing();
+    void fontDialogKeepsItsOwnFont();
+    void helpOpensAtContents();
+    void sortLines_data();
+    void sortLines();
+    void sortDroppedWhenTextChanges();
+
+private:
+    QTemporaryDir config_;
+};
+
+void TextCommandsTest::initTestCase() {
+    // Windows read their settings from here, never from the user's own folder.
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
+
+void TextCommandsTest::saveReplacesExistingFile() {
+    TempTree t;
+    auto w = quietWindow();
+    w->RichEdit1->setText(QString::fromUtf8("eins\r\nzwei\nPräsentation €\n"));
+    const QString old = QString::fromStdString(t.path("old.txt"));
+    writeFile(old, "the old text, somewhat longer than the new one\n");
+
+    const QStringList seen = saveThroughDialog(*w, old);
+    QCOMPARE(seen,
+             QStringList({"Listavo SAVE", "text-files (*.txt)|all files (*)", "txt", "no prompt"}));
+    // UTF-8, line feeds only, the old content gone.
+    QTRY_COMPARE(readFile(old), QByteArray("eins\nzwei\nPr\xc3\xa4sentation \xe2\x82\xac\n"));
+    QTRY_VERIFY(w->StatusBar1->currentMessage().contains("old.txt"));
+
+    // A name ending in .rtf gets plain text too; a name without a suffix gets ".txt".
+    w->RichEdit1->setLines({"a", "b"});
+    const QString rtf = QString::fromStdString(t.path("text.rtf"));
+    saveThroughDialog(*w, rtf);
+    QTRY_COMPARE(readFile(rtf), QByteArray("a\nb"));
+    saveThroughDialog(*w, QString::fromStdString(t.path("plain")));
+    QTRY_COMPARE(readFile(QString::fromStdString(t.path("plain.txt"))), QByteArray("a\nb"));
+
+    // Cancelling writes nothing.
+    OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    w->Menu2->trigger();
+    QVERIFY(!w->Jobs->saving());
+}
+
+void TextCommandsTest::saveFailureKeepsOldFile() {
+    TempTree t;
+    auto w = quietWindow();
+    w->RichEdit1->setLines({"new text"});
+    // The target's folder is a file: the save fails for every user, root included.
+    const QString old = QString::fromStdString(t.path("old.txt"));
+    writeFile(old, "old\n");
+    const QString target = old + "/new.txt";
+
+    QString message;
+    int boxes = 0;
+    saveThroughDialog(*w, target);
+    OnNextModal([&](QWidget* modal) {
+        ++boxes;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            message = box->text();
+        modal->close();
+    });
+    QTRY_COMPARE(boxes, 1);
+    QVERIFY2(message.contains("new.txt"), qPrintable(message));
+    QVERIFY2(message.contains("Not a directory"), qPrintable(message));
+    QCOMPARE(readFile(old), QByteArray("old\n"));
+    QCOMPARE(w->RichEdit1->text(), QString("new text"));
+    QCOMPARE(QDir(QString::fromStdString(t.root())).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"old.txt"}));
+}
+
+void TextCommandsTest::printToPdf() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
+    QTemporaryDir dir;
+    auto w = quietWindow();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 150; ++i)
+        lines.push_back("Zeile " + std::to_string(i));
+    w->RichEdit1->setLines(lines);
+
+    auto print = [&](int indent, const QString& name) {
+        w->RichEdit1->setFirstLineIndent(indent);
+        w->Printer().setOutputFormat(QPrinter::PdfFormat);
+        w->Printer().setOutputFileName(dir.filePath(name));
+        bool asked = false;
+        OnNextModal([&](QWidget* modal) {
+            asked = qobject_cast<QPrintDialog*>(modal) != nullptr;
+            // The dialog shows the file it printed to last; the name is typed in anew.
+            if (auto* field = modal->findChild<QLineEdit*>("filename"))
+                field->setText(dir.filePath(name));
+            static_cast<QDialog*>(modal)->accept();
+        });
+        w->BDrucken->click();
+        return asked;
+    };
+    QVERIFY(print(0, "plain.pdf"));
+    QVERIFY(print(72, "indented.pdf"));
+    const QString plain = dir.filePath("plain.pdf");
+    const QString indented = dir.filePath("indented.pdf");
+
+    // The whole text in order, on more than one page, in one job called Listavo.
+    const QString text = pdfText(indented, "-layout");
+    QVERIFY2(text.contains("Zeile 1\n"), qPrintable(text.left(400)));
+    QVERIFY(text.indexOf("Zeile 2\n") < text.indexOf("Zeile 150"));
+    QVERIFY(text.contains("Zeile 150"));
+    QVERIFY(pdfInfo(indented, "Pages").toInt() > 1);
+    QCOMPARE(pdfInfo(indented, "Title"), QString("Listavo"));
+    // No margin of the printout's own: unindented text starts at the paper's edge, and the
+    // page indent of 72 points is one inch further in.
+    const double left0 = firstWordLeft(plain);
+    const double left72 = firstWordLeft(indented);
+    QVERIFY2(left0 >= 0 && left0 < 12, qPrintable(QString::number(left0)));
+    QVERIFY2(qAbs(left72 - left0 - 72) < 3, qPrintable(QString("%1 %2").arg(left0).arg(left72)));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TextCommandsTest::copyAllKeepsSelection() {
+    auto w = quietWindow();
+    w->RichEdit1->setLines({"erste", "zweite Zeile", ""});
+    w->BKopieren->click();
+    QCOMPARE(QApplication::clipboard()->text(), QString("erste\nzweite Zeile\n"));
+    QCOMPARE(w->RichEdit1->selectedText(), w->RichEdit1->text());
+    QApplication::clipboard()->clear();
+    w->Menu6->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("erste\nzweite Zeile\n"));
+}
+
+void TextCommandsTest::undoGoesToFocusedControl() {
+    auto w = quietWindow();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->RichEdit1->setLines({"listing"});
+    w->RichEdit1->setFocus();
+    w->RichEdit1->setCursorPosition(0, 7);
+    QTest::keyClicks(w->RichEdit1, " typed");
+    QCOMPARE(w->RichEdit1->text(), QString("listing typed"));
+
+    // The tree has the focus: the pane keeps its text.
+    w->ShellTree1->setFocus();
+    QTRY_VERIFY(w->ShellTree1->hasFocus());
+    w->BUndo->click();
+    QCOMPARE(w->RichEdit1->text(), QString("listing typed"));
+
+    // Back in the pane: the typing goes, the listing stays.
+    w->RichEdit1->setFocus();
+    QTRY_VERIFY(w->RichEdit1->hasFocus());
+    w->BUndo->click();
+    QCOMPARE(w->RichEdit1->text(), QString("listing"));
+    w->Menu7->trigger();
+    QCOMPARE(w->RichEdit1->text(), QString("listing"));
+
+    // An edit field that has the focus takes the request itself.
+    w->ComboBox2->setFocus();
+    QTRY_VERIFY(w->ComboBox2->hasFocus());
+    w->ComboBox2->lineEdit()->selectAll();
+    QTest::keyClicks(w->ComboBox2->lineEdit(), "*.pdf");
+    QCOMPARE(w->ComboBox2->currentText(), QString("*.pdf"));
+    w->BUndo->click();
+    QCOMPARE(w->ComboBox2->currentText(), QString("*.*"));
+    QCOMPARE(w->RichEdit1->text(), QString("listing"));
+}
+
+void TextCommandsTest::countLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty, option off") << "" << false << "1 Lines";
+    QTest::newRow("empty, option on") << "" << true << "-1 Lines";
+    QTest::newRow("empty line between") << "a\n\nb" << false << "2 Lines";
+    QTest::newRow("first line empty") << "\nb" << false << "2 Lines";
+    QTest::newRow("line of blanks counts") << "a\n   \n\t" << false << "3 Lines";
+    QTest::newRow("last line break opens no line") << "a\nb\n" << false << "2 Lines";
+    QTest::newRow("two taken off") << "h1\nh2\na\nb\nc" << true << "3 Lines";
+}
+
+void TextCommandsTest::countLines() {
+    QFETCH(QString, text);
+    QFETCH(bool, header);
+    QFETCH(QString, message);
+    auto w = quietWindow();
+    if (!header)
+        w->BStempel->click();
+    QCOMPARE(w->ZeitPfad->isChecked(), header);
+    w->RichEdit1->setText(text);
+    QString shown, title;
+    OnNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            title = box->windowTitle();
+        }
+        modal->close();
+    });
+    w->BCount->click();
+    QCOMPARE(shown, message);
+    QCOMPARE(title, QString("Listavo"));
+}
+
+void TextCommandsTest::countLinesOfAListing() {
+    TempTree t;
+    for (int i = 0; i < 10; ++i)
+        t.file("f" + std::to_string(i) + ".txt", 1);
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(t.root()));
+    w->DB13Click(w->DB13);
+    QTRY_COMPARE(w->RichEdit1->lineCount(), 12);
+    QString shown;
+    OnNextModal([&](QWidget* modal) {
+        shown = static_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    w->menu11->trigger();
+    QCOMPARE(shown, QString("10 Lines"));
+    // The word stays English in the English interface.
+    w->menu15Click(w->menu15);
+    OnNextModal([&](QWidget* modal) {
+        shown = static_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    w->menu11Click(w->menu11);
+    QCOMPARE(shown, QString("10 Lines"));
+}
+
+void TextCommandsTest::fontDialogKeepsItsOwnFont() {
+    auto w = quietWindow();
+    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont paneFont = w->RichEdit1->paneFont();
+    QFont offered;
+    auto answer = [&](bool accept, const QFont& choose = QFont()) {
+        OnNextModal([&offered, accept, choose](QWidget* modal) {
+            auto* dialog = qobject_cast<QFontDialog*>(modal);
+            QVERIFY(dialog);
+            offered = dialog->currentFont();
+            if (accept && choose != QFont())
+                dialog->setCurrentFont(choose);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+
+    // Cancelled: the pane keeps its font.
+    answer(false);
+    w->DB7->click();
+    QCOMPARE(offered.family(), general.family());
+    QCOMPARE(offered.pointSize(), 8);
+    QCOMPARE(w->RichEdit1->paneFont(), paneFont);
+
+    // Confirmed unchanged the first time: the general font at 8 points.
+    answer(true);
+    w->menu13->trigger();
+    QCOMPARE(w->RichEdit1->paneFont().family(), general.family());
+    QCOMPARE(w->RichEdit1->paneFont().pointSize(), 8);
+
+    // Another font, bold and italic at 14 points: all of it goes to the pane, and the
+    // dialog offers it next time, also when the pane's font was set otherwise meanwhile.
+    QFont chosen;
+    for (const QString& family : QFontDatabase::families()) {
+        for (const QString& style : QFontDatabase::styles(family))
+            if (style.contains("Bold") && (style.contains("Italic") || style.contains("Oblique")))
+                chosen = QFontDatabase::font(family, style, 14);
+        if (chosen.bold())
+            break;
+    }
+    if (!chosen.bold())
+        QSKIP("no font with a bold italic style is installed");
+    answer(true, chosen);
+    w->DB7->click();
+    QCOMPARE(w->RichEdit1->paneFont().pointSize(), 14);
+    QVERIFY(w->RichEdit1->paneFont().bold());
+    QVERIFY(w->RichEdit1->paneFont().italic());
+    w->RichEdit1->setFontName("FixedSYS");
+    answer(false);
+    w->DB7->click();
+    QCOMPARE(offered.pointSize(), 14);
+    QVERIFY(offered.italic());
+}
+
+void TextCommandsTest::helpOpensAtContents() {
+    auto w = quietWindow();
+    w->BHilfe->click();
+    QVERIFY(w->Help);
+    QVERIFY(w->Help->isVisible());
+    QTextBrowser* browser = w->Help->Browser;
+    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index.html"));
+    QCOMPARE(w->Help->windowTitle(), QString("Listavo – Hilfe"));
+    QVERIFY(browser->toPlainText().contains("Inhalt"));
+    QVERIFY(browser->toPlainText().contains("Liste sortieren"));
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
+
+    // A link inside the document is followed; one leading out of it is not.
+    Q_EMIT browser->anchorClicked(QUrl("#sortieren"));
+    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index.html#sortieren"));
+    Q_EMIT browser->anchorClicked(QUrl("https://example.org/"));
+    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index.html#sortieren"));
+    QVERIFY(w->Help->BackAction->isEnabled());
+
+    // Asked again in English: the English document, at its contents, in the same window.
+    HelpWindow* first = w->Help;
+    w->menu15Click(w->menu15);
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+    w->menu18->trigger();
+    QCOMPARE(w->Help, first);
+    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index_en.html"));
+    QCOMPARE(w->Help->windowTitle(), QString("Listavo – Help"));
+    QVERIFY(browser->toPlainText().contains("Contents"));
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
+    // The window closes with the main window.
+    w->close();
+    QVERIFY(!w->Help->isVisible());
+}
+
+void TextCommandsTest::sortLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("sorted"); // each line followed by a line break
+    QTest::newRow("b, A, a, empty") << "b\nA\na\n\n" << QStringList({"", "A", "a", "b"});
+    QTest::newRow("blanks and tabs stay")
+        << "zz \n\tb\n  a\nc\t" << QStringList({"\tb", "  a", "c\t", "zz "});
+    QTest::newRow("duplicates stay") << "x\ny\nx" << QStringList({"x", "x", "y"});
+    QTest::newRow("empty pane") << "" << QStringList();
+}
+
+void TextCommandsTest::sortLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, sorted);
+    auto w = quietWindow();
+    w->RichEdit1->setText(text);
+    w->BSort->click();
+    QVERIFY(w->Jobs->sorting());
+    QVERIFY(QApplication::overrideCursor());
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    QString expected;
+    for (const QString& line : sorted)
+        expected += line + '\n';
+    QString result = w->RichEdit1->text();
+    // Lines that differ only in letter case come in either order.
+    if (sorted.contains("A"))
+        result.replace("a\nA\n", "A\na\n");
+    QCOMPARE(result, expected);
+    // The sorted text is the program's writing, not an edit to undo.
+    QVERIFY(!w->RichEdit1->isUndoAvailable());
+
+    // The menu item sorts the same way; a sorted text stays as it is.
+    w->Sortieren1->trigger();
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(w->RichEdit1->text(), result);
+}
+
+void TextCommandsTest::sortDroppedWhenTextChanges() {
+    auto w = quietWindow();
+    w->RichEdit1->setText("b\na\n");
+    w->BSort->click();
+    // A second request while the first runs starts nothing.
+    w->Sortieren1->trigger();
+    QVERIFY(w->StatusBar1->currentMessage().contains("schon"));
+    // Typing (or a listing) before the sorted text is back: the newer text stays.
+    w->RichEdit1->insertAt("c\n", 0, 0);
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(w->RichEdit1->text(), QString("c\nb\na\n"));
+    QVERIFY(w->StatusBar1->currentMessage().contains("unsortiert"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Unchanged meanwhile: replaced in one step.
+    w->BSort->click();
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(w->RichEdit1->text(), QString("a\nb\nc\n"));
+}
+
+QTEST_MAIN(TextCommandsTest)
+#include "TextCommandsTest.moc"
