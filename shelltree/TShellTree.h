@@ -23,7 +23,15 @@
 
 namespace listavo {
 struct ReadItem;
-}
+struct MountChange;
+class MountWatcher;
+} // namespace listavo
+
+// Device events of a volume change.
+enum : uint32_t {
+    DBT_DEVICEARRIVAL = 0x8000,
+    DBT_DEVICEREMOVECOMPLETE = 0x8004,
+};
 
 class TShellTree : public QTreeWidget {
     Q_OBJECT
@@ -172,6 +180,18 @@ public:
     // Hands a changed notification filter to every running watcher.
     void ApplyNotifyFilter();
 
+    // ---- Volume changes (the mount table) -------------------------------------------------
+    // A change of the mount table: removals, then arrivals, as device events.
+    void NotifyWndProc(const listavo::MountChange& change);
+    // A device event for the volumes mounted at `mountPoints`.
+    void DeviceChanged(uint32_t event, const std::vector<std::string>& mountPoints);
+    // Updates the drive nodes of `mountPoints` below `drivesNode`, or the root when it is
+    // one of those volumes (no drives node).
+    void VolumeChanged(uint32_t event, const std::vector<std::string>& mountPoints,
+                       TShellnode* drivesNode);
+    // The follower of the mount table (the tree's utility window); none when it failed.
+    listavo::MountWatcher* NotifyWindow() const { return FNotifyWindow.get(); }
+
 protected:
     virtual TShellnode* CreateNode();
     virtual void CreateWnd();
@@ -260,4 +280,5 @@ private:
     bool FShowingChangePending = false;
     int FShowingChanges = 0;
     std::unordered_set<const TShellnode*> FLiveNodes;
+    std::unique_ptr<listavo::MountWatcher> FNotifyWindow;
 };
