@@ -204,6 +204,7 @@ private:
     std::atomic<bool> writerWaiting_{false};
 
     std::string outBuf_;
+    bool direct_ = false; // the sink gathers the lines itself: no buffer in between
     uint64_t linesOut_ = 0;
     uint64_t filesOut_ = 0;
     uint64_t foldersRead_ = 0;
@@ -686,25 +687,23 @@ void Engine::flush() {
 }
 
 void Engine::emit(std::string_view lines, uint64_t count) {
-    outBuf_.append(lines);
     linesOut_ += count;
+    if (direct_) {
+        out_.write(lines);
+        return;
+    }
+    outBuf_.append(lines);
     if (outBuf_.size() >= kFlushAt)
         flush();
 }
 
+// `line` is followed by its "\n" in the folder's text.
 void Engine::emitSortedLine(std::string_view line) {
     while (pendingNext_ < pendingSorted_.size() &&
-           order_.compare(pendingSorted_[pendingNext_], line) < 0) {
-        outBuf_ += pendingSorted_[pendingNext_++];
-        outBuf_ += '\n';
-        ++linesOut_;
-    }
-    outBuf_.append(line);
-    outBuf_ += '\n';
-    ++linesOut_;
+           order_.compare(pendingSorted_[pendingNext_], line) < 0)
+        emit(pendingSorted_[pendingNext_++] + '\n', 1);
+    emit(std::string_view(line.data(), line.size() + 1), 1);
     ++filesOut_;
-    if (outBuf_.size() >= kFlushAt)
-        flush();
 }
 
 bool Engine::writePreOrder() {
@@ -813,11 +812,8 @@ bool Engine::writeSorted() {
             return false;
         }
     }
-    while (pendingNext_ < pendingSorted_.size()) {
-        outBuf_ += pendingSorted_[pendingNext_++];
-        outBuf_ += '\n';
-        ++linesOut_;
-    }
+    while (pendingNext_ < pendingSorted_.size())
+        emit(pendingSorted_[pendingNext_++] + '\n', 1);
     return true;
 }
 
@@ -868,6 +864,7 @@ WalkResult Engine::run() {
     else
         fdBudget_ = 4096;
 
+    direct_ = out_.gathers();
     Node& root = rootPool_.emplace_back();
     root.fd = rootFd;
     std::string rootPrefix;

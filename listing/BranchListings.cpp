@@ -20,6 +20,7 @@ public:
             out_.write(lines);
         }
     }
+    bool gathers() const override { return out_.gathers(); }
     void finish() {
         if (!prelude_.empty())
             out_.write(prelude_);

@@ -27,12 +27,16 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual void write(std::string_view lines) = 0;
+    // True when the sink gathers what it is given in memory, so that small writes cost
+    // nothing and the walk need not gather them into blocks first.
+    virtual bool gathers() const { return false; }
 };
 
 // Collects the lines as separate strings (for tests and small listings).
 class LineCollector : public LineSink {
 public:
     void write(std::string_view lines) override;
+    bool gathers() const override { return true; }
     std::vector<std::string> lines;
 };
 

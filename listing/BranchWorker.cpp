@@ -17,6 +17,7 @@ namespace {
 class ByteArraySink : public LineSink {
 public:
     explicit ByteArraySink(QByteArray& text) : text_(text) {}
+    bool gathers() const override { return true; }
     void write(std::string_view lines) override {
         // Grow in large steps: memory that large is mapped lazily and moved, not copied,
         // when it grows, so the text is touched once only.
