@@ -137,8 +137,9 @@ struct Worker {
 
 class Engine {
 public:
-    Engine(const WalkSpec& spec, LineSink& out, const WalkControl& control, SummaryTotals* totals)
-        : spec_(spec), out_(out), control_(control), totals_(totals),
+    Engine(const WalkRequest& request, LineSink& out, const WalkControl& control,
+           SummaryTotals* totals)
+        : request_(request), out_(out), control_(control), totals_(totals),
           order_(ListOrder::instance()) {}
     ~Engine();
 
@@ -173,7 +174,7 @@ private:
 
     int compareLines(std::string_view a, std::string_view b, size_t common, bool fa, bool fb) const;
 
-    const WalkSpec& spec_;
+    const WalkRequest& request_;
     LineSink& out_;
     const WalkControl& control_;
     SummaryTotals* totals_;
@@ -340,7 +341,7 @@ void Engine::finish(Node* n) {
     {
         std::lock_guard<std::mutex> lk(queueMutex_);
         // Subfolders go on the stack so that the one written first is taken first.
-        if (spec_.kind == WalkKind::All && n->decomposable) {
+        if (request_.kind == WalkKind::All && n->decomposable) {
             for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
                 if (*it < 0)
                     stack_.push_back(n->children[size_t(-1 - *it)]);
@@ -360,12 +361,12 @@ void Engine::finish(Node* n) {
 }
 
 void Engine::process(Node* n, Worker& w) {
-    if (spec_.kind == WalkKind::Captions) {
+    if (request_.kind == WalkKind::Captions) {
         n->text.assign(n->depth, '\t');
         if (n->parent)
             appendDisplay(n->text, n->name);
         else
-            appendDisplay(n->text, spec_.root);
+            appendDisplay(n->text, request_.root);
         n->text += '\n';
         n->lineCount = 1;
     }
@@ -375,7 +376,7 @@ void Engine::process(Node* n, Worker& w) {
         fd = n->fd.load();
     } else {
         bool enter = !cancelled();
-        if (enter && spec_.honourStop && control_.stopFlag &&
+        if (enter && request_.honourStop && control_.stopFlag &&
             control_.stopFlag->load(std::memory_order_relaxed))
             enter = false;
         if (enter) {
@@ -418,7 +419,7 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
     w.dirs.clear();
     w.plain.clear();
     w.files.clear();
-    const WalkKind kind = spec_.kind;
+    const WalkKind kind = request_.kind;
     const bool wantFiles = kind == WalkKind::Names || kind == WalkKind::All;
 
     for (;;) {
@@ -717,7 +718,7 @@ bool Engine::writePreOrder() {
             ++foldersRead_;
         if (n->lineCount > 0) {
             emit(n->text, n->lineCount);
-            if (spec_.kind == WalkKind::Names)
+            if (request_.kind == WalkKind::Names)
                 filesOut_ += n->lineCount;
         }
         if (n->hasLine && totals_) {
@@ -821,16 +822,16 @@ WalkResult Engine::run() {
     WalkResult result;
 
     // No folder (a tree item outside the file system) is not the file-system root.
-    if (spec_.root.empty()) {
+    if (request_.root.empty()) {
         result.status = WalkStatus::Unreadable;
         result.error = ENOENT;
         return result;
     }
     // The root and the pattern: a folder part of the pattern moves the start down.
-    std::string base = spec_.root;
+    std::string base = request_.root;
     if (base.empty() || base.back() != '/')
         base += '/';
-    std::string_view pattern = spec_.pattern;
+    std::string_view pattern = request_.pattern;
     std::string folderPart;
     const size_t slash = pattern.rfind('/');
     if (slash != std::string_view::npos) {
@@ -868,15 +869,15 @@ WalkResult Engine::run() {
     Node& root = rootPool_.emplace_back();
     root.fd = rootFd;
     std::string rootPrefix;
-    if (spec_.kind == WalkKind::Names || spec_.kind == WalkKind::All)
-        appendDisplay(rootPrefix, spec_.relative ? folderPart : base + folderPart);
+    if (request_.kind == WalkKind::Names || request_.kind == WalkKind::All)
+        appendDisplay(rootPrefix, request_.relative ? folderPart : base + folderPart);
     else
         appendDisplay(rootPrefix, base + folderPart);
     root.prefix = rootPrefix;
     root.prefixLen = rootPrefix.size();
 
-    if (spec_.kind == WalkKind::All) {
-        pendingSorted_ = spec_.alsoSorted;
+    if (request_.kind == WalkKind::All) {
+        pendingSorted_ = request_.alsoSorted;
         std::sort(pendingSorted_.begin(), pendingSorted_.end(),
                   [this](const std::string& a, const std::string& b) { return order_.less(a, b); });
     }
@@ -899,7 +900,7 @@ WalkResult Engine::run() {
         workers_.push_back(std::move(w));
     }
 
-    const bool ok = spec_.kind == WalkKind::All ? writeSorted() : writePreOrder();
+    const bool ok = request_.kind == WalkKind::All ? writeSorted() : writePreOrder();
     if (ok)
         flush();
     abort_ = true;
@@ -917,9 +918,9 @@ WalkResult Engine::run() {
 
 } // namespace
 
-WalkResult RunWalk(const WalkSpec& spec, LineSink& out, const WalkControl& control,
+WalkResult RunWalk(const WalkRequest& request, LineSink& out, const WalkControl& control,
                    SummaryTotals* totals) {
-    Engine engine(spec, out, control, totals);
+    Engine engine(request, out, control, totals);
     return engine.run();
 }
 

@@ -17,7 +17,7 @@ enum class WalkKind {
     Captions, // folder names indented by depth
 };
 
-struct WalkSpec {
+struct WalkRequest {
     WalkKind kind = WalkKind::Dirs;
     std::string root;    // the branch root: "/" or a path without trailing "/"
     std::string pattern; // folder part and name part, as the listing passes it
@@ -26,7 +26,7 @@ struct WalkSpec {
     std::vector<std::string> alsoSorted; // All: further lines sorted in with the file lines
 };
 
-WalkResult RunWalk(const WalkSpec& spec, LineSink& out, const WalkControl& control,
+WalkResult RunWalk(const WalkRequest& request, LineSink& out, const WalkControl& control,
                    SummaryTotals* totals);
 
 } // namespace listavo::detail

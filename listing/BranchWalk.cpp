@@ -35,56 +35,56 @@ void WalkProgress::setFolder(std::string path) {
 }
 
 using detail::WalkKind;
-using detail::WalkSpec;
+using detail::WalkRequest;
 
 WalkResult LiesVerzeichnisse(const std::string& root, std::string_view pattern, LineSink& out,
                              const WalkControl& control) {
-    WalkSpec spec;
-    spec.kind = WalkKind::Dirs;
-    spec.root = root;
-    spec.pattern.assign(pattern);
-    return detail::RunWalk(spec, out, control, nullptr);
+    WalkRequest request;
+    request.kind = WalkKind::Dirs;
+    request.root = root;
+    request.pattern.assign(pattern);
+    return detail::RunWalk(request, out, control, nullptr);
 }
 
 WalkResult LiesNamen(const std::string& root, std::string_view pattern, LineSink& out,
                      bool relative, const WalkControl& control) {
-    WalkSpec spec;
-    spec.kind = WalkKind::Names;
-    spec.root = root;
-    spec.pattern.assign(pattern);
-    spec.relative = relative;
-    spec.honourStop = true;
-    return detail::RunWalk(spec, out, control, nullptr);
+    WalkRequest request;
+    request.kind = WalkKind::Names;
+    request.root = root;
+    request.pattern.assign(pattern);
+    request.relative = relative;
+    request.honourStop = true;
+    return detail::RunWalk(request, out, control, nullptr);
 }
 
 WalkResult LiesAllesNeu(const std::string& root, std::string_view pattern, bool relative,
                         std::vector<std::string> alsoSorted, LineSink& out,
                         const WalkControl& control) {
-    WalkSpec spec;
-    spec.kind = WalkKind::All;
-    spec.root = root;
-    spec.pattern.assign(pattern);
-    spec.relative = relative;
-    spec.alsoSorted = std::move(alsoSorted);
-    return detail::RunWalk(spec, out, control, nullptr);
+    WalkRequest request;
+    request.kind = WalkKind::All;
+    request.root = root;
+    request.pattern.assign(pattern);
+    request.relative = relative;
+    request.alsoSorted = std::move(alsoSorted);
+    return detail::RunWalk(request, out, control, nullptr);
 }
 
 WalkResult XTree(const std::string& root, std::string_view pattern, LineSink& out,
                  SummaryTotals& totals, const WalkControl& control) {
-    WalkSpec spec;
-    spec.kind = WalkKind::Summary;
-    spec.root = root;
-    spec.pattern.assign(pattern);
+    WalkRequest request;
+    request.kind = WalkKind::Summary;
+    request.root = root;
+    request.pattern.assign(pattern);
     totals = SummaryTotals{};
-    return detail::RunWalk(spec, out, control, &totals);
+    return detail::RunWalk(request, out, control, &totals);
 }
 
 WalkResult TreeCaptions(const std::string& root, LineSink& out, const WalkControl& control) {
-    WalkSpec spec;
-    spec.kind = WalkKind::Captions;
-    spec.root = root;
-    spec.pattern = "*.*";
-    return detail::RunWalk(spec, out, control, nullptr);
+    WalkRequest request;
+    request.kind = WalkKind::Captions;
+    request.root = root;
+    request.pattern = "*.*";
+    return detail::RunWalk(request, out, control, nullptr);
 }
 
 uint64_t DirBytes(FileList& list, const std::string& folder, bool* ok) {
