@@ -3,10 +3,10 @@
 // The branch walkers: listings of a folder and everything below it. Each writes the lines
 // of the text pane from top to bottom into a LineSink, as the walk produces them.
 //
-// Every walker reads folders with openat and never follows a symbolic link; names that
-// begin with "." are never entered; a folder that cannot be read counts as empty. The
-// work is spread over one thread per processor; the lines still come in the one order
-// each listing defines.
+// Every walker reads folders with openat and never follows a symbolic link below the
+// root it was given; names that begin with "." are never entered; a folder that cannot be
+// read counts as empty. The work is spread over one thread per processor; the lines still
+// come in the one order each listing defines.
 
 #include <atomic>
 #include <cstdint>
@@ -68,7 +68,7 @@ struct WalkControl {
     // Reading threads besides the calling one, which writes the lines and reads what it
     // would otherwise wait for: -1 = one per processor, 0 = the calling thread alone.
     int threads = -1;
-    // Called on a reading thread after each folder was read (with one thread, in reading
+    // Called on a reading thread after each folder was read (with threads = 0, in reading
     // order); for observers that must act between folders.
     std::function<void()> afterFolder;
 };
@@ -76,7 +76,7 @@ struct WalkControl {
 enum class WalkStatus {
     Completed,
     Cancelled,  // the cancel flag was raised: the lines written so far are incomplete
-    Unreadable, // the branch root cannot be opened (errno-style reason in WalkResult)
+    Unreadable, // the branch root is empty or cannot be opened (errno in WalkResult)
 };
 
 struct WalkResult {
