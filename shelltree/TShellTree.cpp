@@ -1,7 +1,9 @@
 #include "TShellTree.h"
 
+#include "ItemProp.h"
 #include "MountWatcher.h"
 #include "TDiscMonitorThread.h"
+#include "TreeCommandHost.h"
 
 #include "FileMask.h"
 #include "FolderReader.h"
@@ -146,6 +148,10 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
     if (SHGetMalloc(FMalloc) != S_OK || SHGetDesktopFolder(FDesktopFolder) != S_OK || !FMalloc ||
         !FDesktopFolder)
         throw std::bad_alloc();
+
+    // The menu commands that need the user interface, unless the program has its own.
+    if (!CurrentShellContext()->host)
+        SetShellCommandHost(std::make_shared<TreeCommandHost>());
 
     FNotifyWindow = std::make_unique<MountWatcher>(CurrentShellContext()->env);
     FNotifyWindow->OnChange = [this](const MountChange& change) { NotifyWndProc(change); };
@@ -1161,8 +1167,12 @@ bool TShellTree::CanPopup(TShellnode* node) {
     return allow;
 }
 
-void TShellTree::ShowSystemMenu(TShellnode*, const QPoint&) {
-    // The shell's item menu plugs in here.
+void TShellTree::ShowSystemMenu(TShellnode* node, const QPoint& screenPos) {
+    if (!node || !node->FNodeInfo.ParentFolder)
+        return;
+    const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
+    ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, FOwnerWindow, screenPos,
+                           1);
 }
 
 void TShellTree::contextMenuEvent(QContextMenuEvent* event) {
