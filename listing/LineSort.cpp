@@ -20,6 +20,10 @@ constexpr size_t PrefixChars = 9;
 constexpr uint64_t LengthBits = 24;
 constexpr uint64_t LongLine = (uint64_t(1) << LengthBits) - 1;
 constexpr uint64_t MaxOffset = uint64_t(1) << (64 - LengthBits);
+// Marks the prefix of a line that holds other characters than the fast ones. Its prefix
+// holds the weights of the leading fast characters that are followed by another fast one
+// (so no character after them can join them in the collation), zero from there on.
+constexpr uint64_t SlowLine = uint64_t(1) << 63;
 
 // Below this much text one thread sorts faster than starting others.
 constexpr size_t ParallelTextBytes = size_t(1) << 20;
@@ -121,6 +125,16 @@ struct Context {
     // code units; that is done here directly, because the collator's C path makes
     // threads wait for each other.
     bool slowLess(const Entry& a, const Entry& b) const {
+        // The prefixes decide where both are known at the first character that differs:
+        // a fast line's zero is its end, a slow line's zero is a character not known yet.
+        const uint64_t pa = a.prefix & ~SlowLine, pb = b.prefix & ~SlowLine;
+        if (pa != pb) {
+            const int group = (62 - (63 - __builtin_clzll(pa ^ pb))) / 7;
+            const int shift = 7 * (int(PrefixChars) - 1 - group);
+            const uint64_t ga = (pa >> shift) & 0x7F, gb = (pb >> shift) & 0x7F;
+            if ((ga != 0 || !(a.prefix & SlowLine)) && (gb != 0 || !(b.prefix & SlowLine)))
+                return ga < gb;
+        }
         const std::string_view va = view(a), vb = view(b);
         thread_local Utf16Buffer bufA, bufB;
         const QStringView qa = bufA.decode(va, sort), qb = bufB.decode(vb, sort);
@@ -301,10 +315,12 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
                 text.substr(piece.begin, piece.end - piece.begin), [&](std::string_view line) {
                     uint64_t prefix = 0;
                     bool isFast = true;
+                    size_t firstSlow = 0;
                     for (size_t i = 0; i < line.size(); ++i) {
                         const uint8_t w = weights[static_cast<unsigned char>(line[i])];
                         if (w == 0) {
                             isFast = false;
+                            firstSlow = i;
                             break;
                         }
                         if (i < PrefixChars)
@@ -318,7 +334,14 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
                             prefix <<= 7 * (PrefixChars - line.size());
                         out[fast++] = {prefix, where};
                     } else {
-                        out[piece.lines - 1 - slow++] = {0, where};
+                        const size_t known =
+                            std::min(firstSlow > 0 ? firstSlow - 1 : 0, PrefixChars);
+                        uint64_t slowPrefix = 0;
+                        for (size_t i = 0; i < PrefixChars; ++i)
+                            slowPrefix =
+                                slowPrefix << 7 |
+                                (i < known ? weights[static_cast<unsigned char>(line[i])] : 0);
+                        out[piece.lines - 1 - slow++] = {slowPrefix | SlowLine, where};
                     }
                 });
             piece.fast = fast;

@@ -61,7 +61,7 @@ public:
                                                                                      << 20) const;
 
     struct Entry {
-        uint64_t prefix; // weights of the first characters (fast lines only)
+        uint64_t prefix; // weights of the first characters (see LineSort.cpp)
         uint64_t where;  // offset << 24 | length (LongLine: look the length up)
     };
 
