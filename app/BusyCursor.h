@@ -7,6 +7,9 @@
 class BusyCursor {
 public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    // Another shape: Qt::BusyCursor while work runs in the background and the window
+    // stays usable.
+    explicit BusyCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;

@@ -146,6 +146,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenu();
     connectCommands();
     connectTextCommands();
+    connectBranchCommands();
 
     // Outer size 584 x 436 at the top left of the screen: the client area under the title
     // bar and frame, with the tree pane 185 pixels wide and 270 high.
@@ -244,10 +245,6 @@ void TForm1::buildToolbar() {
     ComboBox2 = makeEditableCombo(SecretPanel1, QRect(92, 16, 53, 21),
                                   {"*.*", "*.htm", "*.mp3", "*.mpg", "*.bmp", "*.jpg", "*.gif",
                                    "*.txt", "*.sys", "*.tmp", "*.zip"});
-
-    // Commands that arrive with later parts of the program.
-    for (SpeedButton* b : {DB5, DB20, DB21, B30, DB6a, DB6})
-        b->setEnabled(false);
 }
 
 void TForm1::buildMenu() {
@@ -290,10 +287,6 @@ void TForm1::buildMenu() {
     menu16 = MainMenu1->addMenu(QStringLiteral("Hilfe"));
     menu17 = item(menu16, QStringLiteral("Info"));
     menu18 = item(menu16, QStringLiteral("Hilfe..."));
-
-    // Commands that arrive with later parts of the program.
-    for (MenuItem* m : {menu20, Menu9})
-        m->setEnabled(false);
 }
 
 void TForm1::connectCommands() {
@@ -404,40 +397,32 @@ bool TForm1::PageIndent(int& points) {
     return false;
 }
 
+// The listings of the current folder run off the window's thread (StartFolderListing): a
+// folder of 200,000 files takes the better part of a second to look up.
 void TForm1::DB1Click(QObject*) {
     int indent = 0;
     if (!PageIndent(indent))
         return;
-    BusyCursor busy;
-    RichEdit1->setLines(listavo::ListNames(FileListBox1, ListingOptions()));
-    RichEdit1->setFirstLineIndent(indent);
+    StartFolderListing(listavo::ListNames, &indent, false);
 }
 
 void TForm1::DB12Click(QObject*) {
     int indent = 0;
     if (!PageIndent(indent))
         return;
-    BusyCursor busy;
-    RichEdit1->setLines(listavo::ListNamesSizes(FileListBox1, ListingOptions()));
-    RichEdit1->setFirstLineIndent(indent);
-    RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+    StartFolderListing(listavo::ListNamesSizes, &indent, true);
 }
 
 void TForm1::DB13Click(QObject*) {
     int indent = 0;
     if (!PageIndent(indent))
         return;
-    BusyCursor busy;
-    RichEdit1->setLines(listavo::ListNamesSizesTimes(FileListBox1, ListingOptions()));
-    RichEdit1->setFirstLineIndent(indent);
-    RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+    StartFolderListing(listavo::ListNamesSizesTimes, &indent, true);
 }
 
 void TForm1::DB14Click(QObject*) {
     // Keeps the page indent as it is.
-    BusyCursor busy;
-    RichEdit1->setLines(listavo::ListDetails(FileListBox1, ListingOptions()));
-    RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+    StartFolderListing(listavo::ListDetails, nullptr, true);
 }
 
 void TForm1::menu10Click(QObject* Sender) {

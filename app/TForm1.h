@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BranchWalk.h"
 #include "Controls.h"
 #include "FileList.h"
 #include "SingleListings.h"
@@ -13,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class BusyCursor;
+class FolderListingWorker;
 class HelpWindow;
 class HintTracker;
 class PaneJobs;
@@ -29,6 +32,13 @@ class QStatusBar;
 class TForm2;
 class TForm3;
 class TForm4;
+class QTimer;
+
+namespace listavo {
+class BranchWorker;
+struct BranchResult;
+enum class BranchCommand;
+} // namespace listavo
 
 // The main window: folder tree on the left, text pane on the right, the two-row toolbar
 // above, the status bar below. Commands whose menu item and button do the same thing share
@@ -122,8 +132,13 @@ public:
     TForm3* Form3 = nullptr; // confirmation
     TForm4* Form4 = nullptr; // options
 
-    // Raised by BInfo: the recursive name listing enters no further subfolders.
-    std::atomic<bool> StopFlag{false};
+    // Raised by BInfo: the recursive name listing enters no further subfolders. The one
+    // program-wide flag, which the listing worker's name walk reads.
+    std::atomic<bool>& StopFlag = listavo::StopFlag;
+    // Runs the branch listings off the window's thread, one at a time.
+    listavo::BranchWorker* Branches = nullptr;
+    // Runs the listings of the current folder (DB1Click to DB14Click, B30Click) off it.
+    FolderListingWorker* FolderListings = nullptr;
     // The settings file (see SettingsLocation.h).
     QString IniFileName;
     // The About box comes up when the window is first shown (tests switch it off).
@@ -136,6 +151,17 @@ public:
     void DB14Click(QObject* Sender = nullptr);
     void menu10Click(QObject* Sender = nullptr);
     void Menu19Click(QObject* Sender = nullptr);
+
+    // Listings of the selected branch, the folder summary, the tree's captions and the
+    // column copy (TForm1Branch.cpp). The walks run on Branches; the window stays usable.
+    void DB5Click(QObject* Sender = nullptr);
+    void menu20Click(QObject* Sender = nullptr);
+    void Menu9Click(QObject* Sender = nullptr);
+    void DB6Click(QObject* Sender = nullptr);
+    void DB6aClick(QObject* Sender = nullptr);
+    void DB20Click(QObject* Sender = nullptr);
+    void DB21Click(QObject* Sender = nullptr);
+    void B30Click(QObject* Sender = nullptr);
 
     // The three options.
     void menu14Click(QObject* Sender = nullptr);
@@ -224,4 +250,36 @@ private:
     bool PageIndent(int& points);
 
     bool firstShowDone_ = false;
+
+    // Branch listings (TForm1Branch.cpp).
+    void connectBranchCommands();
+    // The selected branch, or false (and a word in the status bar) when the selected item
+    // has no folder of the file system.
+    bool SelectedBranch(std::string& root);
+    // Asks whether a long listing shall run (Form3): true when the user chose OK.
+    bool ConfirmLongListing();
+    bool BranchTextsInEnglish() const;
+    void StartBranchListing(listavo::BranchCommand command, const std::string& root, bool busy,
+                            bool header);
+    // Stops whatever listing or tree expansion runs; nothing of it reaches the pane.
+    void CancelRunningListing();
+    // A listing of the current folder: the pane is cleared, the indent (when given) and the
+    // fixed-pitch font (when asked for) set, and the lines follow when they are ready.
+    using FolderListingFunction = std::vector<std::string> (*)(
+        const listavo::FileList&, const listavo::SingleListingOptions&);
+    void StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont);
+    void FolderListingFinished(quint64 ticket, const QByteArray& text);
+    void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
+    void BranchFinished(const listavo::BranchResult& result);
+    void ExpandTreeStep();
+    void WriteTreeCaptions();
+
+    quint64 branchTicket_ = 0;               // the listing whose lines the pane awaits
+    std::string branchRoot_;                 // and the folder it walks
+    quint64 folderTicket_ = 0;               // the same for a listing of the current folder
+    bool copyWhenListed_ = false;            // B30Click: the lines go to the clipboard too
+    std::unique_ptr<BusyCursor> branchBusy_; // shown while that listing runs
+    QTimer* expandTimer_ = nullptr;          // opens the tree step by step (DB21Click)
+    std::vector<TShellnode*> expandTodo_;    // nodes still to open, the next one last
+    quint64 expandedFolders_ = 0;
 };

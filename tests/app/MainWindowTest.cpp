@@ -1,3 +1,4 @@
+#include "FolderListingWorker.h"
 #include "HintTracker.h"
 #include "ModalHelper.h"
 #include "SettingsLocation.h"
@@ -36,6 +37,11 @@ QString column50(const QString& name, const QString& size) {
 }
 
 const QRegularExpression dateLine(R"(^ {10}\d\d\.\d\d\.\d{4}( \d\d:\d\d:\d\d)?$)");
+
+// The listings of the current folder run off the window's thread: waits for their lines.
+bool listed(const TForm1& w) {
+    return QTest::qWaitFor([&] { return !w.FolderListings->isRunning(); }, 10000);
+}
 
 // A window that does not show the About box when it is first shown.
 std::unique_ptr<TForm1> quietWindow() {
@@ -184,17 +190,14 @@ void MainWindowTest::layout() {
 
 void MainWindowTest::laterCommandsDisabled() {
     auto w = quietWindow();
-    for (SpeedButton* b : {w->DB5, w->DB20, w->DB21, w->B30, w->DB6a, w->DB6})
-        QVERIFY(!b->isEnabled());
-    for (MenuItem* m : {w->menu20, w->Menu9})
-        QVERIFY(!m->isEnabled());
     for (SpeedButton* b :
-         {w->BPfad, w->BStempel, w->BAlles, w->BInfo, w->BEnde, w->DB1, w->DB12, w->DB13, w->DB14,
-          w->BSpeichern, w->BDrucken, w->BKopieren, w->BUndo, w->BCount, w->BSprache, w->BSort,
-          w->DB7, w->BHilfe})
+         {w->BPfad, w->BStempel, w->BAlles,   w->BInfo,      w->BEnde,    w->DB1,
+          w->DB12,  w->DB13,     w->DB14,     w->BSpeichern, w->BDrucken, w->BKopieren,
+          w->BUndo, w->BCount,   w->BSprache, w->BSort,      w->DB7,      w->BHilfe,
+          w->DB5,   w->DB20,     w->DB21,     w->B30,        w->DB6a,     w->DB6})
         QVERIFY(b->isEnabled());
-    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1,
-                        w->menu15, w->menu13, w->menu18})
+    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15,
+                        w->menu13, w->menu18, w->menu20, w->Menu9})
         QVERIFY(m->isEnabled());
 }
 
@@ -432,6 +435,7 @@ void MainWindowTest::listingsOfWorkingFolder() {
     QCOMPARE(QString::fromStdString(w->FileListBox1.folder()),
              QFileInfo(QString::fromStdString(tree_->root())).canonicalFilePath());
     w->DB1Click(w->DB1);
+    QVERIFY(listed(*w));
     QCOMPARE(paneLines(*w).mid(2), QStringList({"c.txt", "B.txt", "abcdefghij.txt", "a.txt"}));
 }
 
@@ -440,6 +444,7 @@ void MainWindowTest::namesListing() {
     QVERIFY(w->FileListBox1.setFolder(tree_->root()));
     w->RichEdit1->setText("old text");
     w->DB1->click();
+    QVERIFY(listed(*w));
     const QStringList lines = paneLines(*w);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], "          <" + QString::fromStdString(tree_->root()) + ">");
@@ -451,6 +456,7 @@ void MainWindowTest::namesListing() {
     // The menu item runs the same listing.
     w->RichEdit1->setText("old text");
     w->menu10->trigger();
+    QVERIFY(listed(*w));
     QCOMPARE(paneLines(*w).mid(2), lines.mid(2));
 }
 
@@ -458,6 +464,7 @@ void MainWindowTest::sizesListingAndWidth() {
     auto w = quietWindow();
     QVERIFY(w->FileListBox1.setFolder(tree_->root()));
     w->DB12->click();
+    QVERIFY(listed(*w));
     QStringList lines = paneLines(*w);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], "          <" + QString::fromStdString(tree_->root()) + ">");
@@ -469,6 +476,7 @@ void MainWindowTest::sizesListingAndWidth() {
     // The width comes from "1.Tab bei".
     w->ComboBox1->setEditText("10");
     w->Menu19->trigger();
+    QVERIFY(listed(*w));
     lines = paneLines(*w);
     QCOMPARE(lines[4], QString("abcdefghij.t5t"));
     QCOMPARE(lines[5], QString("a.txt  12 "));
@@ -478,6 +486,7 @@ void MainWindowTest::timesListing() {
     auto w = quietWindow();
     QVERIFY(w->FileListBox1.setFolder(tree_->root()));
     w->DB13->click();
+    QVERIFY(listed(*w));
     const QStringList lines = paneLines(*w);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], "          <" + QString::fromStdString(tree_->root()) + ">");
@@ -493,6 +502,7 @@ void MainWindowTest::detailsListing() {
     auto w = quietWindow();
     QVERIFY(w->FileListBox1.setFolder(tree_->root()));
     w->DB14->click();
+    QVERIFY(listed(*w));
     const QStringList lines = paneLines(*w);
     QCOMPARE(lines.size(), 6);
     // The header stands at the end.
@@ -512,15 +522,18 @@ void MainWindowTest::noHeaderWhenOptionOff() {
     w->BStempel->click();
     QVERIFY(!w->ZeitPfad->isChecked());
     w->DB13Click(w->DB13);
+    QVERIFY(listed(*w));
     QCOMPARE(paneLines(*w).size(), 4);
     QVERIFY(paneLines(*w)[0].startsWith("c.txt"));
     w->DB14Click(w->DB14);
+    QVERIFY(listed(*w));
     QCOMPARE(paneLines(*w).size(), 4);
     QVERIFY(paneLines(*w)[3].startsWith("a.txt"));
     // An empty folder gives an empty pane.
     TempTree empty;
     QVERIFY(w->FileListBox1.setFolder(empty.root()));
     w->DB1Click(w->DB1);
+    QVERIFY(listed(*w));
     QCOMPARE(w->RichEdit1->lineCount(), 0);
 }
 
@@ -593,6 +606,7 @@ void MainWindowTest::badIndentLeavesPane() {
 
     // The details listing does not use the indent and lists as usual.
     w->DB14Click(w->DB14);
+    QVERIFY(listed(*w));
     QCOMPARE(paneLines(*w).size(), 6);
 
     // Beyond 32 bits is no platform integer either.

@@ -1,0 +1,366 @@
+// The main window's listings of the selected branch (the tree's folder and everything
+// below it), the folder summary, the tree's captions and the column copy; and how every
+// listing reaches the pane.
+//
+// Branch walks run on the listing worker, the listings of the current folder on a worker
+// of their own: the window keeps painting and answering, the status bar shows how far a
+// walk has come, and the finished lines reach the pane in one step. Starting another
+// listing cancels the running one; its lines never reach the pane.
+
+#include "TForm1.h"
+
+#include "BranchWorker.h"
+#include "BusyCursor.h"
+#include "ColumnListing.h"
+#include "FolderListingWorker.h"
+#include "LanguageTable.h"
+#include "TextFormat.h"
+#include "TForm3.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstring>
+
+using listavo::BranchCommand;
+
+namespace {
+
+QString dotted(quint64 value) {
+    return QString::fromStdString(listavo::IntToDottedStr(value));
+}
+
+QString shown(const std::string& path) {
+    return QString::fromStdString(listavo::DisplayName(path));
+}
+
+// The finished lines, UTF-8, as the pane's whole text in one step. The program's writing
+// is not undoable, as with every listing. Scintilla would hand every insertion to the
+// accessibility layer as one string of the whole text, which costs more than the loading
+// itself for a large listing: change reports are held back meanwhile and the widget's own
+// signals are given once afterwards.
+void setPaneText(TextPane* pane, const QByteArray& text) {
+    using S = QsciScintillaBase;
+    const long mask = pane->SendScintilla(S::SCI_GETMODEVENTMASK);
+    pane->SendScintilla(S::SCI_SETMODEVENTMASK, 0ul);
+    pane->SendScintilla(S::SCI_SETUNDOCOLLECTION, 0ul);
+    pane->SendScintilla(S::SCI_SETTEXT, uintptr_t{0}, text.constData());
+    pane->SendScintilla(S::SCI_EMPTYUNDOBUFFER);
+    pane->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1ul);
+    pane->SendScintilla(S::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    Q_EMIT pane->textChanged();
+    Q_EMIT pane->linesChanged();
+}
+
+// How long one step of the tree's expansion may hold the window before it answers again.
+constexpr qint64 expandSliceMs = 40;
+
+} // namespace
+
+void TForm1::connectBranchCommands() {
+    Branches = new listavo::BranchWorker(this);
+    connect(Branches, &listavo::BranchWorker::progress, this, &TForm1::BranchProgress);
+    connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
+    FolderListings = new FolderListingWorker(this);
+    connect(
+        FolderListings, &FolderListingWorker::finished, this,
+        [this](quint64 ticket, const QByteArray& text) { FolderListingFinished(ticket, text); });
+    expandTimer_ = new QTimer(this);
+    expandTimer_->setInterval(0);
+    connect(expandTimer_, &QTimer::timeout, this, &TForm1::ExpandTreeStep);
+
+    auto onClick = [this](SpeedButton* b, void (TForm1::*handler)(QObject*)) {
+        b->setEnabled(true);
+        connect(b, &QToolButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    auto onMenu = [this](MenuItem* m, void (TForm1::*handler)(QObject*)) {
+        m->setEnabled(true);
+        connect(m, &QAction::triggered, this, [this, m, handler] { (this->*handler)(m); });
+    };
+    onClick(DB5, &TForm1::DB5Click);
+    onMenu(menu20, &TForm1::menu20Click);
+    onMenu(Menu9, &TForm1::Menu9Click);
+    onClick(DB6, &TForm1::DB6Click);
+    onClick(DB6a, &TForm1::DB6aClick);
+    onClick(DB20, &TForm1::DB20Click);
+    onClick(DB21, &TForm1::DB21Click);
+    onClick(B30, &TForm1::B30Click);
+    // B30's caption (the next mode) shows under its picture once it has one.
+    B30->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    B30->setIconSize(QSize(16, 16));
+}
+
+// The status texts follow the language of the confirmation question.
+bool TForm1::BranchTextsInEnglish() const {
+    return !listavo::AsksInGerman(BStempel->text());
+}
+
+bool TForm1::ConfirmLongListing() {
+    Form3->Label1->setText(ConfirmationQuestion());
+    Form3->exec();
+    if (Form3->Tag == 0)
+        return false;
+    Form3->Tag = 0;
+    return true;
+}
+
+bool TForm1::SelectedBranch(std::string& root) {
+    root = ShellTree1->Path();
+    if (!root.empty())
+        return true;
+    StatusBar1->showMessage(
+        BranchTextsInEnglish()
+            ? QStringLiteral("The selected item is no folder of the file system: nothing listed.")
+            : QStringLiteral("Das gewählte Element ist kein Ordner des Dateisystems: "
+                             "nichts eingelesen."));
+    return false;
+}
+
+void TForm1::CancelRunningListing() {
+    if (Branches->isRunning())
+        Branches->cancel();
+    branchTicket_ = 0;
+    FolderListings->cancel();
+    folderTicket_ = 0;
+    branchBusy_.reset();
+    if (expandTimer_->isActive()) {
+        expandTimer_->stop();
+        expandTodo_.clear();
+        StatusBar1->clearMessage();
+    }
+}
+
+void TForm1::StartBranchListing(BranchCommand command, const std::string& root, bool busy,
+                                bool header) {
+    CancelRunningListing();
+    listavo::BranchListingOptions options;
+    options.root = root;
+    options.mask = ComboBox2->currentText().toStdString();
+    options.relative = !menu14->isChecked();
+    options.header = header;
+    // The path line names the current folder, as every header does.
+    options.headerFolder = FileListBox1.folder();
+
+    RichEdit1->clearText();
+    if (command == BranchCommand::Summary)
+        RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+    // The window stays usable: the pointer shows that work goes on in the background.
+    if (busy)
+        branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
+    branchRoot_ = root;
+    branchTicket_ = Branches->start(command, options);
+    StatusBar1->showMessage(BranchTextsInEnglish()
+                                ? QStringLiteral("Reading %1 ...").arg(shown(root))
+                                : QStringLiteral("Liest %1 ...").arg(shown(root)));
+}
+
+void TForm1::BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder) {
+    if (ticket != branchTicket_)
+        return;
+    StatusBar1->showMessage(BranchTextsInEnglish()
+                                ? QStringLiteral("Reading: %1 folders, %2 files so far - %3")
+                                      .arg(dotted(folders), dotted(files), folder)
+                                : QStringLiteral("Liest: bisher %1 Ordner, %2 Dateien - %3")
+                                      .arg(dotted(folders), dotted(files), folder));
+}
+
+void TForm1::BranchFinished(const listavo::BranchResult& result) {
+    if (result.ticket != branchTicket_)
+        return;
+    branchTicket_ = 0;
+    const bool english = BranchTextsInEnglish();
+    const bool summary = result.command == BranchCommand::Summary;
+
+    if (result.status == listavo::WalkStatus::Unreadable) {
+        branchBusy_.reset();
+        const QString reason = QString::fromLocal8Bit(std::strerror(result.error));
+        const QString message =
+            english
+                ? QStringLiteral("Cannot read the folder %1: %2").arg(shown(branchRoot_), reason)
+                : QStringLiteral("Der Ordner %1 kann nicht gelesen werden: %2")
+                      .arg(shown(branchRoot_), reason);
+        StatusBar1->showMessage(message);
+        // The summary ends in a message box; a walk that read nothing does not say "OK !".
+        if (summary)
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] { QMessageBox::warning(this, QStringLiteral("Listavo"), message); },
+                Qt::QueuedConnection);
+        return;
+    }
+
+    setPaneText(RichEdit1, result.text);
+    // The summary leaves the current folder where its last folder sum left it.
+    if (summary && result.currentFolder)
+        FileListBox1 = *result.currentFolder;
+    branchBusy_.reset();
+    StatusBar1->showMessage(english ? QStringLiteral("Done: %1 lines, %2 folders, %3 files")
+                                          .arg(dotted(quint64(result.lineCount)),
+                                               dotted(result.folders), dotted(result.files))
+                                    : QStringLiteral("Fertig: %1 Zeilen, %2 Ordner, %3 Dateien")
+                                          .arg(dotted(quint64(result.lineCount)),
+                                               dotted(result.folders), dotted(result.files)));
+    // After the worker has delivered, so the box's own event loop runs outside its signal.
+    if (summary)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMessageBox::information(this, QStringLiteral("Listavo"), QStringLiteral("OK !"));
+            },
+            Qt::QueuedConnection);
+}
+
+void TForm1::DB5Click(QObject*) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    StartBranchListing(BranchCommand::Dirs, root, true, false);
+}
+
+void TForm1::menu20Click(QObject* Sender) {
+    DB5Click(Sender);
+}
+
+void TForm1::Menu9Click(QObject*) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    // The worker lowers StopFlag as the walk starts.
+    StartBranchListing(BranchCommand::Names, root, false, false);
+}
+
+void TForm1::DB6Click(QObject*) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    int indent = 0;
+    if (!PageIndent(indent))
+        return;
+    RichEdit1->setFirstLineIndent(indent);
+    if (!ConfirmLongListing())
+        return;
+    // The header goes on top: the date line, then the path line.
+    StartBranchListing(BranchCommand::Names, root, true, ZeitPfad->isChecked());
+}
+
+void TForm1::DB6aClick(QObject*) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    int indent = 0;
+    if (!PageIndent(indent))
+        return;
+    RichEdit1->setFirstLineIndent(indent);
+    if (!ConfirmLongListing())
+        return;
+    // The header lines take their places in list order: the path line, then the date line.
+    StartBranchListing(BranchCommand::All, root, true, ZeitPfad->isChecked());
+}
+
+void TForm1::DB20Click(QObject*) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    StartBranchListing(BranchCommand::Summary, root, true, false);
+}
+
+void TForm1::DB21Click(QObject*) {
+    CancelRunningListing();
+    if (!Alles->isChecked()) {
+        WriteTreeCaptions();
+        return;
+    }
+    // Opening every node reads every folder below the tree's root: it goes in short steps
+    // between which the window answers, with the count in the status bar.
+    for (int i = ShellTree1->topLevelItemCount() - 1; i >= 0; --i)
+        expandTodo_.push_back(static_cast<TShellnode*>(ShellTree1->topLevelItem(i)));
+    expandedFolders_ = 0;
+    expandTimer_->start();
+}
+
+void TForm1::ExpandTreeStep() {
+    QElapsedTimer slice;
+    slice.start();
+    QString last;
+    ShellTree1->BeginUpdate();
+    while (!expandTodo_.empty() && slice.elapsed() < expandSliceMs) {
+        TShellnode* node = expandTodo_.back();
+        expandTodo_.pop_back();
+        // A node that went away meanwhile (a refresh, a removed folder) is passed over.
+        if (!ShellTree1->NodeExists(node))
+            continue;
+        ShellTree1->Expand(node);
+        if (!ShellTree1->NodeExists(node))
+            continue;
+        ++expandedFolders_;
+        for (int i = node->Count() - 1; i >= 0; --i)
+            expandTodo_.push_back(node->Item(i));
+        last = QString::fromStdString(listavo::DisplayName(node->Text()));
+    }
+    ShellTree1->EndUpdate();
+    if (!expandTodo_.empty()) {
+        StatusBar1->showMessage(BranchTextsInEnglish()
+                                    ? QStringLiteral("Opening the tree: %1 folders so far - %2")
+                                          .arg(dotted(expandedFolders_), last)
+                                    : QStringLiteral("Öffnet den Baum: bisher %1 Ordner - %2")
+                                          .arg(dotted(expandedFolders_), last));
+        return;
+    }
+    expandTimer_->stop();
+    WriteTreeCaptions();
+}
+
+void TForm1::WriteTreeCaptions() {
+    // The captions go straight into the pane: no file in between, so there is nothing to
+    // create or delete that could fail.
+    std::vector<std::string> lines = ShellTree1->NodeCaptions();
+    listavo::RemoveOutlinePlaceholders(lines);
+    RichEdit1->setLines(lines);
+    StatusBar1->showMessage(BranchTextsInEnglish()
+                                ? QStringLiteral("Done: %1 lines").arg(dotted(lines.size()))
+                                : QStringLiteral("Fertig: %1 Zeilen").arg(dotted(lines.size())));
+}
+
+void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont) {
+    CancelRunningListing();
+    RichEdit1->clearText();
+    if (indent)
+        RichEdit1->setFirstLineIndent(*indent);
+    if (fixedFont)
+        RichEdit1->setFontName(QStringLiteral("FixedSYS"));
+    branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
+    copyWhenListed_ = false;
+    const listavo::SingleListingOptions options = ListingOptions();
+    folderTicket_ =
+        FolderListings->start(FileListBox1, [listing, options](const listavo::FileList& list) {
+            return listing(list, options);
+        });
+}
+
+void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text) {
+    if (ticket != folderTicket_)
+        return;
+    folderTicket_ = 0;
+    setPaneText(RichEdit1, text);
+    if (copyWhenListed_)
+        RichEdit1->copyAll();
+    branchBusy_.reset();
+}
+
+void TForm1::B30Click(QObject*) {
+    CancelRunningListing();
+    RichEdit1->clearText();
+    branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
+    // The mode moves on at once; the caption shows the one the next click uses.
+    const int mode = B30->Tag;
+    B30->Tag = listavo::NextColumnMode(B30->Tag);
+    B30->setText(QString::number(B30->Tag));
+    copyWhenListed_ = true;
+    folderTicket_ = FolderListings->start(FileListBox1, [mode](const listavo::FileList& list) {
+        return listavo::ColumnLines(list, mode);
+    });
+}

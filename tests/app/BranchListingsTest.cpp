@@ -1,0 +1,448 @@
+// The main window's listings of a branch, the folder summary, the tree's captions and the
+// column copy: their lines on a small tree, and how running listings give way to new ones.
+
+#include "BranchWorker.h"
+#include "FolderListingWorker.h"
+#include "ModalHelper.h"
+#include "TempTree.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TForm3.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+QStringList paneLines(const TForm1& w) {
+    QStringList out;
+    for (int i = 0; i < w.RichEdit1->lineCount(); ++i)
+        out << w.RichEdit1->line(i);
+    return out;
+}
+
+const QRegularExpression dateLine(R"(^ {10}\d\d\.\d\d\.\d{4}( \d\d:\d\d:\d\d)?$)");
+
+QString pathLine(const std::string& folder) {
+    return "          <" + QString::fromStdString(folder) + ">";
+}
+
+// A window that shows no About box, with the tree on `branch` (its window made, so that
+// paths can be selected without showing it).
+std::unique_ptr<TForm1> windowOn(const std::string& branch) {
+    auto w = std::make_unique<TForm1>();
+    w->AboutOnFirstShow = false;
+    w->ShellTree1->HandleNeeded();
+    if (!branch.empty())
+        w->ShellTree1->SetPath(branch);
+    return w;
+}
+
+// Holds a walk after each folder until it is opened.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> reached{0};
+
+    std::function<void()> hook() {
+        return [this] {
+            ++reached;
+            std::unique_lock<std::mutex> lk(m);
+            cv.wait_for(lk, std::chrono::seconds(20), [this] { return open; });
+        };
+    }
+    void release() {
+        std::lock_guard<std::mutex> lk(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+
+// Answers the next confirmation with OK (true) or Cancel and notes its question.
+QPointer<QTimer> answer(TForm1& w, bool ok, QString* question = nullptr) {
+    return OnNextModal([&w, ok, question](QWidget* modal) {
+        QCOMPARE(modal, static_cast<QWidget*>(w.Form3));
+        if (question)
+            *question = w.Form3->Label1->text();
+        (ok ? w.Form3->OKBtn : w.Form3->CancelBtn)->click();
+    });
+}
+
+// Runs a branch command and waits until its lines are in the pane.
+bool listed(TForm1& w, void (TForm1::*handler)(QObject*)) {
+    QSignalSpy done(w.Branches, &listavo::BranchWorker::finished);
+    (w.*handler)(nullptr);
+    return done.wait(10000);
+}
+
+} // namespace
+
+class BranchListingsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void folderPaths();
+    void namesAndHeaderOrder();
+    void detailsAndHeaderOrder();
+    void confirmationDeclined();
+    void summaryTotalsAndCurrentFolder();
+    void columnCycling();
+    void outlineAndLineRemoval();
+    void infoButtonStopsTheDescent();
+    void secondListingCancelsFirst();
+    void emptyBranch();
+
+private:
+    std::unique_ptr<TempTree> tree_;
+    std::string data_;
+};
+
+// Data: r1.txt (10 bytes), r2.dat (20), A/a1.txt (100), A/a2.dat (200), A/Sub/x.txt (5),
+// B/b1.txt (12345), and .git/config (7), which no listing enters.
+void BranchListingsTest::init() {
+    listavo::StopFlag = false;
+    tree_ = std::make_unique<TempTree>();
+    const time_t t = LocalTime(2003, 2, 3, 7, 5, 9);
+    tree_->file("Data/r1.txt", 10, t);
+    tree_->file("Data/r2.dat", 20, t);
+    tree_->file("Data/A/a1.txt", 100, t);
+    tree_->file("Data/A/a2.dat", 200, t);
+    tree_->file("Data/A/Sub/x.txt", 5, t);
+    tree_->file("Data/B/b1.txt", 12345, t);
+    tree_->file("Data/.git/config", 7, t);
+    data_ = tree_->path("Data");
+}
+
+void BranchListingsTest::folderPaths() {
+    auto w = windowOn(data_);
+    QCOMPARE(w->ShellTree1->Path(), data_);
+    w->RichEdit1->setText("old text");
+    QVERIFY(listed(*w, &TForm1::DB5Click));
+    // Each folder above its subfolders, subfolders in descending list order; no .git.
+    const QString d = QString::fromStdString(data_);
+    QCOMPARE(paneLines(*w), QStringList({d + "/", d + "/B/", d + "/A/", d + "/A/Sub/"}));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY2(w->StatusBar1->currentMessage().contains("4 Zeilen"),
+             qPrintable(w->StatusBar1->currentMessage()));
+
+    // The menu item runs the same listing.
+    w->RichEdit1->clearText();
+    QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
+    w->menu20->trigger();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(paneLines(*w).size(), 4);
+}
+
+void BranchListingsTest::namesAndHeaderOrder() {
+    auto w = windowOn(data_);
+    const QString d = QString::fromStdString(data_);
+    const QStringList full = {d + "/r2.dat",   d + "/r1.txt",   d + "/B/b1.txt",
+                              d + "/A/a2.dat", d + "/A/a1.txt", d + "/A/Sub/x.txt"};
+
+    // Menu9Click: no question, no header, no busy cursor.
+    w->RichEdit1->setText("old text");
+    QVERIFY(listed(*w, &TForm1::Menu9Click));
+    QCOMPARE(paneLines(*w), full);
+
+    // Paths relative to the branch with the path option off.
+    w->BPfad->click();
+    QVERIFY(!w->menu14->isChecked());
+    QVERIFY(listed(*w, &TForm1::Menu9Click));
+    QCOMPARE(paneLines(*w),
+             QStringList({"r2.dat", "r1.txt", "B/b1.txt", "A/a2.dat", "A/a1.txt", "A/Sub/x.txt"}));
+    w->BPfad->click();
+
+    // DB6Click: indent, question, then the date line above the path line of the current
+    // folder; the mask still walks every folder.
+    QVERIFY(w->FileListBox1.setFolder(tree_->path("Data/B")));
+    w->Label2->setText("30");
+    w->ComboBox2->setEditText("*.txt");
+    QString question;
+    answer(*w, true, &question);
+    QVERIFY(listed(*w, &TForm1::DB6Click));
+    QCOMPARE(question, QString("Diese Aktion kann etwas dauern !\nWirklich ausführen ?"));
+    QCOMPARE(w->Form3->Tag, 0);
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QVERIFY2(dateLine.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+    QCOMPARE(lines[1], pathLine(tree_->path("Data/B")));
+    QCOMPARE(lines.mid(2),
+             QStringList({d + "/r1.txt", d + "/B/b1.txt", d + "/A/a1.txt", d + "/A/Sub/x.txt"}));
+    QCOMPARE(w->RichEdit1->firstLineIndent(), 30);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Without "Zeit und Pfad eintragen" no header.
+    w->BStempel->click();
+    answer(*w, true);
+    QVERIFY(listed(*w, &TForm1::DB6Click));
+    QCOMPARE(paneLines(*w).size(), 4);
+}
+
+void BranchListingsTest::detailsAndHeaderOrder() {
+    auto w = windowOn(data_);
+    QVERIFY(w->FileListBox1.setFolder(data_));
+    answer(*w, true);
+    QVERIFY(listed(*w, &TForm1::DB6aClick));
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 8);
+    // List order of whole lines: the two header lines (ten blanks) first, then the files by
+    // path. Which header line leads is the locale's ("<" before digits in most; not in C).
+    const QStringList headers = {lines[0], lines[1]};
+    QVERIFY(headers.contains(pathLine(data_)));
+    QVERIFY2(dateLine.match(lines[0]).hasMatch() || dateLine.match(lines[1]).hasMatch(),
+             qPrintable(headers.join('|')));
+    const QString d = QString::fromStdString(data_);
+    QStringList paths;
+    for (const QString& l : lines.mid(2))
+        paths << l.left(255).section(' ', 0, 0);
+    QCOMPARE(paths, QStringList({d + "/A/a1.txt", d + "/A/a2.dat", d + "/A/Sub/x.txt",
+                                 d + "/B/b1.txt", d + "/r1.txt", d + "/r2.dat"}));
+    // The path filled to 255 columns, the dotted size ending in column 254.
+    const QString r1 = d + "/r1.txt";
+    QCOMPARE(lines[6], r1 + QString(252 - r1.size(), ' ') + "10 " + "  03.02.2003 07:05:08  A");
+    QCOMPARE(lines[5].mid(248, 7), QString("12.345 "));
+}
+
+void BranchListingsTest::confirmationDeclined() {
+    auto w = windowOn(data_);
+    for (auto handler : {&TForm1::DB6Click, &TForm1::DB6aClick}) {
+        w->RichEdit1->setText("kept");
+        answer(*w, false);
+        (w.get()->*handler)(nullptr);
+        QCOMPARE(paneLines(*w), QStringList({"kept"}));
+        QVERIFY(!w->Branches->isRunning());
+        QCOMPARE(w->Form3->Tag, 0);
+    }
+    // The question follows the language.
+    w->BStempel->setText("Timestamp");
+    QString question;
+    answer(*w, false, &question);
+    w->DB6Click(w->DB6);
+    QCOMPARE(question,
+             QString("Maybe you have a long waiting with this action !\nReally do it ??"));
+}
+
+void BranchListingsTest::summaryTotalsAndCurrentFolder() {
+    tree_->dir("Leer/A");
+    auto w = windowOn(data_);
+    const std::string before = w->FileListBox1.folder();
+    QVERIFY(before != data_);
+    QString message;
+    OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        message = box->text();
+        box->close();
+    });
+    QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
+    w->DB20->click();
+    QVERIFY(done.wait(10000));
+    QTRY_COMPARE(message, QString("OK !"));
+
+    auto line = [](const std::string& folder, int bytes, int files) {
+        QString l = QString::fromStdString(folder) + "/";
+        l += QString(100 - l.size(), ' ') + QString::number(bytes);
+        return l + QString(120 - l.size(), ' ') + "\t" + QString::number(files);
+    };
+    const QString header =
+        "Verzeichnisname" + QString(85, ' ') + "Bytes" + QString(19, ' ') + "\tDateien";
+    QCOMPARE(header.size(), 132);
+    QCOMPARE(paneLines(*w), QStringList({header, line(data_, 30, 2), line(data_ + "/B", 12345, 1),
+                                         line(data_ + "/A", 300, 2), line(data_ + "/A/Sub", 5, 1),
+                                         "", "Files: 6", "Bytes: 12680"}));
+    QVERIFY(w->RichEdit1->paneFont().fixedPitch());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // The current folder is the last one summed: the branch root.
+    QCOMPARE(w->FileListBox1.folder(), data_);
+    QCOMPARE(int(w->FileListBox1.names().size()), 2);
+
+    // A branch without files: the folder and its empty subfolder, totals 0.
+    w->ShellTree1->SetPath(tree_->path("Leer"));
+    QCOMPARE(w->ShellTree1->Path(), tree_->path("Leer"));
+    message.clear();
+    OnNextModal([&](QWidget* modal) {
+        message = static_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    QVERIFY(listed(*w, &TForm1::DB20Click));
+    QCOMPARE(paneLines(*w),
+             QStringList({header, line(tree_->path("Leer"), 0, 0),
+                          line(tree_->path("Leer/A"), 0, 0), "", "Files: 0", "Bytes: 0"}));
+    QTRY_COMPARE(message, QString("OK !"));
+}
+
+void BranchListingsTest::columnCycling() {
+    TempTree t;
+    t.file("a.txt", 12, LocalTime(2003, 2, 3, 7, 5, 9));
+    t.file("B.txt", 2000, LocalTime(2010, 6, 1, 0, 0, 0));
+    t.file("c.txt", 1234567, LocalTime(2020, 12, 31, 10, 15, 7));
+    t.mode("c.txt", 0444);
+    auto w = windowOn("");
+    QVERIFY(w->FileListBox1.setFolder(t.root()));
+    QCOMPARE(w->B30->text(), QString());
+
+    const QList<QStringList> expected = {
+        {"c.txt", "B.txt", "a.txt"},
+        {"1.234.567", "2.000", "12"},
+        {"31.12.2020 10:15:06", "01.06.2010 00:00:00", "03.02.2003 07:05:08"},
+        {"AR", "A", "A"},
+        {"c.txt", "B.txt", "a.txt"}};
+    const QStringList captions = {"2", "3", "4", "1", "2"};
+    for (int i = 0; i < 5; ++i) {
+        QGuiApplication::clipboard()->clear();
+        w->B30->click();
+        QCOMPARE(w->B30->text(), captions[i]);
+        QTRY_VERIFY(!w->FolderListings->isRunning());
+        QCOMPARE(paneLines(*w), expected[i]);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected[i].join('\n'));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+void BranchListingsTest::outlineAndLineRemoval() {
+    TempTree t;
+    for (const char* d : {"Top/A/Deep", "Top/A/u**", "Top/B", "Top/u**", "Top/ "})
+        t.dir(d);
+    auto w = windowOn("");
+    w->ShellTree1->SetRootUsePIDL(false);
+    w->ShellTree1->SetRootDir(t.path("Top"));
+    QVERIFY(w->ShellTree1->RootNode());
+    const QString root = QString::fromStdString(w->ShellTree1->RootNode()->Text());
+
+    // The nodes the tree holds now: the root and its children. "\tu**" and "\t " go.
+    w->DB21Click(w->DB21);
+    QCOMPARE(paneLines(*w), QStringList({root, "\tA", "\tB"}));
+
+    // With "Alles öffnen bei Tree" the whole tree is opened first, step by step.
+    w->BAlles->click();
+    QVERIFY(w->Alles->isChecked());
+    w->RichEdit1->clearText();
+    w->DB21->click();
+    const QStringList all = {root, "\tA", "\t\tDeep", "\t\tu**", "\tB"};
+    QTRY_COMPARE(paneLines(*w), all);
+    QVERIFY(w->StatusBar1->currentMessage().contains("5 Zeilen"));
+}
+
+void BranchListingsTest::infoButtonStopsTheDescent() {
+    TempTree t;
+    t.file("Wide/r.txt");
+    for (int i = 0; i < 30; ++i)
+        t.file("Wide/S" + QString::number(i).rightJustified(2, '0').toStdString() + "/f.txt");
+    auto w = windowOn(t.path("Wide"));
+    w->Branches->setProgressInterval(1);
+    Gate gate;
+    w->Branches->setAfterFolder(gate.hook());
+
+    QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
+    w->Menu9Click(w->Menu9);
+    QTRY_VERIFY(gate.reached >= 1);
+    // The window answers meanwhile: progress in the status bar.
+    QTRY_VERIFY2(w->StatusBar1->currentMessage().contains("bisher 1 Ordner"),
+                 qPrintable(w->StatusBar1->currentMessage()));
+
+    bool aboutShown = false;
+    OnNextModal([&](QWidget* modal) {
+        aboutShown = modal == w->Form2;
+        QVERIFY(w->StopFlag.load());
+        w->Form2->BitBtn1->click();
+    });
+    w->BInfo->click();
+    QVERIFY(aboutShown);
+    gate.release();
+    QVERIFY(done.wait(10000));
+
+    // The folders entered before the flag went up are listed; no further one was entered.
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.first(), QString::fromStdString(t.path("Wide/r.txt")));
+    QVERIFY2(lines.size() < 10, qPrintable(QString::number(lines.size())));
+    QVERIFY(w->StopFlag.load());
+
+    // The next name listing lowers the flag and lists everything.
+    w->Branches->setAfterFolder({});
+    QVERIFY(listed(*w, &TForm1::Menu9Click));
+    QCOMPARE(paneLines(*w).size(), 31);
+    QVERIFY(!w->StopFlag.load());
+}
+
+void BranchListingsTest::secondListingCancelsFirst() {
+    auto w = windowOn(data_);
+    QVERIFY(w->FileListBox1.setFolder(data_));
+    for (int second = 0; second < 2; ++second) {
+        Gate gate;
+        w->Branches->setAfterFolder(gate.hook());
+        answer(*w, true);
+        w->DB6aClick(w->DB6a);
+        QTRY_VERIFY(gate.reached >= 1);
+        QVERIFY(w->Branches->isRunning());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        w->Branches->setAfterFolder({});
+
+        QStringList expected;
+        if (second == 0) {
+            // Another branch listing.
+            QVERIFY(listed(*w, &TForm1::DB5Click));
+            expected = paneLines(*w);
+            QCOMPARE(expected.size(), 4);
+        } else {
+            // A listing of the current folder.
+            w->DB1Click(w->DB1);
+            QTRY_VERIFY(!w->FolderListings->isRunning());
+            expected = paneLines(*w);
+            QCOMPARE(expected.mid(2), QStringList({"r2.dat", "r1.txt"}));
+        }
+        // The first walk ends; nothing of it reaches the pane.
+        gate.release();
+        QTRY_COMPARE(w->Branches->runningWalks(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(paneLines(*w), expected);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+void BranchListingsTest::emptyBranch() {
+    auto w = windowOn("");
+    // "Computer" has no folder of its own.
+    w->ShellTree1->SetRootPIDL(PIDL_DRIVES);
+    QCOMPARE(w->ShellTree1->Path(), std::string());
+    int modals = 0;
+    const QPointer<QTimer> watch = OnNextModal([&](QWidget* modal) {
+        ++modals;
+        modal->close();
+    });
+    for (auto handler : {&TForm1::DB5Click, &TForm1::Menu9Click, &TForm1::DB6Click,
+                         &TForm1::DB6aClick, &TForm1::DB20Click}) {
+        w->RichEdit1->setText("kept");
+        w->StatusBar1->clearMessage();
+        (w.get()->*handler)(nullptr);
+        QVERIFY(!w->Branches->isRunning());
+        QCOMPARE(paneLines(*w), QStringList({"kept"}));
+        QVERIFY2(w->StatusBar1->currentMessage().contains("nichts eingelesen"),
+                 qPrintable(w->StatusBar1->currentMessage()));
+    }
+    delete watch.data();
+    QCOMPARE(modals, 0);
+}
+
+// The window starts in English when the program has an argument: the names of test
+// functions given on the command line go to the test runner only.
+int main(int argc, char** argv) {
+    int appArgc = 1;
+    QApplication app(appArgc, argv);
+    BranchListingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "BranchListingsTest.moc"
