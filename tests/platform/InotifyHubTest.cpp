@@ -1,0 +1,104 @@
+// The shared inotify instance: several listeners on one folder, masks, removal, failures.
+
+#include "InotifyHub.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <sys/inotify.h>
+#include <thread>
+
+using namespace listavo;
+
+namespace {
+
+struct Recorder : InotifyListener {
+    std::mutex m;
+    std::vector<std::string> names;
+    std::atomic<int> events{0};
+    void OnInotifyEvent(uint32_t, const std::string& name) override {
+        std::lock_guard l(m);
+        names.push_back(name);
+        ++events;
+    }
+    void OnInotifyOverflow() override {}
+};
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST(InotifyHubTest, ListenersOfOneFolderShareItsWatch) {
+    TempTree tree;
+    tree.dir("w");
+    auto hub = InotifyHub::Instance();
+    ASSERT_TRUE(hub->Valid());
+    const size_t before = hub->WatchCount();
+    Recorder dirs, attrs;
+    const int a = hub->AddWatch(tree.path("w"), IN_CREATE | IN_ONLYDIR, &dirs);
+    const int b = hub->AddWatch(tree.path("w"), IN_ATTRIB, &attrs);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(hub->WatchCount(), before + 1);
+
+    tree.dir("w/x");
+    EXPECT_TRUE(WaitUntil([&] { return dirs.events > 0; }));
+    tree.file("w/f");
+    ::chmod(tree.path("w/f").c_str(), 0600);
+    EXPECT_TRUE(WaitUntil([&] { return attrs.events > 0; }));
+
+    // One listener gone: the other still hears, with its own mask only.
+    hub->RemoveWatch(a);
+    EXPECT_EQ(hub->WatchCount(), before + 1);
+    const int seen = dirs.events;
+    int attrsBefore = attrs.events;
+    ::chmod(tree.path("w/f").c_str(), 0644);
+    EXPECT_TRUE(WaitUntil([&] { return attrs.events > attrsBefore; }));
+    tree.dir("w/y");
+    attrsBefore = attrs.events;
+    ::chmod(tree.path("w/f").c_str(), 0600);
+    // Events come in order: once this one is heard, the folder's creation was handed out.
+    EXPECT_TRUE(WaitUntil([&] { return attrs.events > attrsBefore; }));
+    EXPECT_EQ(dirs.events, seen) << "a removed listener is never called again";
+
+    hub->RemoveWatch(b);
+    EXPECT_EQ(hub->WatchCount(), before);
+}
+
+TEST(InotifyHubTest, WatchesThatCannotBeSet) {
+    TempTree tree;
+    tree.file("f");
+    auto hub = InotifyHub::Instance();
+    Recorder r;
+    errno = 0;
+    EXPECT_EQ(hub->AddWatch(tree.path("f"), IN_CREATE | IN_ONLYDIR, &r), -1);
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(hub->AddWatch(tree.path("missing"), IN_CREATE, &r), -1);
+    EXPECT_EQ(errno, ENOENT);
+    tree.dir("d");
+    tree.dir("e");
+    const int e = hub->AddWatch(tree.path("e"), IN_CREATE, &r);
+    ASSERT_GE(e, 0);
+    hub->SetWatchLimit(hub->WatchCount());
+    EXPECT_EQ(hub->AddWatch(tree.path("d"), IN_CREATE, &r), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    hub->SetWatchLimit(0);
+    const int h = hub->AddWatch(tree.path("d"), IN_CREATE, &r);
+    EXPECT_GE(h, 0);
+    // A new mask for a watch whose folder went: the watch ends.
+    ASSERT_EQ(::rmdir(tree.path("d").c_str()), 0);
+    EXPECT_FALSE(hub->ChangeWatch(h, IN_ATTRIB));
+    hub->RemoveWatch(h);
+    hub->RemoveWatch(e);
+}
+
+} // namespace
