@@ -181,6 +181,38 @@ TEST_F(FolderMonitorTest, ManyWatchedFoldersShareOneInstanceAndTheLimitFailsQuie
     EXPECT_EQ(hub->WatchCount(), before);
 }
 
+// The threads of this process.
+int Threads() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST_F(FolderMonitorTest, TenThousandWatchedFoldersUseOneInstanceAndFewThreads) {
+    tree.dir("w");
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(::mkdir(path("w/d" + std::to_string(i)).c_str(), 0755), 0);
+    auto t = FolderTree("w");
+    TShellnode* root = t->RootNode();
+    ASSERT_EQ(root->Count(), 10000);
+    int running = 0;
+    for (int i = 0; i < root->Count(); ++i) {
+        TDiscMonitorThread* m = MonitorOf(root->Item(i));
+        ASSERT_NE(m, nullptr);
+        running += m->Failed() ? 0 : 1;
+    }
+    // Beyond the kernel's watch limit folders are simply not watched.
+    EXPECT_GT(running, 0);
+    EXPECT_LE(InotifyInstances(), 1);
+    EXPECT_LE(Threads(), 16) << Threads() << " threads";
+    tree.dir("w/d9999/sub");
+    TShellnode* last = Child(root, "d9999");
+    if (MonitorOf(last) && !MonitorOf(last)->Failed()) {
+        EXPECT_TRUE(WaitFor([&] { return last->HasChildren(); }, 1000));
+    }
+}
+
 TEST_F(FolderMonitorTest, OverflowRefreshesEveryWatchedFolderOnce) {
     tree.dir("w/a");
     tree.dir("w/b");
