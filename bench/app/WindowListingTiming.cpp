@@ -1,15 +1,18 @@
 // Times the main window's listings offscreen, in one process, after warm-up runs:
 //
 //   window_listing_timing [--runs N] [--warmup N] db6|db6a|db5|db20 FOLDER
-//       the branch listing from the confirmation (OK pressed) to the last line in the pane
-//   window_listing_timing [--runs N] [--warmup N] db1|db12|db13|db14 FOLDER
-//       the single-folder listing of FOLDER (already read, as after a click in the tree):
-//       how long the window does not answer
+//       a branch listing of FOLDER, from the confirmation (OK pressed) to the last line in
+//       the pane
+//   window_listing_timing [--runs N] [--warmup N] db1|db12|db13|db14|b30 FOLDER
+//       a listing of FOLDER as the current folder (its names already read, as after a
+//       click in the tree), from the click to the last line in the pane
 //
-// Prints the mean and standard deviation in milliseconds and the pane's line count on
-// standard output.
+// Prints, in milliseconds, the mean and standard deviation of the time to the last line
+// and the longest time the window did not answer meanwhile (its event loop stalled), and
+// the pane's line count.
 
 #include "BranchWorker.h"
+#include "FolderListingWorker.h"
 #include "TForm1.h"
 #include "TForm3.h"
 
@@ -17,13 +20,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,30 +36,76 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: window_listing_timing [--runs N] [--warmup N] "
-                         "db6|db6a|db5|db20|db1|db12|db13|db14 FOLDER\n");
+                         "db6|db6a|db5|db20|db1|db12|db13|db14|b30 FOLDER\n");
     return 2;
 }
 
-// One run of a branch listing: the handler asks, OK is pressed, the clock runs from there
-// until the window has put the lines into the pane (its own slot runs before ours).
-double branchRun(TForm1& w, void (TForm1::*handler)(QObject*), bool asks) {
+struct Command {
+    void (TForm1::*handler)(QObject*);
+    bool branch; // on the branch worker, else on the current folder's
+    bool asks;   // asks for confirmation first
+};
+
+struct Run {
+    double total = 0; // to the last line in the pane
+    double stall = 0; // the longest gap between two ticks of a 1 ms timer
+};
+
+Run runOnce(TForm1& w, const Command& c) {
     QElapsedTimer clock;
-    if (asks) {
+    QElapsedTimer sinceTick;
+    qint64 stall = 0;
+    bool started = false;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (started)
+            stall = std::max(stall, sinceTick.nsecsElapsed());
+        sinceTick.start();
+    });
+    auto begin = [&] {
+        clock.start();
+        sinceTick.start();
+        started = true;
+        ticks.start();
+    };
+    if (c.asks) {
         QTimer::singleShot(0, &w, [&] {
-            clock.start();
+            begin();
             w.Form3->OKBtn->click();
         });
     }
-    // Connected after the window's own slot, so it runs once the pane holds the lines.
+    // Connected after the window's own slot, so the loop ends once the pane holds the lines.
     QEventLoop loop;
-    const auto done =
-        QObject::connect(w.Branches, &listavo::BranchWorker::finished, &loop, [&] { loop.quit(); });
-    if (!asks)
-        clock.start();
-    (w.*handler)(nullptr);
+    QMetaObject::Connection done;
+    if (c.branch)
+        done = QObject::connect(w.Branches, &listavo::BranchWorker::finished, &loop,
+                                [&] { loop.quit(); });
+    else
+        done = QObject::connect(w.FolderListings, &FolderListingWorker::finished, &loop,
+                                [&] { loop.quit(); });
+    if (!c.asks)
+        begin();
+    (w.*c.handler)(nullptr);
     loop.exec();
+    Run r;
+    r.total = double(clock.nsecsElapsed()) / 1e6;
+    // The last stretch (putting the lines in) ends the loop before the next tick.
+    r.stall = double(std::max(stall, sinceTick.nsecsElapsed())) / 1e6;
     QObject::disconnect(done);
-    return double(clock.nsecsElapsed()) / 1e6;
+    return r;
+}
+
+void report(const char* what, const std::vector<double>& values) {
+    double mean = 0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    double var = 0;
+    for (double v : values)
+        var += (v - mean) * (v - mean);
+    const double sd = values.size() > 1 ? std::sqrt(var / double(values.size() - 1)) : 0.0;
+    std::printf("%s %.1f ± %.1f ms", what, mean, sd);
 }
 
 } // namespace
@@ -63,7 +113,12 @@ double branchRun(TForm1& w, void (TForm1::*handler)(QObject*), bool asks) {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The window's stored settings stay out of the figures: a fresh configuration folder.
+    QTemporaryDir config;
+    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    // Only the program's name goes to the window: any argument would switch it to English.
+    int appArgc = 1;
+    QApplication app(appArgc, argv);
     int runs = 10, warmup = 2;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
@@ -76,41 +131,35 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 2 || runs < 1 || warmup < 0)
         return usage();
-    const std::string& which = args[0];
-    const std::string folder = listavo::FileList::CanonicalFolder(args[1]);
-
-    const std::map<std::string, std::pair<void (TForm1::*)(QObject*), bool>> branch = {
-        {"db6", {&TForm1::DB6Click, true}},
-        {"db6a", {&TForm1::DB6aClick, true}},
-        {"db5", {&TForm1::DB5Click, false}},
-        {"db20", {&TForm1::DB20Click, false}}};
-    const std::map<std::string, void (TForm1::*)(QObject*)> single = {{"db1", &TForm1::DB1Click},
-                                                                      {"db12", &TForm1::DB12Click},
-                                                                      {"db13", &TForm1::DB13Click},
-                                                                      {"db14", &TForm1::DB14Click}};
-    if (!branch.count(which) && !single.count(which))
+    const std::map<std::string, Command> commands = {
+        {"db6", {&TForm1::DB6Click, true, true}},     {"db6a", {&TForm1::DB6aClick, true, true}},
+        {"db5", {&TForm1::DB5Click, true, false}},    {"db20", {&TForm1::DB20Click, true, false}},
+        {"db1", {&TForm1::DB1Click, false, false}},   {"db12", {&TForm1::DB12Click, false, false}},
+        {"db13", {&TForm1::DB13Click, false, false}}, {"db14", {&TForm1::DB14Click, false, false}},
+        {"b30", {&TForm1::B30Click, false, false}}};
+    const auto found = commands.find(args[0]);
+    if (found == commands.end())
         return usage();
+    const Command& command = found->second;
+    const std::string folder = listavo::FileList::CanonicalFolder(args[1]);
 
     TForm1 w;
     w.AboutOnFirstShow = false;
     w.show();
-    std::function<double()> run;
-    if (branch.count(which)) {
+    if (command.branch) {
         w.ShellTree1->SetPath(folder);
         if (w.ShellTree1->Path() != folder) {
             std::fprintf(stderr, "window_listing_timing: the tree cannot select %s\n",
                          folder.c_str());
             return 1;
         }
-        const auto [handler, asks] = branch.at(which);
-        if (which == "db20") // its "OK !" box closes at once
+        if (args[0] == "db20") // its "OK !" box closes at once
             QObject::connect(w.Branches, &listavo::BranchWorker::finished, &w, [] {
                 QTimer::singleShot(0, [] {
                     if (QWidget* box = QApplication::activeModalWidget())
                         box->close();
                 });
             });
-        run = [&w, handler, asks] { return branchRun(w, handler, asks); };
     } else {
         QElapsedTimer read;
         read.start();
@@ -120,31 +169,19 @@ int main(int argc, char** argv) {
         }
         std::printf("reading the folder's names (a click in the tree): %.1f ms, %zu files\n",
                     double(read.nsecsElapsed()) / 1e6, w.FileListBox1.names().size());
-        const auto handler = single.at(which);
-        run = [&w, handler] {
-            QElapsedTimer clock;
-            clock.start();
-            (w.*handler)(nullptr);
-            return double(clock.nsecsElapsed()) / 1e6;
-        };
     }
 
     for (int i = 0; i < warmup; ++i)
-        run();
-    std::vector<double> times;
+        runOnce(w, command);
+    std::vector<double> totals, stalls;
     for (int i = 0; i < runs; ++i) {
-        times.push_back(run());
-        app.processEvents();
+        const Run r = runOnce(w, command);
+        totals.push_back(r.total);
+        stalls.push_back(r.stall);
     }
-    double mean = 0;
-    for (double t : times)
-        mean += t;
-    mean /= double(times.size());
-    double var = 0;
-    for (double t : times)
-        var += (t - mean) * (t - mean);
-    const double sd = times.size() > 1 ? std::sqrt(var / double(times.size() - 1)) : 0.0;
-    std::printf("%s %s: %.1f ± %.1f ms (%d runs), %d lines in the pane\n", which.c_str(),
-                folder.c_str(), mean, sd, runs, w.RichEdit1->lineCount());
+    std::printf("%s %s:", args[0].c_str(), folder.c_str());
+    report(" to the last line", totals);
+    report(", longest stall", stalls);
+    std::printf(" (%d runs), %d lines in the pane\n", runs, w.RichEdit1->lineCount());
     return 0;
 }
