@@ -5,9 +5,12 @@
 #include "TextFile.h"
 #include "TextPane.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 PaneJobs::PaneJobs(TextPane* pane, QObject* parent) : QObject(parent), pane_(pane) {
     savePool_.setMaxThreadCount(1);
@@ -37,14 +40,48 @@ std::string PaneJobs::PaneText(const TextPane& pane) {
     return std::string(PaneView(pane));
 }
 
-void PaneJobs::ReplacePaneText(TextPane& pane, std::string_view text) {
-    // Cleared and appended with a length, so that a NUL byte in the text does not cut it.
-    pane.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+namespace {
+
+// Replaces the pane's whole text by what `feed` hands to the append function it gets, in
+// one step that the user cannot undo, with room made for `bytes` at once.
+template <typename Feed> void Replace(TextPane& pane, size_t bytes, Feed&& feed) {
+    // Scintilla reports an insertion with its text, and the widget makes a QString of all
+    // of it for assistive technology. Without such a client the change is reported once,
+    // at the end, without the text: a million lines go in in a third of the time.
+    const bool quiet = !QAccessible::isActive();
+    const long events = pane.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    if (quiet)
+        pane.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+    pane.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     pane.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    pane.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()),
-                       text.data());
+    pane.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<uintptr_t>(bytes + 1));
+    // Appended with a length, so that a NUL byte in the text does not cut it.
+    feed([&pane](std::string_view block) {
+        pane.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(block.size()),
+                           block.data());
+    });
     pane.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    pane.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    pane.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    if (quiet) {
+        pane.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                           static_cast<unsigned long>(events));
+        Q_EMIT pane.textChanged();
+        Q_EMIT pane.linesChanged();
+    }
+}
+
+} // namespace
+
+// What a sort hands back to the window: the copy of the text and its lines in list order,
+// which refer into it (so the two stay together and are never moved).
+struct PaneJobs::SortResult {
+    std::string text;
+    std::optional<listavo::SortedLines> lines;
+    size_t bytes = 0; // of the sorted text, every line followed by "\n"
+};
+
+void PaneJobs::ReplacePaneText(TextPane& pane, std::string_view text) {
+    Replace(pane, text.size(), [text](const auto& append) { append(text); });
 }
 
 void PaneJobs::save(const QString& fileName) {
@@ -71,25 +108,35 @@ bool PaneJobs::sort() {
         return false;
     sortCursor_ = std::make_unique<BusyCursor>();
     editsAtSortStart_ = edits_;
-    sortWatcher_ = new QFutureWatcher<std::string>(this);
-    connect(sortWatcher_, &QFutureWatcher<std::string>::finished, this, &PaneJobs::sortDone);
-    sortWatcher_->setFuture(QtConcurrent::run([text = PaneText(*pane_)]() mutable {
-        std::string sorted = listavo::SortLines(text);
-        // The copy goes before the result travels to the window, to keep the peak low.
-        std::string().swap(text);
-        return sorted;
+    sortWatcher_ = new QFutureWatcher<std::shared_ptr<SortResult>>(this);
+    connect(sortWatcher_, &QFutureWatcher<std::shared_ptr<SortResult>>::finished, this,
+            &PaneJobs::sortDone);
+    auto result = std::make_shared<SortResult>();
+    result->text = PaneText(*pane_);
+    sortWatcher_->setFuture(QtConcurrent::run([result] {
+        result->lines.emplace(result->text);
+        for (size_t i = 0; i < result->lines->size(); ++i)
+            result->bytes += (*result->lines)[i].size() + 1;
+        return result;
     }));
     return true;
 }
 
 void PaneJobs::sortDone() {
-    std::string sorted = sortWatcher_->future().takeResult();
+    std::shared_ptr<SortResult> result = sortWatcher_->future().takeResult();
     sortWatcher_->deleteLater();
     sortWatcher_ = nullptr;
     const bool applied = edits_ == editsAtSortStart_;
-    if (applied)
-        ReplacePaneText(*pane_, sorted);
-    std::string().swap(sorted);
+    if (applied) {
+        // The sorted lines go straight from the sort into the pane, without a joined copy.
+        Replace(*pane_, result->bytes, [&result](const auto& append) {
+            result->lines->write([&append](std::string_view block) {
+                append(block);
+                return true;
+            });
+        });
+    }
+    result.reset();
     sortCursor_.reset();
     Q_EMIT sortFinished(applied);
 }

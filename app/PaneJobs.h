@@ -58,6 +58,7 @@ private:
     int pendingSaves_ = 0;
     quint64 edits_ = 0; // changes of the pane so far, by the user or the program
     quint64 editsAtSortStart_ = 0;
-    QFutureWatcher<std::string>* sortWatcher_ = nullptr;
+    struct SortResult;
+    QFutureWatcher<std::shared_ptr<SortResult>>* sortWatcher_ = nullptr;
     std::unique_ptr<BusyCursor> sortCursor_;
 };

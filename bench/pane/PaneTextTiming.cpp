@@ -1,0 +1,173 @@
+// Times the main window's text commands on a large pane, offscreen, in one process:
+//
+//   pane_text_timing [LINES_FILE]
+//       the pane holds the lines of LINES_FILE (bench/gen-lines.py makes them), or
+//       1,000,000 generated listing lines
+//
+// For saving, counting and sorting it prints the whole time, the longest time the window's
+// event loop did not run (ticks of a 5 ms timer), and the peak memory above what the
+// process held before, as a multiple of the text's size (from /proc/self/status after the
+// peak is reset through /proc/self/clear_refs).
+
+#include "LineCount.h"
+#include "PaneJobs.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Runs the event loop until `done` is true, watching how long it is held up.
+struct Watch {
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QTimer timer;
+    Watch() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+        });
+    }
+    void start() {
+        longestGap = 0;
+        clock.start();
+        lastTick = 0;
+        timer.start();
+    }
+    // Counts the time from the last tick to the end too.
+    void stop() {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        timer.stop();
+    }
+};
+
+std::string generated(size_t lines) {
+    std::mt19937 random(42);
+    std::string text;
+    text.reserve(lines * 48);
+    char line[128];
+    for (size_t i = 0; i < lines; ++i) {
+        const unsigned n = random();
+        std::snprintf(line, sizeof line,
+                      "%c%07u-name.txt%*s%10u  %02u.%02u.20%02u %02u:%02u:%02u\n", 'A' + n % 26,
+                      n % 10000000, 8, "", n % 999999, 1 + n % 28, 1 + n % 12, n % 24, n % 24,
+                      n % 60, n % 60);
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string text;
+    if (argc > 1) {
+        std::ifstream in(argv[1], std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    } else {
+        text = generated(1000000);
+    }
+    const double mb = text.size() / 1e6;
+
+    TForm1 w;
+    w.AboutOnFirstShow = false;
+    w.IniFileName = QString(); // nothing stored
+    PaneJobs::ReplacePaneText(*w.RichEdit1, text);
+    const size_t size = text.size();
+    std::string().swap(text);
+    std::printf("pane: %d lines, %.1f MB\n", w.RichEdit1->lineCount(), mb);
+    QTemporaryDir dir;
+    Watch watch;
+
+    // Saving: the window is held only while the text is copied.
+    {
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        QEventLoop loop;
+        QObject::connect(w.Jobs, &PaneJobs::saveFinished, &loop, &QEventLoop::quit);
+        watch.start();
+        QElapsedTimer t;
+        t.start();
+        w.Jobs->save(dir.filePath("saved.txt"));
+        loop.exec();
+        watch.stop();
+        const long peak = statusKb("VmHWM");
+        std::printf("save:  %6lld ms in all, window held at most %4lld ms, peak +%.2f x text\n",
+                    t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size);
+        if (QFile(dir.filePath("saved.txt")).size() != static_cast<qint64>(size))
+            std::printf("save:  the file has the wrong size\n");
+    }
+
+    // Counting: one pass over the pane's buffer, on the window's thread.
+    {
+        QElapsedTimer t;
+        t.start();
+        const long long count = listavo::CountLines(PaneJobs::PaneView(*w.RichEdit1), true);
+        std::printf("count: %6lld ms (window held all of it), %lld lines\n", t.elapsed(), count);
+    }
+
+    // Sorting: the window is held while the text is copied and when the result goes in.
+    {
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        QEventLoop loop;
+        bool applied = false;
+        QObject::connect(w.Jobs, &PaneJobs::sortFinished, &loop, [&](bool ok) {
+            applied = ok;
+            loop.quit();
+        });
+        watch.start();
+        QElapsedTimer t;
+        t.start();
+        w.BSortClick(nullptr);
+        loop.exec();
+        watch.stop();
+        const long peak = statusKb("VmHWM");
+        std::printf("sort:  %6lld ms in all, window held at most %4lld ms, peak +%.2f x text%s\n",
+                    t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size,
+                    applied ? "" : " (result dropped!)");
+    }
+    // The two steps of the sort on the window's thread, alone.
+    {
+        QElapsedTimer t;
+        t.start();
+        std::string copy = PaneJobs::PaneText(*w.RichEdit1);
+        const qint64 copyMs = t.restart();
+        PaneJobs::ReplacePaneText(*w.RichEdit1, copy);
+        std::printf("sort steps on the window's thread: copy %lld ms, replace %lld ms\n", copyMs,
+                    t.elapsed());
+    }
+    return 0;
+}
