@@ -27,6 +27,9 @@ std::unique_ptr<TForm1> windowOn(const QString& ini) {
     auto w = std::make_unique<TForm1>();
     w->AboutOnFirstShow = false;
     w->IniFileName = ini;
+    // Run with arguments (test functions named), the window starts in English.
+    if (w->menu15->Tag == 1)
+        w->menu15Click(w->menu15);
     return w;
 }
 

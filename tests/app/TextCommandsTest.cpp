@@ -29,6 +29,9 @@ namespace {
 std::unique_ptr<TForm1> quietWindow() {
     auto w = std::make_unique<TForm1>();
     w->AboutOnFirstShow = false;
+    // Run with arguments (test functions named), the window starts in English.
+    if (w->menu15->Tag == 1)
+        w->menu15Click(w->menu15);
     return w;
 }
 
@@ -187,6 +190,9 @@ void TextCommandsTest::printToPdf() {
     for (int i = 1; i <= 150; ++i)
         lines.push_back("Zeile " + std::to_string(i));
     w->RichEdit1->setLines(lines);
+    // A font that is easy to tell apart from the others in the printout.
+    QFont serif("DejaVu Serif", 11);
+    w->RichEdit1->setPaneFont(serif);
 
     auto print = [&](int indent, const QString& name) {
         w->RichEdit1->setFirstLineIndent(indent);
@@ -215,6 +221,12 @@ void TextCommandsTest::printToPdf() {
     QVERIFY(text.contains("Zeile 150"));
     QVERIFY(pdfInfo(indented, "Pages").toInt() > 1);
     QCOMPARE(pdfInfo(indented, "Title"), QString("Listavo"));
+    // In the pane's font.
+    QProcess fonts;
+    fonts.start("pdffonts", {indented});
+    QVERIFY(fonts.waitForFinished(30000));
+    const QString family = QFontInfo(serif).family().remove(' ');
+    QVERIFY2(QString::fromUtf8(fonts.readAllStandardOutput()).contains(family), qPrintable(family));
     // No margin of the printout's own: unindented text starts at the paper's edge, and the
     // page indent of 72 points is one inch further in.
     const double left0 = firstWordLeft(plain);

@@ -227,4 +227,158 @@ TEST_F(ItemMenuTest, MoveToTrashFromTheMenuAndItsFailure) {
     delete boxes[0];
 }
 
+// A handler that records what the item menu asks of it.
+struct Recorded {
+    std::vector<CMINVOKECOMMANDINFO> invoked;
+    Strings messages; // "2:<msg>" through HandleMenuMsg, "3:<msg>" through HandleMenuMsg2
+    uint32_t queryFirst = 0, queryLast = 0, queryFlags = 0;
+};
+
+class RecordingMenu : public IContextMenu3 {
+public:
+    RecordingMenu(Recorded& r, int level) : r_(r), level_(level) {}
+    HRESULT QueryContextMenu(PopupMenu& menu, uint32_t index, uint32_t first, uint32_t last,
+                             uint32_t flags) override {
+        r_.queryFirst = first;
+        r_.queryLast = last;
+        r_.queryFlags = flags;
+        MenuItem a;
+        a.id = first;
+        a.verb = "first";
+        a.isDefault = (flags & CMF_DEFAULTONLY) != 0;
+        menu.Insert(index, a);
+        MenuItem b;
+        b.id = first + 4;
+        b.verb = "fifth";
+        menu.Insert(index + 1, b);
+        return 5;
+    }
+    HRESULT InvokeCommand(const CMINVOKECOMMANDINFO& info) override {
+        r_.invoked.push_back(info);
+        return S_OK;
+    }
+    HRESULT GetCommandString(uint32_t, uint32_t, std::string&) override { return E_NOTIMPL; }
+    HRESULT HandleMenuMsg(uint32_t msg, uintptr_t, intptr_t) override {
+        r_.messages.push_back("2:" + std::to_string(msg));
+        return S_OK;
+    }
+    HRESULT HandleMenuMsg2(uint32_t msg, uintptr_t, intptr_t, intptr_t*) override {
+        r_.messages.push_back("3:" + std::to_string(msg));
+        return S_OK;
+    }
+
+protected:
+    Recorded& r_;
+    int level_;
+};
+
+// Only IContextMenu2: the same object seen without its third level.
+class RecordingMenu2 : public IContextMenu2 {
+public:
+    explicit RecordingMenu2(Recorded& r) : inner_(r, 2), r_(r) {}
+    HRESULT QueryContextMenu(PopupMenu& m, uint32_t i, uint32_t f, uint32_t l,
+                             uint32_t fl) override {
+        return inner_.QueryContextMenu(m, i, f, l, fl);
+    }
+    HRESULT InvokeCommand(const CMINVOKECOMMANDINFO& info) override {
+        return inner_.InvokeCommand(info);
+    }
+    HRESULT GetCommandString(uint32_t, uint32_t, std::string&) override { return E_NOTIMPL; }
+    HRESULT HandleMenuMsg(uint32_t msg, uintptr_t, intptr_t) override {
+        r_.messages.push_back("2:" + std::to_string(msg));
+        return S_OK;
+    }
+
+private:
+    RecordingMenu inner_;
+    Recorded& r_;
+};
+
+class HandlerFolder final : public IShellFolder {
+public:
+    Recorded rec;
+    int level = 3;
+    HRESULT ParseDisplayName(WindowId, const std::string&, uint32_t*, LPITEMIDLIST* l,
+                             uint32_t*) override {
+        *l = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT EnumObjects(WindowId, uint32_t, ComPtr<IEnumIDList>&) override { return E_NOTIMPL; }
+    HRESULT BindToObject(LPCITEMIDLIST, ComPtr<IShellFolder>&) override { return E_NOTIMPL; }
+    HRESULT CompareIDs(uint32_t, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }
+    HRESULT GetAttributesOf(uint32_t, const LPCITEMIDLIST*, uint32_t*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT GetUIObjectOf(WindowId, uint32_t, const LPCITEMIDLIST*,
+                          ComPtr<IContextMenu>& out) override {
+        if (level == 3)
+            out = MakeCom<RecordingMenu>(rec, 3);
+        else
+            out = MakeCom<RecordingMenu2>(rec);
+        return S_OK;
+    }
+    HRESULT GetDisplayNameOf(LPCITEMIDLIST, uint32_t, STRRET*) override { return E_NOTIMPL; }
+    HRESULT SetNameOf(WindowId, LPCITEMIDLIST, const std::string&, uint32_t,
+                      LPITEMIDLIST*) override {
+        return E_NOTIMPL;
+    }
+};
+
+TEST_F(ItemMenuTest, WhatTheHandlerIsAskedAndGiven) {
+    HandlerFolder folder;
+    LPITEMIDLIST item = NameItem("x");
+    const LPCITEMIDLIST items[] = {item};
+    const WindowId owner = 0x1234;
+    bool version3 = false;
+    ItemProp::SetMenuTracker([&](const PopupMenu& menu, const QPoint&, WindowId o,
+                                 const std::function<void(uint32_t)>& callback) {
+        EXPECT_EQ(o, owner);
+        version3 = ItemProp::MenuVersion3();
+        if (callback)
+            callback(WM_INITMENUPOPUP);
+        return menu.Items().back().id; // "fifth"
+    });
+    EXPECT_TRUE(ItemProp::ShowItemMenu(&folder, items, 0, owner, {10, 20}, 1));
+    EXPECT_EQ(folder.rec.queryFirst, 1u);
+    EXPECT_EQ(folder.rec.queryLast, 0x7FFFu);
+    EXPECT_EQ(folder.rec.queryFlags, CMF_EXPLORE);
+    ASSERT_EQ(folder.rec.invoked.size(), 1u);
+    EXPECT_EQ(folder.rec.invoked[0].verbOffset, std::optional<uint32_t>(4)) << "identifier - 1";
+    EXPECT_EQ(folder.rec.invoked[0].hwnd, owner);
+    EXPECT_EQ(folder.rec.invoked[0].nShow, SW_SHOWNORMAL);
+    EXPECT_TRUE(version3);
+    EXPECT_EQ(folder.rec.messages, (Strings{"3:" + std::to_string(WM_INITMENUPOPUP)}));
+
+    // Only the second level: the messages go to HandleMenuMsg.
+    folder.level = 2;
+    folder.rec = {};
+    EXPECT_TRUE(ItemProp::ShowItemMenu(&folder, items, 0, owner, {10, 20}, 1));
+    EXPECT_FALSE(version3);
+    EXPECT_EQ(folder.rec.messages, (Strings{"2:" + std::to_string(WM_INITMENUPOPUP)}));
+
+    // The default item, a verb, properties by its verb.
+    folder.rec = {};
+    EXPECT_TRUE(
+        ItemProp::DoItemAction("", &folder, items, 0, ItemProp::iaDefault, "", owner, {}, 1));
+    EXPECT_EQ(folder.rec.queryFlags, CMF_DEFAULTONLY);
+    ASSERT_EQ(folder.rec.invoked.size(), 1u);
+    EXPECT_EQ(folder.rec.invoked[0].verbOffset, std::optional<uint32_t>(0));
+    EXPECT_TRUE(ItemProp::DoItemAction("", &folder, items, SFGAO_HASPROPSHEET,
+                                       ItemProp::iaProperties, "", owner, {}, 1));
+    EXPECT_TRUE(
+        ItemProp::DoItemAction("", &folder, items, 0, ItemProp::iaVerb, "explore", owner, {}, 1));
+    ASSERT_EQ(folder.rec.invoked.size(), 3u);
+    EXPECT_EQ(folder.rec.invoked[1].verb, "properties");
+    EXPECT_FALSE(folder.rec.invoked[1].verbOffset);
+    EXPECT_EQ(folder.rec.invoked[2].verb, "explore");
+
+    // Closed without a choice: nothing runs, and that is success.
+    ItemProp::SetMenuTracker([](const PopupMenu&, const QPoint&, WindowId,
+                                const std::function<void(uint32_t)>&) { return 0u; });
+    folder.rec = {};
+    EXPECT_TRUE(ItemProp::ShowItemMenu(&folder, items, 0, owner, {}, 1));
+    EXPECT_TRUE(folder.rec.invoked.empty());
+    FreePidl(&TaskAllocator::instance(), item);
+}
+
 } // namespace
