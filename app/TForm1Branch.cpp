@@ -14,6 +14,7 @@
 #include "ColumnListing.h"
 #include "FolderListingWorker.h"
 #include "LanguageTable.h"
+#include "PaneJobs.h"
 #include "TextFormat.h"
 #include "TForm3.h"
 
@@ -38,22 +39,9 @@ QString shown(const std::string& path) {
     return QString::fromStdString(listavo::DisplayName(path));
 }
 
-// The finished lines, UTF-8, as the pane's whole text in one step. The program's writing
-// is not undoable, as with every listing. Scintilla would hand every insertion to the
-// accessibility layer as one string of the whole text, which costs more than the loading
-// itself for a large listing: change reports are held back meanwhile and the widget's own
-// signals are given once afterwards.
+// The finished lines, UTF-8, as the pane's whole text in one step.
 void setPaneText(TextPane* pane, const QByteArray& text) {
-    using S = QsciScintillaBase;
-    const long mask = pane->SendScintilla(S::SCI_GETMODEVENTMASK);
-    pane->SendScintilla(S::SCI_SETMODEVENTMASK, 0ul);
-    pane->SendScintilla(S::SCI_SETUNDOCOLLECTION, 0ul);
-    pane->SendScintilla(S::SCI_SETTEXT, uintptr_t{0}, text.constData());
-    pane->SendScintilla(S::SCI_EMPTYUNDOBUFFER);
-    pane->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1ul);
-    pane->SendScintilla(S::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-    Q_EMIT pane->textChanged();
-    Q_EMIT pane->linesChanged();
+    PaneJobs::ReplacePaneText(*pane, std::string_view(text.constData(), size_t(text.size())));
 }
 
 // How long one step of the tree's expansion may hold the window before it answers again.
