@@ -7,9 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <fstream>
 #include <mutex>
 #include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace listavo;
 
@@ -19,12 +23,32 @@ struct Recorder : InotifyListener {
     std::mutex m;
     std::vector<std::string> names;
     std::atomic<int> events{0};
+    std::atomic<int> overflows{0};
     void OnInotifyEvent(uint32_t, const std::string& name) override {
         std::lock_guard l(m);
         names.push_back(name);
         ++events;
     }
-    void OnInotifyOverflow() override {}
+    void OnInotifyOverflow() override { ++overflows; }
+};
+
+// Holds the reading thread inside its first event until opened.
+struct Gate : Recorder {
+    std::mutex gm;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<bool> entered{false};
+    void OnInotifyEvent(uint32_t mask, const std::string& name) override {
+        Recorder::OnInotifyEvent(mask, name);
+        entered = true;
+        std::unique_lock l(gm);
+        cv.wait(l, [this] { return open; });
+    }
+    void Open() {
+        std::lock_guard l(gm);
+        open = true;
+        cv.notify_all();
+    }
 };
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -72,6 +96,35 @@ TEST(InotifyHubTest, ListenersOfOneFolderShareItsWatch) {
 
     hub->RemoveWatch(b);
     EXPECT_EQ(hub->WatchCount(), before);
+}
+
+TEST(InotifyHubTest, QueueOverflowReachesEveryListener) {
+    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+    int limit = 0;
+    if (!(limitFile >> limit) || limit <= 0 || limit > 200000)
+        GTEST_SKIP() << "the kernel's queue length is unknown or too long for a test";
+    TempTree tree;
+    tree.dir("gate");
+    tree.dir("busy");
+    auto hub = InotifyHub::Instance();
+    Gate gate;
+    Recorder other;
+    const int g = hub->AddWatch(tree.path("gate"), IN_CREATE, &gate);
+    const int o = hub->AddWatch(tree.path("busy"), IN_CREATE | IN_DELETE, &other);
+    ASSERT_GE(g, 0);
+    ASSERT_GE(o, 0);
+    tree.dir("gate/x");
+    ASSERT_TRUE(WaitUntil([&] { return gate.entered.load(); }));
+    // The reader is held: more events than the queue holds.
+    const std::string f = tree.path("busy/f");
+    for (int i = 0; i <= limit / 2 + 10; ++i) {
+        ::close(::open(f.c_str(), O_CREAT | O_WRONLY, 0644));
+        ::unlink(f.c_str());
+    }
+    gate.Open();
+    EXPECT_TRUE(WaitUntil([&] { return other.overflows > 0 && gate.overflows > 0; }));
+    hub->RemoveWatch(g);
+    hub->RemoveWatch(o);
 }
 
 TEST(InotifyHubTest, WatchesThatCannotBeSet) {
