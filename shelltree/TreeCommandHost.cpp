@@ -1,5 +1,6 @@
 #include "TreeCommandHost.h"
 
+#include "ItemIdList.h"
 #include "PropertiesDialog.h"
 #include "ShellEnvironment.h"
 #include "TrashMove.h"
@@ -51,6 +52,44 @@ HRESULT TreeCommandHost::BeginRename(WindowId, const ShellItemInfo& item) {
         return S_OK;
     }
     return HResultFromErrno(ENOENT);
+}
+
+void TreeCommandHost::FolderCreated(WindowId, const ShellItemInfo& folder) {
+    const size_t slash = folder.path.rfind('/');
+    if (slash == std::string::npos)
+        return;
+    const std::string parent = slash == 0 ? std::string("/") : folder.path.substr(0, slash);
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* tree = qobject_cast<TShellTree*>(w);
+        if (!tree || !tree->RootNode())
+            continue;
+        LPITEMIDLIST parsed = nullptr;
+        if (!tree->ParsePath(tree->DesktopFolder().Get(), parent, parsed, true))
+            continue;
+        ScopedPidl list(parsed);
+        TShellnode* parentNode = tree->FindNodeByPidl(list.get(), false, true);
+        if (!parentNode)
+            continue;
+        // Once the menu is gone: the folder read in now (not waiting for the monitor), its
+        // parent opened and its name edited.
+        QPointer<TShellTree> guard(tree);
+        const std::string path = folder.path;
+        QTimer::singleShot(0, tree, [guard, parentNode, path] {
+            if (!guard || !guard->NodeExists(parentNode))
+                return;
+            guard->RefreshBranch(parentNode, false);
+            guard->Expand(parentNode);
+            for (int i = 0; i < parentNode->Count(); ++i) {
+                TShellnode* child = parentNode->Item(i);
+                if (child->NodePath() == path) {
+                    guard->scrollToItem(child);
+                    guard->EditText(child);
+                    break;
+                }
+            }
+        });
+        return;
+    }
 }
 
 HRESULT TreeCommandHost::MoveToTrash(WindowId owner, const std::vector<ShellItemInfo>& items) {

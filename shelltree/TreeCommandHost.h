@@ -18,4 +18,6 @@ public:
                                  const std::vector<listavo::ShellItemInfo>& items) override;
     listavo::HRESULT ShowProperties(listavo::WindowId owner,
                                     const std::vector<listavo::ShellItemInfo>& items) override;
+    // Shows a new folder in the tree that shows its parent and starts editing its name.
+    void FolderCreated(listavo::WindowId owner, const listavo::ShellItemInfo& folder) override;
 };

@@ -135,6 +135,25 @@ TEST_F(ItemMenuTest, RenameFromTheMenuEditsTheCaption) {
         1000));
 }
 
+TEST_F(ItemMenuTest, NewFolderIsShownAndItsNameEdited) {
+    tree.dir("data/a");
+    auto t = FolderTree("data");
+    t->resize(200, 200);
+    t->show();
+    TShellnode* a = Child(t->RootNode(), "a");
+    choose = "newfolder";
+    const QRect row = t->visualItemRect(a);
+    RightClick(*t, QPoint(row.left() + 20, row.center().y()));
+    EXPECT_TRUE(std::filesystem::is_directory(path("data/a/New Folder")));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            auto* editor = t->findChild<QLineEdit*>();
+            return editor && editor->isVisible() && editor->text() == "New Folder";
+        },
+        1000));
+    EXPECT_NE(Child(a, "New Folder"), nullptr);
+}
+
 TEST_F(ItemMenuTest, ActionsByIdentifierList) {
     tree.file("data/a.txt", 10);
     ::chmod(path("data/a.txt").c_str(), 0640);
