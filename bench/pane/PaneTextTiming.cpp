@@ -104,10 +104,12 @@ int main(int argc, char** argv) {
     TForm1 w;
     w.AboutOnFirstShow = false;
     w.IniFileName = QString(); // nothing stored
+    const long empty = statusKb("VmRSS");
     PaneJobs::ReplacePaneText(*w.RichEdit1, text);
     const size_t size = text.size();
     std::string().swap(text);
-    std::printf("pane: %d lines, %.1f MB\n", w.RichEdit1->lineCount(), mb);
+    std::printf("pane: %d lines, %.1f MB, the pane holds %.2f x text\n", w.RichEdit1->lineCount(),
+                mb, (statusKb("VmRSS") - empty) * 1024.0 / size);
     QTemporaryDir dir;
     Watch watch;
 
