@@ -150,6 +150,21 @@ TEST_F(FolderMonitorTest, ABurstLeadsToAHandfulOfRefreshes) {
     EXPECT_LE(m->Refreshes(), 20);
 }
 
+TEST_F(FolderMonitorTest, ABurstWhileTheWindowIsServedLeadsToFewRefreshes) {
+    tree.dir("w/a");
+    auto t = FolderTree("w");
+    TDiscMonitorThread* m = MonitorOf(t->RootNode());
+    ASSERT_NE(m, nullptr);
+    std::thread burst([this] {
+        for (int i = 0; i < 10000; ++i)
+            ::mkdir(path("w/d" + std::to_string(i)).c_str(), 0755);
+    });
+    const bool all = WaitFor([&] { return t->RootNode()->Count() == 10001; }, 20000);
+    burst.join();
+    EXPECT_TRUE(all);
+    EXPECT_LE(m->Refreshes(), 30) << "refreshes while 10,000 folders came";
+}
+
 TEST_F(FolderMonitorTest, ManyWatchedFoldersShareOneInstanceAndTheLimitFailsQuietly) {
     for (int i = 0; i < 300; ++i)
         tree.dir("w/d" + std::to_string(i));
