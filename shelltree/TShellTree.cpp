@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -1208,6 +1209,17 @@ void TShellTree::contextMenuEvent(QContextMenuEvent* event) {
     // The right-clicked node is selected while its menu is open only.
     if (previous && NodeExists(previous))
         Select(previous);
+}
+
+void TShellTree::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1),
+                                  event->modifiers());
+        contextMenuEvent(&request);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 // ---- Mouse, wheel, showing, tool tips ---------------------------------------------------------

@@ -111,6 +111,11 @@ TEST_F(ItemMenuTest, ShellMenuSelectsTheNodeWhileOpenAndRestoresTheSelection) {
     EXPECT_LE(local.y(), aRow.bottom());
     EXPECT_GT(local.x(), aRow.left());
 
+    // Shift+F10 the same way.
+    QTest::keyClick(t.get(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(menus, 3);
+    EXPECT_EQ(t->viewport()->mapFromGlobal(shownAt), local);
+
     // A command chosen in the menu runs: "open" starts the default program.
     choose = "open";
     RightClick(*t, QPoint(row.left() + 20, row.center().y()));
@@ -355,6 +360,9 @@ TEST_F(ItemMenuTest, WhatTheHandlerIsAskedAndGiven) {
         version3 = ItemProp::MenuVersion3();
         if (callback)
             callback(WM_INITMENUPOPUP);
+        // One action at a time: none starts while this menu is open.
+        EXPECT_FALSE(
+            ItemProp::DoItemAction("", &folder, items, 0, ItemProp::iaVerb, "x", owner, {}, 1));
         return menu.Items().back().id; // "fifth"
     });
     EXPECT_TRUE(ItemProp::ShowItemMenu(&folder, items, 0, owner, {10, 20}, 1));
