@@ -62,7 +62,12 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items,
 
 uint32_t ShowQMenu(const PopupMenu& model, const QPoint& at, WindowId owner,
                    const std::function<void(uint32_t)>& callback) {
-    QMenu menu(reinterpret_cast<QWidget*>(owner));
+    // The owner is one of the program's widgets; anything else is not used as a parent.
+    QWidget* parent = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (reinterpret_cast<WindowId>(w) == owner)
+            parent = w;
+    QMenu menu(parent);
     FillMenu(&menu, model.Items(), callback);
     if (callback)
         QObject::connect(&menu, &QMenu::aboutToShow, &menu,
