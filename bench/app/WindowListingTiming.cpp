@@ -8,11 +8,12 @@
 //       click in the tree), from the click to the last line in the pane
 //
 // Prints, in milliseconds, the mean and standard deviation of the time to the last line
-// and the longest time the window did not answer meanwhile (its event loop stalled), and
-// the pane's line count.
+// and of the longest time the window did not answer meanwhile (its event loop stalled),
+// the pane's line count, and how long putting the finished lines into the pane takes.
 
 #include "BranchWorker.h"
 #include "FolderListingWorker.h"
+#include "PaneJobs.h"
 #include "TForm1.h"
 #include "TForm3.h"
 
@@ -182,6 +183,17 @@ int main(int argc, char** argv) {
     std::printf("%s %s:", args[0].c_str(), folder.c_str());
     report(" to the last line", totals);
     report(", longest stall", stalls);
-    std::printf(" (%d runs), %d lines in the pane\n", runs, w.RichEdit1->lineCount());
+    std::printf(" (%d runs), %d lines in the pane", runs, w.RichEdit1->lineCount());
+    // Of that, putting the finished lines into the pane (on the window's thread).
+    const std::string text = PaneJobs::PaneText(*w.RichEdit1);
+    std::vector<double> loads;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        PaneJobs::ReplacePaneText(*w.RichEdit1, text);
+        loads.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    report(", of which loading the pane", loads);
+    std::printf("\n");
     return 0;
 }
