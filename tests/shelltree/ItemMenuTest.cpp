@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -120,6 +122,39 @@ TEST_F(ItemMenuTest, ShellMenuSelectsTheNodeWhileOpenAndRestoresTheSelection) {
     choose = "open";
     RightClick(*t, QPoint(row.left() + 20, row.center().y()));
     EXPECT_EQ(launched, (Strings{"xdg-open " + path("data/b")}));
+}
+
+TEST_F(ItemMenuTest, TheMenuShownIsAQtMenuWithTheCommands) {
+    tree.file("data/a.txt");
+    auto t = FolderTree("data", {TF_FOLDERS, TF_NONFOLDERS});
+    t->show();
+    TShellnode* a = Child(t->RootNode(), "a.txt");
+    ASSERT_NE(a, nullptr);
+    ItemProp::SetMenuTracker(nullptr);
+    QStringList texts;
+    bool boldOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            texts << action->text();
+            if (action->text() == "&Open")
+                boldOpen = action->font().bold();
+        }
+        for (QAction* action : menu->actions())
+            if (action->text() == "&Copy Path")
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const LPCITEMIDLIST item = a->FNodeInfo.RelativePidl;
+    EXPECT_TRUE(ItemProp::ShowItemMenu(a->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
+                                       t->mapToGlobal(QPoint(5, 5)), 1));
+    EXPECT_EQ(texts.first(), "&Open");
+    EXPECT_TRUE(texts.contains("Move to &Trash"));
+    EXPECT_TRUE(boldOpen) << "the default command stands out";
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), path("data/a.txt"));
 }
 
 TEST_F(ItemMenuTest, RenameFromTheMenuEditsTheCaption) {
