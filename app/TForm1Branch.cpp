@@ -245,7 +245,7 @@ void TForm1::DB6aClick(QObject*) {
     RichEdit1->setFirstLineIndent(indent);
     if (!ConfirmLongListing())
         return;
-    // The header lines take their places in list order: the path line, then the date line.
+    // The header lines take their places in list order, ahead of every file line.
     StartBranchListing(BranchCommand::All, root, true, ZeitPfad->isChecked());
 }
 
