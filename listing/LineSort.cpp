@@ -121,9 +121,7 @@ struct Context {
 
     // Other lines: the order's collator on their UTF-16 forms, then the bytes. The lines
     // are decoded into buffers of the thread, as QString::fromUtf8 decodes them, so no
-    // comparison allocates. Under the C locale the collator compares case-folded UTF-16
-    // code units; that is done here directly, because the collator's C path makes
-    // threads wait for each other.
+    // comparison allocates.
     bool slowLess(const Entry& a, const Entry& b) const {
         // The prefixes decide where both are known at the first character that differs:
         // a fast line's zero is its end, a slow line's zero is a character not known yet.
@@ -138,14 +136,12 @@ struct Context {
         const std::string_view va = view(a), vb = view(b);
         thread_local Utf16Buffer bufA, bufB;
         const QStringView qa = bufA.decode(va, sort), qb = bufB.decode(vb, sort);
-        const int r =
-            cLocale ? qa.compare(qb, Qt::CaseInsensitive) : order->collator().compare(qa, qb);
+        const int r = order->collator().compare(qa, qb);
         if (r != 0)
             return r < 0;
         return va < vb;
     }
 
-    bool cLocale = false;
     uint64_t sort = ++sortCount;
 };
 
@@ -260,7 +256,6 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
         throw std::length_error("text too large to sort");
     const Weights weights = WeightsOf(order);
     Context ctx{text, &weights, &order};
-    ctx.cLocale = order.collator().locale().language() == QLocale::C;
     auto fastLess = [&ctx](const Entry& a, const Entry& b) { return ctx.fastLess(a, b); };
     auto slowLess = [&ctx](const Entry& a, const Entry& b) { return ctx.slowLess(a, b); };
 

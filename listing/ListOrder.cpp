@@ -13,7 +13,19 @@ const ListOrder& ListOrder::instance() {
     return order;
 }
 
-ListOrder::ListOrder(const QLocale& locale) : collator_(locale) {
+namespace {
+
+// The C and POSIX locales name no collation. List order then follows the Unicode default
+// order (blanks and punctuation, symbols, digits, letters), the order a sorted list of the
+// desktop keeps, rather than the order of the character codes.
+QLocale collationLocale(const QLocale& locale) {
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : locale;
+}
+
+} // namespace
+
+ListOrder::ListOrder(const QLocale& locale) : collator_(collationLocale(locale)) {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
     // Rank the printable ASCII characters with the collator; characters that compare
     // equal (a letter and its capital) share a rank.

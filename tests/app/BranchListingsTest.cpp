@@ -198,12 +198,10 @@ void BranchListingsTest::detailsAndHeaderOrder() {
     QVERIFY(listed(*w, &TForm1::DB6aClick));
     const QStringList lines = paneLines(*w);
     QCOMPARE(lines.size(), 8);
-    // List order of whole lines: the two header lines (ten blanks) first, then the files by
-    // path. Which header line leads is the locale's ("<" before digits in most; not in C).
-    const QStringList headers = {lines[0], lines[1]};
-    QVERIFY(headers.contains(pathLine(data_)));
-    QVERIFY2(dateLine.match(lines[0]).hasMatch() || dateLine.match(lines[1]).hasMatch(),
-             qPrintable(headers.join('|')));
+    // List order of whole lines: the two header lines (ten blanks) first, the path line
+    // ("<") before the date line (a digit), then the files by path.
+    QCOMPARE(lines[0], pathLine(data_));
+    QVERIFY2(dateLine.match(lines[1]).hasMatch(), qPrintable(lines[1]));
     const QString d = QString::fromStdString(data_);
     QStringList paths;
     for (const QString& l : lines.mid(2))

@@ -128,6 +128,12 @@ TEST(ListOrder, CaseInsensitiveWholeStrings) {
     EXPECT_EQ(v[4], "b");
     EXPECT_EQ(v[5], "B.txt");
     EXPECT_EQ(v[6], "c.txt");
+
+    // Punctuation before digits before letters, in every locale (C included): the path
+    // line of a sorted listing stands before its date line.
+    EXPECT_LT(order.compare("          </data>", "          03.02.2003 07:05:08"), 0);
+    EXPECT_LT(order.compare("_x", "1"), 0);
+    EXPECT_LT(order.compare("1", "a"), 0);
 }
 
 // The ASCII fast path must agree with the collator it was read from, in every locale.
@@ -135,8 +141,7 @@ TEST(ListOrder, FastPathAgreesWithCollator) {
     for (const char* name : {"C", "en_US", "de_DE"}) {
         const QLocale locale(QString::fromLatin1(name));
         ListOrder order(locale);
-        QCollator collator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const QCollator& collator = order.collator();
         std::mt19937 rng(42);
         const std::string alphabet = " !#$%&'()+,-.0123456789;=@ABCXYZ[]^_`abcxyz{}~";
         for (int i = 0; i < 3000; ++i) {
