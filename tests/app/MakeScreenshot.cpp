@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: listavo_screenshot FILE.png\n");
         return 2;
     }
-    QApplication app(argc, argv);
+    // The file name is not handed on: a first argument would start the window in English.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     EnsureIconTheme();
 
     TempTree demo;
