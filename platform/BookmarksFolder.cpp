@@ -92,31 +92,7 @@ HRESULT BookmarksFolder::ParseDisplayName(WindowId, const std::string& name, uin
             best = &d;
     if (!best)
         return HResultFromErrno(ENOENT);
-    ScopedPidl bookmark(EncodeItem(&TaskAllocator::instance(), *best));
-    if (!bookmark)
-        return E_OUTOFMEMORY;
-    HRESULT hr = S_OK;
-    if (path == best->name) {
-        *list = bookmark.release();
-    } else {
-        ScopedPidl rest;
-        auto folder = MakeCom<FileSystemFolder>(contextPtr(), best->name);
-        hr = folder->parseRelative(PathRemainder(path, best->name), &rest.out());
-        if (SUCCEEDED(hr)) {
-            *list = CombinePidls(&TaskAllocator::instance(), bookmark.get(), rest.get());
-            if (!*list)
-                hr = E_OUTOFMEMORY;
-        }
-    }
-    if (SUCCEEDED(hr))
-        hr = parsedAttributes(*list, attributes);
-    if (FAILED(hr)) {
-        FreePidl(&TaskAllocator::instance(), *list);
-        return hr;
-    }
-    if (eaten)
-        *eaten = static_cast<uint32_t>(name.size());
-    return S_OK;
+    return parseBelowItem(*best, best->name, path, name.size(), eaten, list, attributes);
 }
 
 HRESULT BookmarksFolder::bindChild(const ItemData& item, ComPtr<NamespaceFolder>& out) {

@@ -74,31 +74,8 @@ HRESULT ComputerFolder::ParseDisplayName(WindowId, const std::string& name, uint
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0)
         return HResultFromErrno(errno);
-    ScopedPidl volume(EncodeItem(&TaskAllocator::instance(), VolumeItem(*best)));
-    if (!volume)
-        return E_OUTOFMEMORY;
-    HRESULT hr = S_OK;
-    if (path == best->mountPoint) {
-        *list = volume.release();
-    } else {
-        ScopedPidl rest;
-        auto root = MakeCom<FileSystemFolder>(contextPtr(), best->mountPoint);
-        hr = root->parseRelative(PathRemainder(path, best->mountPoint), &rest.out());
-        if (SUCCEEDED(hr)) {
-            *list = CombinePidls(&TaskAllocator::instance(), volume.get(), rest.get());
-            if (!*list)
-                hr = E_OUTOFMEMORY;
-        }
-    }
-    if (SUCCEEDED(hr))
-        hr = parsedAttributes(*list, attributes);
-    if (FAILED(hr)) {
-        FreePidl(&TaskAllocator::instance(), *list);
-        return hr;
-    }
-    if (eaten)
-        *eaten = static_cast<uint32_t>(name.size());
-    return S_OK;
+    return parseBelowItem(VolumeItem(*best), best->mountPoint, path, name.size(), eaten, list,
+                          attributes);
 }
 
 HRESULT ComputerFolder::bindChild(const ItemData& item, ComPtr<NamespaceFolder>& out) {

@@ -13,7 +13,7 @@ namespace listavo {
 struct MountEntry {
     uint32_t major = 0;
     uint32_t minor = 0;
-    std::string root;       // the part of the file system mounted ("/" for all of it)
+    std::string root;       // the subtree of the file system mounted ("/" for all of it)
     std::string mountPoint; // where it is mounted, escapes decoded
     std::string fsType;
     std::string source;

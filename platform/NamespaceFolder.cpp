@@ -1,5 +1,6 @@
 #include "NamespaceFolder.h"
 
+#include "FileSystemFolder.h"
 #include "FolderSearch.h"
 #include "ItemContextMenu.h"
 #include "ListOrder.h"
@@ -432,6 +433,36 @@ HRESULT NamespaceFolder::parsedAttributes(LPCITEMIDLIST list, uint32_t* attribut
         return S_OK;
     }
     return GetAttributesOf(1, &list, attributes);
+}
+
+HRESULT NamespaceFolder::parseBelowItem(const ItemData& item, const std::string& base,
+                                        const std::string& path, size_t nameSize, uint32_t* eaten,
+                                        LPITEMIDLIST* list, uint32_t* attributes) {
+    ScopedPidl head(EncodeItem(&TaskAllocator::instance(), item));
+    if (!head)
+        return E_OUTOFMEMORY;
+    HRESULT hr = S_OK;
+    if (path == base) {
+        *list = head.release();
+    } else {
+        ScopedPidl rest;
+        auto folder = MakeCom<FileSystemFolder>(contextPtr(), base);
+        hr = folder->parseRelative(PathRemainder(path, base), &rest.out());
+        if (SUCCEEDED(hr)) {
+            *list = CombinePidls(&TaskAllocator::instance(), head.get(), rest.get());
+            if (!*list)
+                hr = E_OUTOFMEMORY;
+        }
+    }
+    if (SUCCEEDED(hr))
+        hr = parsedAttributes(*list, attributes);
+    if (FAILED(hr)) {
+        FreePidl(&TaskAllocator::instance(), *list);
+        return hr;
+    }
+    if (eaten)
+        *eaten = static_cast<uint32_t>(nameSize);
+    return S_OK;
 }
 
 } // namespace listavo

@@ -60,6 +60,12 @@ public:
 protected:
     // Answers `attributes` (when given and not 0) for the list just parsed.
     HRESULT parsedAttributes(LPCITEMIDLIST list, uint32_t* attributes);
+    // Parses `path` as the item `item`, whose folder on disk is `base`, or as a path below
+    // it: the item's list followed by the list of the rest. For the virtual folders whose
+    // items are file-system folders (volumes, bookmarks). `eaten` gets `nameSize`.
+    HRESULT parseBelowItem(const ItemData& item, const std::string& base, const std::string& path,
+                           size_t nameSize, uint32_t* eaten, LPITEMIDLIST* list,
+                           uint32_t* attributes);
 
 private:
     std::shared_ptr<const ShellContext> context_;

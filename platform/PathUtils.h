@@ -34,7 +34,7 @@ std::vector<std::string> SplitPath(std::string_view path);
 // Whether `path` is `prefix` or lies below it (whole components; both without trailing "/"
 // except the root).
 bool PathIsBelow(std::string_view path, std::string_view prefix);
-// The part of `path` after `prefix` (which PathIsBelow), without a leading "/".
+// What follows `prefix` in `path` (which PathIsBelow), without a leading "/".
 std::string PathRemainder(std::string_view path, std::string_view prefix);
 
 // `path` with links in its folder part resolved and "." and ".." taken out; the last
