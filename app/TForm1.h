@@ -258,6 +258,8 @@ private:
     bool SelectedBranch(std::string& root);
     // Asks whether a long listing shall run (Form3): true when the user chose OK.
     bool ConfirmLongListing();
+    // The first steps of the two long listings: branch, page indent, confirmation.
+    bool BeginLongListing(std::string& root);
     bool BranchTextsInEnglish() const;
     void StartBranchListing(listavo::BranchCommand command, const std::string& root, bool busy,
                             bool header);

@@ -221,15 +221,19 @@ void TForm1::Menu9Click(QObject*) {
     StartBranchListing(BranchCommand::Names, root, false, false);
 }
 
-void TForm1::DB6Click(QObject*) {
-    std::string root;
+bool TForm1::BeginLongListing(std::string& root) {
     if (!SelectedBranch(root))
-        return;
+        return false;
     int indent = 0;
     if (!PageIndent(indent))
-        return;
+        return false;
     RichEdit1->setFirstLineIndent(indent);
-    if (!ConfirmLongListing())
+    return ConfirmLongListing();
+}
+
+void TForm1::DB6Click(QObject*) {
+    std::string root;
+    if (!BeginLongListing(root))
         return;
     // The header goes on top: the date line, then the path line.
     StartBranchListing(BranchCommand::Names, root, true, ZeitPfad->isChecked());
@@ -237,13 +241,7 @@ void TForm1::DB6Click(QObject*) {
 
 void TForm1::DB6aClick(QObject*) {
     std::string root;
-    if (!SelectedBranch(root))
-        return;
-    int indent = 0;
-    if (!PageIndent(indent))
-        return;
-    RichEdit1->setFirstLineIndent(indent);
-    if (!ConfirmLongListing())
+    if (!BeginLongListing(root))
         return;
     // The header lines take their places in list order, ahead of every file line.
     StartBranchListing(BranchCommand::All, root, true, ZeitPfad->isChecked());
