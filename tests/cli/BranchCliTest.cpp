@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -17,34 +18,14 @@ extern char** environ;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = CliResult;
 
 std::string quote(const std::string& s) {
-    return "'" + s + "'";
+    return ShellQuote(s);
 }
 
-// Runs a shell command line around listavo-cli; captures stdout and stderr apart.
 Result shell(const std::string& line) {
-    TempTree scratch;
-    const std::string errFile = scratch.path("stderr");
-    Result r;
-    FILE* p = ::popen((line + " 2>" + errFile).c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* e = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0)
-            r.err.append(buf.data(), n);
-        std::fclose(e);
-    }
-    return r;
+    return RunShell(line);
 }
 
 Result run(const std::string& args) {

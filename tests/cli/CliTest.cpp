@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -9,31 +10,11 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = CliResult;
 
-// Runs listavo-cli with a shell command line; captures stdout and stderr apart.
+// Runs listavo-cli with a shell command line.
 Result run(const std::string& args) {
-    TempTree scratch;
-    const std::string errFile = scratch.path("stderr");
-    const std::string cmd = std::string(LISTAVO_CLI) + " " + args + " 2>" + errFile;
-    Result r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* e = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0)
-            r.err.append(buf.data(), n);
-        std::fclose(e);
-    }
-    return r;
+    return RunShell(std::string(LISTAVO_CLI) + " " + args);
 }
 
 std::string quote(const std::string& s) {
