@@ -153,15 +153,7 @@ HRESULT DesktopFolder::ParseDisplayName(WindowId owner, const std::string& name,
         if (!*list)
             hr = E_OUTOFMEMORY;
     }
-    if (SUCCEEDED(hr))
-        hr = parsedAttributes(*list, attributes);
-    if (FAILED(hr)) {
-        FreePidl(&TaskAllocator::instance(), *list);
-        return hr;
-    }
-    if (eaten)
-        *eaten = static_cast<uint32_t>(name.size());
-    return S_OK;
+    return finishParse(hr, list, attributes, eaten, name.size());
 }
 
 HRESULT DesktopFolder::bindChild(const ItemData& item, ComPtr<NamespaceFolder>& out) {

@@ -236,15 +236,7 @@ HRESULT FileSystemFolder::ParseDisplayName(WindowId, const std::string& name, ui
         relative = PathRemainder(path, path_);
     }
     HRESULT hr = parseRelative(relative, list);
-    if (SUCCEEDED(hr))
-        hr = parsedAttributes(*list, attributes);
-    if (FAILED(hr)) {
-        FreePidl(&TaskAllocator::instance(), *list);
-        return hr;
-    }
-    if (eaten)
-        *eaten = static_cast<uint32_t>(name.size());
-    return S_OK;
+    return finishParse(hr, list, attributes, eaten, name.size());
 }
 
 HRESULT FileSystemFolder::renameChild(WindowId, const ItemData& item, const std::string& name,

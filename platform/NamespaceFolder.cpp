@@ -435,6 +435,19 @@ HRESULT NamespaceFolder::parsedAttributes(LPCITEMIDLIST list, uint32_t* attribut
     return GetAttributesOf(1, &list, attributes);
 }
 
+HRESULT NamespaceFolder::finishParse(HRESULT hr, LPITEMIDLIST* list, uint32_t* attributes,
+                                     uint32_t* eaten, size_t nameSize) {
+    if (SUCCEEDED(hr))
+        hr = parsedAttributes(*list, attributes);
+    if (FAILED(hr)) {
+        FreePidl(&TaskAllocator::instance(), *list);
+        return hr;
+    }
+    if (eaten)
+        *eaten = static_cast<uint32_t>(nameSize);
+    return S_OK;
+}
+
 HRESULT NamespaceFolder::parseBelowItem(const ItemData& item, const std::string& base,
                                         const std::string& path, size_t nameSize, uint32_t* eaten,
                                         LPITEMIDLIST* list, uint32_t* attributes) {
@@ -454,15 +467,7 @@ HRESULT NamespaceFolder::parseBelowItem(const ItemData& item, const std::string&
                 hr = E_OUTOFMEMORY;
         }
     }
-    if (SUCCEEDED(hr))
-        hr = parsedAttributes(*list, attributes);
-    if (FAILED(hr)) {
-        FreePidl(&TaskAllocator::instance(), *list);
-        return hr;
-    }
-    if (eaten)
-        *eaten = static_cast<uint32_t>(nameSize);
-    return S_OK;
+    return finishParse(hr, list, attributes, eaten, nameSize);
 }
 
 } // namespace listavo

@@ -60,6 +60,10 @@ public:
 protected:
     // Answers `attributes` (when given and not 0) for the list just parsed.
     HRESULT parsedAttributes(LPCITEMIDLIST list, uint32_t* attributes);
+    // Ends a parse that gave `hr`: the attributes of the parsed list and `eaten`, or the
+    // list freed on failure.
+    HRESULT finishParse(HRESULT hr, LPITEMIDLIST* list, uint32_t* attributes, uint32_t* eaten,
+                        size_t nameSize);
     // Parses `path` as the item `item`, whose folder on disk is `base`, or as a path below
     // it: the item's list followed by the list of the rest. For the virtual folders whose
     // items are file-system folders (volumes, bookmarks). `eaten` gets `nameSize`.
