@@ -64,17 +64,14 @@ bool FileList::setFolder(const std::string& folder, std::string* error) {
     if (canonical == folder_)
         return true;
     bool readable = false;
-    auto entries = FindEntries(canonical, "*.*", SearchFilter::Files, &readable);
+    auto names = FindFileNames(canonical, &readable);
     if (!readable) {
         if (error)
             *error = canonical + ": " + std::strerror(errno);
         return false;
     }
     folder_ = canonical;
-    names_.clear();
-    names_.reserve(entries.size());
-    for (auto& e : entries)
-        names_.push_back(std::move(e.name));
+    names_ = std::move(names);
     return true;
 }
 

@@ -211,6 +211,36 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
     return out;
 }
 
+std::vector<std::string> FindFileNames(const std::string& folder, bool* readable) {
+    std::vector<std::string> names;
+    const int fd = OpenFolder(folder);
+    if (readable)
+        *readable = fd >= 0;
+    if (fd < 0)
+        return names;
+    alignas(8) static thread_local char buf[256 * 1024];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        for (long off = 0; off < n;) {
+            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + off);
+            off += d->d_reclen;
+            const std::string_view name(d->d_name);
+            if (name == "." || name == ".." || d->d_type == DT_DIR)
+                continue;
+            struct stat st;
+            if (d->d_type == DT_UNKNOWN &&
+                (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)))
+                continue;
+            names.emplace_back(name);
+        }
+    }
+    ::close(fd);
+    std::sort(names.begin(), names.end(), ListOrder::instance().lessFunction());
+    return names;
+}
+
 std::vector<FolderEntry> FindEntries(const std::string& folder, std::string_view pattern,
                                      SearchFilter filter, bool* readable) {
     const int fd = OpenFolder(folder);

@@ -37,6 +37,11 @@ std::vector<FolderEntry> FindEntries(const std::string& folder, std::string_view
 std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, bool isFsRoot,
                                        std::string_view pattern, SearchFilter filter);
 
+// The names of a folder's files (every entry that is not a folder), in list order. Reads
+// the entry types the folder gives, so most entries need no look-up. A folder that cannot
+// be read yields nothing (and *readable = false).
+std::vector<std::string> FindFileNames(const std::string& folder, bool* readable = nullptr);
+
 // Looks one entry of an open folder up by name. False when it no longer exists.
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out);
 

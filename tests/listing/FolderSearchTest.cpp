@@ -50,6 +50,7 @@ TEST(FolderSearch, FiltersOrderAndAttributes) {
               (Names{".", "..", ".git", ".hidden", "A.doc", "b.txt", "fifo", "link", "ro", "Sub"}));
     EXPECT_EQ(names(FindEntries(t.root(), "*.*", SearchFilter::Files)),
               (Names{".hidden", "A.doc", "b.txt", "fifo", "link", "ro"}));
+    EXPECT_EQ(FindFileNames(t.root()), (Names{".hidden", "A.doc", "b.txt", "fifo", "link", "ro"}));
     EXPECT_EQ(names(FindEntries(t.root(), "*.*", SearchFilter::FoldersAndPlain)),
               (Names{".", "A.doc", "b.txt", "link", "ro", "Sub"}));
     EXPECT_EQ(names(FindEntries(t.root(), "*.TXT", SearchFilter::Files)), (Names{"b.txt"}));
