@@ -781,13 +781,17 @@ bool Engine::writeSorted() {
     Node* root = &rootPool_.front();
     if (!waitDone(root))
         return false;
-    if (root->decomposable) {
-        if (root->entered)
+    // A folder is walked line by line where it can be; else its branch is sorted whole.
+    auto enter = [&](Node* n) {
+        if (!n->decomposable)
+            return writeSubtreeSorted(n);
+        if (n->entered)
             ++foldersRead_;
-        frames.push_back({root, 0});
-    } else if (!writeSubtreeSorted(root)) {
+        frames.push_back({n, 0});
+        return true;
+    };
+    if (!enter(root))
         return false;
-    }
     while (!frames.empty()) {
         Node* n = frames.back().node;
         const size_t i = frames.back().next;
@@ -805,13 +809,8 @@ bool Engine::writeSorted() {
         Node* c = n->children[size_t(-1 - item)];
         if (!waitDone(c))
             return false;
-        if (c->decomposable) {
-            if (c->entered)
-                ++foldersRead_;
-            frames.push_back({c, 0});
-        } else if (!writeSubtreeSorted(c)) {
+        if (!enter(c))
             return false;
-        }
     }
     while (pendingNext_ < pendingSorted_.size())
         emit(pendingSorted_[pendingNext_++] + '\n', 1);

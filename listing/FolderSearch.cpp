@@ -60,6 +60,24 @@ template <typename T> bool wildcardMatch(const T* n, size_t nl, const T* p, size
     return pi == pl;
 }
 
+// Calls f(name, d_type) for every entry of an open folder but "." and "..", reading with
+// getdents64 into one large buffer of the thread.
+template <typename F> void ForEachDirent(int fd, F&& f) {
+    alignas(8) static thread_local char buf[256 * 1024];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        for (long off = 0; off < n;) {
+            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + off);
+            off += d->d_reclen;
+            const std::string_view name(d->d_name);
+            if (name != "." && name != "..")
+                f(name, d->d_type);
+        }
+    }
+}
+
 } // namespace
 
 uint32_t AttributesOf(std::string_view name, const struct stat& st) {
@@ -158,28 +176,17 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
     const int fd = ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return dots;
-    alignas(8) static thread_local char buf[256 * 1024];
-    for (;;) {
-        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        for (long off = 0; off < n;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + off);
-            off += d->d_reclen;
-            const std::string_view name(d->d_name);
-            if (name == "." || name == "..")
-                continue;
-            if (filter == SearchFilter::Files && d->d_type == DT_DIR)
-                continue;
-            if (filter == SearchFilter::FoldersAndPlain && name[0] == '.')
-                continue;
-            if (!MatchesPattern(name, pattern))
-                continue;
-            FolderEntry e;
-            e.name.assign(name);
-            out.push_back(std::move(e));
-        }
-    }
+    ForEachDirent(fd, [&](std::string_view name, unsigned char type) {
+        if (filter == SearchFilter::Files && type == DT_DIR)
+            return;
+        if (filter == SearchFilter::FoldersAndPlain && name[0] == '.')
+            return;
+        if (!MatchesPattern(name, pattern))
+            return;
+        FolderEntry e;
+        e.name.assign(name);
+        out.push_back(std::move(e));
+    });
     ::close(fd);
 
     // Look up each entry; an entry that vanished in between is left out.
@@ -218,24 +225,14 @@ std::vector<std::string> FindFileNames(const std::string& folder, bool* readable
         *readable = fd >= 0;
     if (fd < 0)
         return names;
-    alignas(8) static thread_local char buf[256 * 1024];
-    for (;;) {
-        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        for (long off = 0; off < n;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + off);
-            off += d->d_reclen;
-            const std::string_view name(d->d_name);
-            if (name == "." || name == ".." || d->d_type == DT_DIR)
-                continue;
-            struct stat st;
-            if (d->d_type == DT_UNKNOWN &&
-                (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)))
-                continue;
-            names.emplace_back(name);
-        }
-    }
+    ForEachDirent(fd, [&](std::string_view name, unsigned char type) {
+        struct stat st;
+        if (type == DT_DIR || (type == DT_UNKNOWN && (::fstatat(fd, std::string(name).c_str(), &st,
+                                                                AT_SYMLINK_NOFOLLOW) != 0 ||
+                                                      S_ISDIR(st.st_mode))))
+            return;
+        names.emplace_back(name);
+    });
     ::close(fd);
     std::sort(names.begin(), names.end(), ListOrder::instance().lessFunction());
     return names;
