@@ -65,6 +65,7 @@ std::string BookmarksFolder::ownName(uint32_t flags) const {
 }
 
 HRESULT BookmarksFolder::EnumObjects(WindowId, uint32_t flags, ComPtr<IEnumIDList>& out) {
+    noteEnumeration(flags);
     std::vector<ItemData> list;
     if (flags & SHCONTF_FOLDERS)
         for (auto& d : items()) {
@@ -115,7 +116,7 @@ HRESULT BookmarksFolder::childAttributes(const ItemData& item, uint32_t requeste
     if ((requested & SFGAO_VALIDATE) && (static_cast<uint64_t>(st.st_dev) != item.dev ||
                                          static_cast<uint64_t>(st.st_ino) != item.ino))
         return HResultFromErrno(ENOENT);
-    out = FolderPathAttributes(context().env, item.name, requested);
+    out = FolderPathAttributes(context().env, item.name, requested, hiddenCounted());
     return S_OK;
 }
 

@@ -40,6 +40,7 @@ std::string ComputerFolder::ownName(uint32_t flags) const {
 }
 
 HRESULT ComputerFolder::EnumObjects(WindowId, uint32_t flags, ComPtr<IEnumIDList>& out) {
+    noteEnumeration(flags);
     std::vector<ItemData> items;
     if (flags & SHCONTF_FOLDERS) {
         for (const auto& v : volumes()) {
@@ -106,7 +107,8 @@ HRESULT ComputerFolder::childAttributes(const ItemData& item, uint32_t requested
     // A network volume is not read for its expand button: the server may be slow or gone.
     out = FolderPathAttributes(context().env, item.name,
                                network ? requested & ~static_cast<uint32_t>(SFGAO_HASSUBFOLDER)
-                                       : requested);
+                                       : requested,
+                               hiddenCounted());
     if (network)
         out |= SFGAO_HASSUBFOLDER;
     if (item.name == "/")

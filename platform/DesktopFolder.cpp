@@ -4,6 +4,7 @@
 #include "ComputerFolder.h"
 #include "FileSystemEntries.h"
 #include "ItemListEnumerator.h"
+#include "NamespaceTexts.h"
 #include "PathUtils.h"
 #include "TrashFolder.h"
 
@@ -69,7 +70,7 @@ std::string DesktopFolder::ownPath() const {
 
 std::string DesktopFolder::ownName(uint32_t flags) const {
     if (!(flags & SHGDN_FORPARSING))
-        return "Desktop";
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Desktop"));
     const std::string path = ownPath();
     return path.empty() ? std::string(kDesktopScheme) : path;
 }
@@ -88,6 +89,7 @@ bool DesktopFolder::accepts(const ItemData& item) const {
 }
 
 HRESULT DesktopFolder::EnumObjects(WindowId owner, uint32_t flags, ComPtr<IEnumIDList>& out) {
+    noteEnumeration(flags);
     std::vector<ItemData> items;
     if (flags & SHCONTF_FOLDERS) {
         ItemData home;
@@ -205,8 +207,8 @@ HRESULT DesktopFolder::childAttributes(const ItemData& item, uint32_t requested,
             return HResultFromErrno(ENOENT);
         if ((requested & SFGAO_VALIDATE) && (now.dev != item.dev || now.ino != item.ino))
             return HResultFromErrno(ENOENT);
-        out =
-            FolderPathAttributes(env, env.home, requested) & ~static_cast<uint32_t>(SFGAO_GHOSTED);
+        out = FolderPathAttributes(env, env.home, requested, hiddenCounted()) &
+              ~static_cast<uint32_t>(SFGAO_GHOSTED);
         return S_OK;
     }
     case ItemKind::Computer:

@@ -67,7 +67,7 @@ bool MayWrite(const struct stat& st) {
     return st.st_mode & S_IWOTH;
 }
 
-bool HasSubfolder(int dirfd, const std::string& name) {
+bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted) {
     const int fd =
         ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -83,7 +83,7 @@ bool HasSubfolder(int dirfd, const std::string& name) {
         if (!e)
             break;
         const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+        if (n[0] == '.' && (!hiddenCounted || n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
         if (e->d_type == DT_DIR) {
             found = true;
@@ -114,7 +114,7 @@ std::set<std::string> ReadUserShares(const std::string& sharesDir) {
 }
 
 uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& path,
-                              uint32_t requested) {
+                              uint32_t requested, bool hiddenCounted) {
     uint32_t a = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASPROPSHEET |
                  SFGAO_CANCOPY | SFGAO_CANLINK;
     const std::string_view last = LastComponent(path);
@@ -123,7 +123,7 @@ uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& pa
     if ((requested & SFGAO_DROPTARGET) &&
         ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
         a |= SFGAO_DROPTARGET;
-    if ((requested & SFGAO_HASSUBFOLDER) && HasSubfolder(AT_FDCWD, path))
+    if ((requested & SFGAO_HASSUBFOLDER) && HasSubfolder(AT_FDCWD, path, hiddenCounted))
         a |= SFGAO_HASSUBFOLDER;
     if ((requested & SFGAO_SHARE) &&
         ReadUserShares(env.userShares).count(TrimTrailingSlashes(path)))
@@ -175,8 +175,8 @@ bool DirSnapshot::isShared(const std::string& path) {
     return shares_.count(path) > 0;
 }
 
-uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
-                                 uint32_t requested) {
+uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st, uint32_t requested,
+                                 bool hiddenCounted) {
     if (!infoRead_)
         readFolderInfo();
     uint32_t a = SFGAO_FILESYSTEM | SFGAO_HASPROPSHEET | SFGAO_CANCOPY | SFGAO_CANLINK;
@@ -194,7 +194,7 @@ uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
         a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
     if (folder && !readOnlyFs_ && MayWrite(st))
         a |= SFGAO_DROPTARGET;
-    if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name))
+    if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name, hiddenCounted))
         a |= SFGAO_HASSUBFOLDER;
     if (folder && (requested & SFGAO_SHARE) && isShared(JoinPath(path_, name)))
         a |= SFGAO_SHARE;

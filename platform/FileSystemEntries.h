@@ -35,8 +35,10 @@ public:
     // Remembers the status of the entry just handed out.
     void remember(const std::string& name, const struct stat& st);
 
-    // The SFGAO bits of an entry, out of `requested`.
-    uint32_t attributes(const std::string& name, const struct stat& st, uint32_t requested);
+    // The SFGAO bits of an entry, out of `requested`; hidden folders count for the
+    // has-subfolder bit with `hiddenCounted`.
+    uint32_t attributes(const std::string& name, const struct stat& st, uint32_t requested,
+                        bool hiddenCounted);
 
 private:
     void readFolderInfo();
@@ -57,9 +59,10 @@ private:
     std::set<std::string> shares_;
 };
 
-// Whether the folder `name` in `dirfd` holds at least one folder; reads its entries only up
-// to the first folder.
-bool HasSubfolder(int dirfd, const std::string& name);
+// Whether the folder `name` in `dirfd` holds at least one folder, a hidden one (its name
+// begins with ".") only with `hiddenCounted`; reads its entries only up to the first folder
+// that counts.
+bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted);
 
 // Whether the process may write to a file with status `st`, by its mode bits.
 bool MayWrite(const struct stat& st);
@@ -68,8 +71,9 @@ bool MayWrite(const struct stat& st);
 std::set<std::string> ReadUserShares(const std::string& sharesDir);
 
 // Attributes of a folder given by path (home, a volume, a bookmark): folder, file system,
-// has-subfolder, share, drop target, ghosted, as requested.
+// has-subfolder (hidden folders counting with `hiddenCounted`), share, drop target, ghosted,
+// as requested.
 uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& path,
-                              uint32_t requested);
+                              uint32_t requested, bool hiddenCounted);
 
 } // namespace listavo

@@ -131,6 +131,7 @@ void FileSystemFolder::setLiveSnapshot(const std::shared_ptr<DirSnapshot>& snaps
 }
 
 HRESULT FileSystemFolder::EnumObjects(WindowId, uint32_t flags, ComPtr<IEnumIDList>& out) {
+    noteEnumeration(flags);
     out = MakeCom<FileSystemEnumerator>(ComPtr<FileSystemFolder>(this), flags);
     return S_OK;
 }
@@ -163,7 +164,7 @@ HRESULT FileSystemFolder::childAttributes(const ItemData& item, uint32_t request
     if ((requested & SFGAO_VALIDATE) && (static_cast<uint64_t>(st.st_dev) != item.dev ||
                                          static_cast<uint64_t>(st.st_ino) != item.ino))
         return HResultFromErrno(ENOENT);
-    out = snap->attributes(item.name, st, requested);
+    out = snap->attributes(item.name, st, requested, hiddenCounted());
     return S_OK;
 }
 

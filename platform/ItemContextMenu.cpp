@@ -1,6 +1,7 @@
 #include "ItemContextMenu.h"
 
 #include "FolderSearch.h"
+#include "NamespaceTexts.h"
 #include "PathUtils.h"
 
 #include <cerrno>
@@ -20,16 +21,20 @@ struct CommandInfo {
     int group; // separators stand between groups
 };
 
+// Captions and help texts are translated when a menu is filled or asked for them.
+#define TR(text) QT_TRANSLATE_NOOP("Namespace", text)
 constexpr CommandInfo kCommands[ItemContextMenu::CommandCount] = {
-    {kVerbOpen, "&Open", "Opens the item with its default program", "document-open", 0},
-    {kVerbOpenContaining, "Open &Containing Folder", "Opens the folder that holds the item",
+    {kVerbOpen, TR("&Open"), TR("Opens the item with its default program"), "document-open", 0},
+    {kVerbOpenContaining, TR("Open &Containing Folder"), TR("Opens the folder that holds the item"),
      "folder-open", 0},
-    {kVerbCopy, "&Copy Path", "Copies the item's path to the clipboard", "edit-copy", 1},
-    {kVerbRename, "Rena&me", "Gives the item a new name", "edit-rename", 2},
-    {kVerbNewFolder, "&New Folder", "Makes a new folder in this folder", "folder-new", 2},
-    {kVerbDelete, "Move to &Trash", "Moves the items to the trash", "user-trash", 2},
-    {kVerbProperties, "P&roperties", "Shows the item's properties", "document-properties", 3},
+    {kVerbCopy, TR("&Copy Path"), TR("Copies the item's path to the clipboard"), "edit-copy", 1},
+    {kVerbRename, TR("Rena&me"), TR("Gives the item a new name"), "edit-rename", 2},
+    {kVerbNewFolder, TR("&New Folder"), TR("Makes a new folder in this folder"), "folder-new", 2},
+    {kVerbDelete, TR("Move to &Trash"), TR("Moves the items to the trash"), "user-trash", 2},
+    {kVerbProperties, TR("P&roperties"), TR("Shows the item's properties"), "document-properties",
+     3},
 };
+#undef TR
 
 bool has(uint32_t attributes, uint32_t mask) {
     return (attributes & mask) == mask;
@@ -49,8 +54,13 @@ std::string CreateNewFolder(const std::string& parent) {
     if (fd < 0)
         return {};
     std::string made;
+    // The name in the language in force when the folder is made.
+    const std::string first = NamespaceText(QT_TRANSLATE_NOOP("Namespace", "New Folder"));
     for (int n = 1; n <= 1000; ++n) {
-        const std::string name = n == 1 ? "New Folder" : "New Folder (" + std::to_string(n) + ")";
+        const std::string name =
+            n == 1 ? first
+                   : NamespaceText(QT_TRANSLATE_NOOP("Namespace", "New Folder (%1)"),
+                                   {std::to_string(n)});
         if (::mkdirat(fd, name.c_str(), 0777) == 0) {
             made = JoinPath(parent, name);
             break;
@@ -133,7 +143,7 @@ HRESULT ItemContextMenu::QueryContextMenu(PopupMenu& menu, uint32_t indexMenu, u
         lastGroup = kCommands[c].group;
         MenuItem item;
         item.id = idCmdFirst + c;
-        item.text = kCommands[c].text;
+        item.text = NamespaceText(kCommands[c].text);
         item.verb = kCommands[c].verb;
         item.iconName = kCommands[c].icon;
         item.isDefault = command == CmdOpen;
@@ -151,7 +161,7 @@ HRESULT ItemContextMenu::GetCommandString(uint32_t idCmd, uint32_t type, std::st
         out = kCommands[idCmd].verb;
         return S_OK;
     case GCS_HELPTEXTA:
-        out = kCommands[idCmd].help;
+        out = NamespaceText(kCommands[idCmd].help);
         return S_OK;
     case GCS_VALIDATEA:
         return available(static_cast<Command>(idCmd)) ? S_OK : S_FALSE;

@@ -53,8 +53,8 @@ private:
     std::vector<ShellItemInfo> infos_;
 };
 
-// Makes a new folder in `parent` named "New Folder" (or "New Folder (2)", ... when taken)
-// and gives its path. Empty, with errno set, on failure.
+// Makes a new folder in `parent` named "New Folder" (or "New Folder (2)", ... when taken),
+// in the language in force, and gives its path. Empty, with errno set, on failure.
 std::string CreateNewFolder(const std::string& parent);
 
 } // namespace listavo

@@ -5,6 +5,7 @@
 #include "ItemContextMenu.h"
 #include "ListOrder.h"
 #include "MountTable.h"
+#include "NamespaceTexts.h"
 #include "PathUtils.h"
 #include "ShellImageList.h"
 
@@ -146,15 +147,15 @@ int CompareItems(uint32_t column, const ItemData& a, const ItemData& b) {
 std::string VirtualItemName(ItemKind kind) {
     switch (kind) {
     case ItemKind::Home:
-        return "Home";
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Home"));
     case ItemKind::Computer:
-        return "Computer";
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Computer"));
     case ItemKind::Trash:
-        return "Trash";
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Trash"));
     case ItemKind::Network:
-        return "Network";
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Network"));
     case ItemKind::Bookmarks:
-        return "Bookmarks";
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Bookmarks"));
     default:
         return {};
     }

@@ -58,6 +58,14 @@ public:
     virtual int childIcon(const ItemData& item, bool open) const;
 
 protected:
+    // Whether hidden folders count for an item's has-subfolder bit: as the folder's last
+    // enumeration asked (SHCONTF_INCLUDEHIDDEN), so an item shows an expand button only when
+    // an enumeration like the one that listed it would find something below it. Until the
+    // folder is enumerated they do not count, as a view without hidden items shows it.
+    // Every enumeration notes its flags.
+    bool hiddenCounted() const { return hiddenCounted_; }
+    void noteEnumeration(uint32_t flags) { hiddenCounted_ = flags & SHCONTF_INCLUDEHIDDEN; }
+
     // Answers `attributes` (when given and not 0) for the list just parsed.
     HRESULT parsedAttributes(LPCITEMIDLIST list, uint32_t* attributes);
     // Ends a parse that gave `hr`: the attributes of the parsed list and `eaten`, or the
@@ -73,6 +81,7 @@ protected:
 
 private:
     std::shared_ptr<const ShellContext> context_;
+    bool hiddenCounted_ = false;
 };
 
 // Order of two items of the same folder: virtual items in a fixed order, volumes ("/"
@@ -83,7 +92,8 @@ int CompareItems(uint32_t column, const ItemData& a, const ItemData& b);
 // The icon of an item (theme names through the shell image list).
 int ItemIconIndex(const ShellContext& context, const ItemData& item, bool open);
 
-// The display name of the virtual items (Home, Computer, Trash, Network, Bookmarks).
+// The display name of the virtual items (Home, Computer, Trash, Network, Bookmarks), in the
+// language in force now.
 std::string VirtualItemName(ItemKind kind);
 // The parsing name of a virtual item ("computer:///", ...).
 std::string VirtualItemParsingName(ItemKind kind);

@@ -35,6 +35,7 @@ std::string TrashFolder::ownName(uint32_t flags) const {
 }
 
 HRESULT TrashFolder::EnumObjects(WindowId, uint32_t flags, ComPtr<IEnumIDList>& out) {
+    noteEnumeration(flags);
     std::vector<ItemData> items;
     if (flags & SHCONTF_NONFOLDERS) {
         const int fd = OpenFolder(filesDir());

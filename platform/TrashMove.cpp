@@ -1,5 +1,7 @@
 #include "TrashMove.h"
 
+#include "NamespaceTexts.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +18,9 @@ namespace {
 bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
+
+const char* const kCannotMove =
+    QT_TRANSLATE_NOOP("Namespace", "\"%1\" cannot be moved to the trash");
 
 std::string Reason(const std::string& what, int err) {
     return what + ": " + std::strerror(err);
@@ -41,7 +46,7 @@ std::string TrashInfoPath(const std::string& path) {
 TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, long long now) {
     TrashResult r;
     if (path.empty() || path[0] != '/' || path == "/") {
-        r.error = "\"" + path + "\" cannot be moved to the trash";
+        r.error = NamespaceText(kCannotMove, {path});
         return r;
     }
     struct stat item {};
@@ -57,7 +62,10 @@ TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, lo
         MakeFolder(env.trashDir.substr(0, at));
     }
     if (!MakeFolder(files) || !MakeFolder(info)) {
-        r.error = Reason("The trash " + env.trashDir + " cannot be made", errno);
+        r.error =
+            Reason(NamespaceText(QT_TRANSLATE_NOOP("Namespace", "The trash %1 cannot be made"),
+                                 {env.trashDir}),
+                   errno);
         return r;
     }
     struct stat trash {};
@@ -66,8 +74,10 @@ TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, lo
         return r;
     }
     if (trash.st_dev != item.st_dev) {
-        r.error = "\"" + path + "\" is on another file system than the trash (" + env.trashDir +
-                  ") and is left where it is";
+        r.error = NamespaceText(QT_TRANSLATE_NOOP("Namespace",
+                                                  "\"%1\" is on another file system than the "
+                                                  "trash (%2) and is left where it is"),
+                                {path, env.trashDir});
         return r;
     }
     const std::string base = path.substr(path.rfind('/') + 1);
@@ -113,14 +123,15 @@ TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, lo
         if (::rename(path.c_str(), target.c_str()) != 0) {
             const int err = errno;
             ::unlink(infoPath.c_str());
-            r.error = Reason("\"" + path + "\" cannot be moved to the trash", err);
+            r.error = Reason(NamespaceText(kCannotMove, {path}), err);
             return r;
         }
         r.ok = true;
         r.trashedAs = target;
         return r;
     }
-    r.error = "No free name in the trash for \"" + base + "\"";
+    r.error = NamespaceText(QT_TRANSLATE_NOOP("Namespace", "No free name in the trash for \"%1\""),
+                            {base});
     return r;
 }
 
