@@ -1,20 +1,22 @@
 #include "PropertiesDialog.h"
 
 #include "FolderSearch.h"
+#include "TextFormat.h"
 
-#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMimeDatabase>
+#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,9 +25,16 @@ QString Bytes(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// Day, month, year and the time of day as the listings write them: the same in every
+// interface language.
 QString TimeText(const timespec& t) {
-    const QDateTime dt = QDateTime::fromSecsSinceEpoch(t.tv_sec);
-    return QLocale().toString(dt, QLocale::LongFormat);
+    std::tm local{};
+    const std::time_t seconds = t.tv_sec;
+    if (!localtime_r(&seconds, &local))
+        return {};
+    char text[64];
+    return std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local) ? QString::fromLatin1(text)
+                                                                         : QString();
 }
 
 QString Permissions(mode_t m) {
@@ -39,74 +48,106 @@ QString Permissions(mode_t m) {
 QString AttributeWords(uint32_t a) {
     QStringList words;
     if (a & 1)
-        words << QObject::tr("read-only");
+        words << PropertiesDialog::tr("read-only");
     if (a & 2)
-        words << QObject::tr("hidden");
+        words << PropertiesDialog::tr("hidden");
     if (a & 4)
-        words << QObject::tr("system");
+        words << PropertiesDialog::tr("system");
     if (a & 16)
-        words << QObject::tr("folder");
+        words << PropertiesDialog::tr("folder");
     if (a & 32)
-        words << QObject::tr("archive");
-    return words.isEmpty() ? QObject::tr("none") : words.join(", ");
+        words << PropertiesDialog::tr("archive");
+    return words.isEmpty() ? PropertiesDialog::tr("none") : words.join(", ");
 }
 
 } // namespace
 
 PropertiesDialog::PropertiesDialog(const std::string& path, const std::string& displayName,
                                    QWidget* parent)
-    : QDialog(parent) {
-    setWindowTitle(tr("Properties of %1").arg(Bytes(displayName)));
-    auto* form = new QFormLayout;
-    auto add = [&](const QString& label, const QString& value) {
-        auto* v = new QLabel(value);
-        v->setObjectName(label);
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(label + ":", v);
-    };
-    add(tr("Name"), Bytes(displayName));
-    add(tr("Path"), Bytes(path));
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        add(tr("Error"), QString::fromLocal8Bit(std::strerror(errno)));
-    } else {
-        QString type;
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-            type = tr("Link to %1").arg(n > 0 ? Bytes(std::string(target, size_t(n))) : QString());
-        } else if (S_ISDIR(st.st_mode)) {
-            type = tr("Folder");
-        } else if (S_ISREG(st.st_mode)) {
-            type = QMimeDatabase()
-                       .mimeTypeForFile(Bytes(path), QMimeDatabase::MatchExtension)
-                       .comment();
-        } else {
-            type = tr("Special file");
-        }
-        add(tr("Type"), type);
-        add(tr("Size"), S_ISDIR(st.st_mode)
-                            ? tr("(not summed up)")
-                            : tr("%1 bytes").arg(QLocale().toString(qlonglong(st.st_size))));
-        add(tr("Modified"), TimeText(st.st_mtim));
-        add(tr("Accessed"), TimeText(st.st_atim));
-        add(tr("Changed"), TimeText(st.st_ctim));
-        const passwd* pw = ::getpwuid(st.st_uid);
-        const group* gr = ::getgrgid(st.st_gid);
-        add(tr("Owner"), pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid));
-        add(tr("Group"), gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st.st_gid));
-        add(tr("Permissions"), Permissions(st.st_mode));
-        const std::string name = path.substr(path.rfind('/') + 1);
-        add(tr("Attributes"), AttributeWords(listavo::AttributesOf(name, st)));
+    : QDialog(parent), path_(path), displayName_(displayName) {
+    if (::lstat(path.c_str(), &st_) != 0) {
+        error_ = errno;
+    } else if (S_ISLNK(st_.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n > 0)
+            linkTarget_.assign(target, size_t(n));
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    form_ = new QFormLayout;
+    // Not the platform's standard button: its caption would follow the system's language.
+    auto* buttons = new QDialogButtonBox;
+    close_ = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this))
+        close_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(form_);
     layout->addWidget(buttons);
+    Fill();
 }
 
-QString PropertiesDialog::Value(const QString& label) const {
-    const auto* v = findChild<QLabel*>(label);
+void PropertiesDialog::Fill() {
+    while (form_->rowCount() > 0)
+        form_->removeRow(0);
+    setWindowTitle(tr("Properties of %1").arg(Bytes(displayName_)));
+    close_->setText(tr("Close"));
+    // Each row is found by its English name (the object name), whatever language it shows.
+    auto add = [&](const char* row, const QString& value) {
+        auto* v = new QLabel(value);
+        v->setObjectName(QString::fromLatin1(row));
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form_->addRow(tr(row) + ":", v);
+    };
+    add(QT_TR_NOOP("Name"), Bytes(displayName_));
+    add(QT_TR_NOOP("Path"), Bytes(path_));
+    if (error_) {
+        add(QT_TR_NOOP("Error"), QString::fromLocal8Bit(std::strerror(error_)));
+        return;
+    }
+    QString type;
+    if (S_ISLNK(st_.st_mode))
+        type = tr("Link to %1").arg(Bytes(linkTarget_));
+    else if (S_ISDIR(st_.st_mode))
+        type = tr("Folder");
+    else if (S_ISREG(st_.st_mode))
+        type =
+            QMimeDatabase().mimeTypeForFile(Bytes(path_), QMimeDatabase::MatchExtension).comment();
+    else
+        type = tr("Special file");
+    add(QT_TR_NOOP("Type"), type);
+    add(QT_TR_NOOP("Size"), S_ISDIR(st_.st_mode)
+                                ? tr("(not summed up)")
+                                : tr("%1 bytes")
+                                      .arg(QString::fromStdString(listavo::IntToDottedStr(
+                                          static_cast<uint64_t>(st_.st_size)))));
+    add(QT_TR_NOOP("Modified"), TimeText(st_.st_mtim));
+    add(QT_TR_NOOP("Accessed"), TimeText(st_.st_atim));
+    add(QT_TR_NOOP("Changed"), TimeText(st_.st_ctim));
+    const passwd* pw = ::getpwuid(st_.st_uid);
+    const group* gr = ::getgrgid(st_.st_gid);
+    add(QT_TR_NOOP("Owner"),
+        pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st_.st_uid));
+    add(QT_TR_NOOP("Group"),
+        gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st_.st_gid));
+    add(QT_TR_NOOP("Permissions"), Permissions(st_.st_mode));
+    const std::string name = path_.substr(path_.rfind('/') + 1);
+    add(QT_TR_NOOP("Attributes"), AttributeWords(listavo::AttributesOf(name, st_)));
+}
+
+void PropertiesDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Fill();
+}
+
+QString PropertiesDialog::Value(const QString& row) const {
+    const auto* v = findChild<QLabel*>(row);
     return v ? v->text() : QString();
+}
+
+QString PropertiesDialog::Label(const QString& row) const {
+    const auto* v = findChild<QLabel*>(row);
+    const auto* caption =
+        v ? qobject_cast<QLabel*>(form_->labelForField(const_cast<QLabel*>(v))) : nullptr;
+    return caption ? caption->text() : QString();
 }

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -1337,17 +1336,4 @@ bool TShellTree::viewportEvent(QEvent* event) {
         return true;
     }
     return QTreeWidget::viewportEvent(event);
-}
-
-void TShellTree::ReportStalled(const std::string& path) {
-    if (MessageOwner() == 0)
-        return; // shell messages are off: the folder simply shows empty
-    const QString text =
-        tr("The folder \"%1\" did not answer within %2 seconds and is shown empty.")
-            .arg(QString::fromUtf8(path.data(), qsizetype(path.size())))
-            .arg(ReadStallTimeout.count() / 1000.0);
-    // After the reading has finished, from the event loop.
-    QTimer::singleShot(0, this, [this, text] {
-        QMessageBox::warning(window(), QApplication::applicationDisplayName(), text);
-    });
 }

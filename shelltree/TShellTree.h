@@ -144,6 +144,11 @@ public:
     void EndUpdate();
     // Starts label editing of a node (when it may be renamed).
     void EditText(TShellnode* node);
+    // Reads again the captions that the namespace gives in the interface language: the root
+    // and the items of virtual folders (Home, Computer, Trash, ... and the volumes), not the
+    // file system below them, whose names never change with the language. Runs when the
+    // language changes.
+    void UpdateCaptions();
 
     // The text a tool tip shows at a point of the viewport: the full caption of a node whose
     // caption is cut off, else "".
@@ -216,6 +221,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TShellnode;

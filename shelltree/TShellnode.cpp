@@ -46,9 +46,16 @@ void TShellnode::SetText(const std::string& text) {
 }
 
 std::string TShellnode::GetDisplayName() const {
-    // The root shows its parsing name (a path), other nodes their normal names.
-    return GetItemName(FNodeInfo.ParentFolder.Get(), FNodeInfo.RelativePidl,
-                       Parent() ? SHGDN_NORMAL : SHGDN_FORPARSING);
+    // The root shows its parsing name when that is a path; other nodes, and a root outside the
+    // file system (a desktop without a folder of its own, Computer), their normal names, which
+    // a person can read and which follow the interface language ("desktop:///" is neither).
+    IShellFolder* folder = FNodeInfo.ParentFolder.Get();
+    if (!Parent()) {
+        std::string parsing = GetItemName(folder, FNodeInfo.RelativePidl, SHGDN_FORPARSING);
+        if (!parsing.empty() && parsing[0] == '/')
+            return parsing;
+    }
+    return GetItemName(folder, FNodeInfo.RelativePidl, SHGDN_NORMAL);
 }
 
 void TShellnode::UpdateText() {

@@ -103,7 +103,8 @@ HRESULT TreeCommandHost::MoveToTrash(WindowId owner, const std::vector<ShellItem
     if (failures.isEmpty())
         return S_OK;
     // Not a nested event loop: the message stays open beside the program.
-    auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Move to Trash"),
+    auto* box = new QMessageBox(QMessageBox::Warning,
+                                QCoreApplication::translate("TreeCommandHost", "Move to Trash"),
                                 failures.join("\n"), QMessageBox::Ok, OwnerWidget(owner));
     box->setObjectName("TrashFailure");
     box->setAttribute(Qt::WA_DeleteOnClose);

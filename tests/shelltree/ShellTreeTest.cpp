@@ -85,7 +85,7 @@ TEST_F(ShellTreeTest, NewControlHasTheDefaultsAndNoNodes) {
     EXPECT_EQ(t.topLevelItemCount(), 0);
     t.HandleNeeded();
     ASSERT_EQ(t.topLevelItemCount(), 1);
-    EXPECT_EQ(t.RootNode()->Text(), "computer:///");
+    EXPECT_EQ(t.RootNode()->Text(), "Computer");
 }
 
 TEST_F(ShellTreeTest, LoadingStoresUntilLoaded) {
@@ -125,7 +125,7 @@ TEST_F(ShellTreeTest, RootsBySpecialFolder) {
     t->SetRootPIDL(PIDL_DRIVES);
     t->HandleNeeded();
     TShellnode* root = t->RootNode();
-    EXPECT_EQ(root->Text(), "computer:///");
+    EXPECT_EQ(root->Text(), "Computer") << "a root outside the file system shows its name";
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(t->Selected(), root);
     EXPECT_EQ(Names(root), Names_{"/"});
@@ -155,6 +155,56 @@ TEST_F(ShellTreeTest, UserDefinedRoot) {
     TShellnode* root = t->RootNode();
     t->SetUserRootPidl(list.get());
     EXPECT_EQ(t->RootNode(), root) << "the same list again rebuilds nothing";
+}
+
+// A desktop without a folder of its own is captioned with its name, not its parsing name
+// ("desktop:///"), in the tree and in the copy of its captions.
+TEST_F(ShellTreeTest, DesktopWithoutFolderShowsItsName) {
+    std::filesystem::remove_all(path("home/Desktop"));
+    auto t = DesktopTree();
+    EXPECT_EQ(t->RootNode()->Text(), "Desktop");
+    EXPECT_EQ(t->NodeCaptions().front(), "Desktop");
+    EXPECT_EQ(t->Path(), "");
+    EXPECT_EQ(Names(t->RootNode()), (Names_{"Home", "Computer", "Trash", "Network"}));
+}
+
+// A folder has an expand button only when it holds a folder that the tree shows: hidden
+// folders count only while the tree shows hidden items. Home is read by the same rule.
+TEST_F(ShellTreeTest, ExpandButtonOnlyForFoldersTheTreeShows) {
+    tree.dir("data/plain/sub");
+    tree.dir("data/hiddenOnly/.git");
+    tree.file("data/hiddenOnly/readme");
+    tree.dir("data/mixed/.cache");
+    tree.dir("data/mixed/src");
+    tree.dir("data/empty");
+    tree.file("data/filesOnly/.profile");
+    struct Case {
+        const char* folder;
+        bool withoutHidden;
+        bool withHidden;
+    };
+    const Case cases[] = {{"plain", true, true},
+                          {"hiddenOnly", false, true},
+                          {"mixed", true, true},
+                          {"empty", false, false},
+                          {"filesOnly", false, false}};
+    auto t = FolderTree("data");
+    for (const Case& c : cases)
+        EXPECT_EQ(Child(t->RootNode(), c.folder)->HasChildren(), c.withoutHidden) << c.folder;
+    t->SetOptions({TF_FOLDERS, TF_HIDDEN});
+    for (const Case& c : cases)
+        EXPECT_EQ(Child(t->RootNode(), c.folder)->HasChildren(), c.withHidden) << c.folder;
+    TShellnode* hidden = Child(t->RootNode(), "hiddenOnly");
+    t->Expand(hidden);
+    EXPECT_EQ(Names(hidden), Names_{".git"});
+
+    // A home that holds only hidden folders (configuration, caches).
+    std::filesystem::remove_all(path("home/Desktop"));
+    std::filesystem::remove_all(path("home/Documents"));
+    auto desktop = DesktopTree();
+    EXPECT_FALSE(Child(desktop->RootNode(), "Home")->HasChildren());
+    desktop->SetOptions({TF_FOLDERS, TF_HIDDEN});
+    EXPECT_TRUE(Child(desktop->RootNode(), "Home")->HasChildren());
 }
 
 TEST_F(ShellTreeTest, RootsByFolder) {
@@ -812,9 +862,26 @@ TEST_F(ScriptedTreeTest, DeadFolderIsGivenUpAndShownEmpty) {
     EXPECT_TRUE(WaitFor([] { return listavo::AbandonedReadsRunning() == 0; }));
 }
 
+// Root reads every folder: as root (CI) the test runs again in a process of its own as the
+// user nobody, through setpriv, and passes when that run passed.
 TEST(ShellTreeAsOrdinaryUser, UnreadableFolderBecomesEmpty) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder; the removed-folder case covers the rest";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(std::system("command -v setpriv >/dev/null"), 0)
+            << "setpriv (util-linux) is needed to give up root";
+        const std::string test = "ShellTreeAsOrdinaryUser.UnreadableFolderBecomesEmpty";
+        const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                                    std::filesystem::read_symlink("/proc/self/exe").string() +
+                                    " --gtest_filter=" + test + " 2>&1";
+        std::string out;
+        FILE* run = ::popen(command.c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, run))
+            out.append(buf, n);
+        EXPECT_EQ(::pclose(run), 0) << out;
+        EXPECT_NE(out.find("[       OK ] " + test), std::string::npos) << out;
+        return;
+    }
     TempTree tree;
     const size_t before = TaskAllocator::instance().LiveBlocks();
     const auto saved = CurrentShellContext();

@@ -1,10 +1,14 @@
 // The folder tree pane of the main window: its settings, the start path, and the click
 // handler that makes a clicked folder the current folder.
 
+#include "ItemProp.h"
+#include "PropertiesDialog.h"
 #include "TForm1.h"
 #include "TreeFixture.h"
 
 #include <QTest>
+
+#include <filesystem>
 
 using namespace listavo;
 using namespace treetest;
@@ -107,6 +111,93 @@ TEST_F(TreePaneTest, RejectedFolderKeepsEverything) {
     Click(t->Selected());
     EXPECT_EQ(w->FileListBox1.folder(), path("data/one"));
     EXPECT_EQ(w->RichEdit1->line(0), QStringLiteral("text"));
+}
+
+// Everything the tree shows a person speaks the interface language, German from the start:
+// the captions of the virtual folders, the item menu, the name of a new folder and the
+// properties, also after the language is switched while the program runs.
+TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
+    using Names_ = std::vector<std::string>;
+    TShellTree* t = w->ShellTree1;
+    TShellnode* root = t->RootNode();
+    const Names_ german = {"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk"};
+    const Names_ english = {"Home", "Computer", "Trash", "Network"};
+    EXPECT_EQ(Names(root), german);
+
+    std::vector<std::string> texts;
+    ItemProp::SetMenuTracker(
+        [&](const PopupMenu& menu, const QPoint&, WindowId, const std::function<void(uint32_t)>&) {
+            texts.clear();
+            uint32_t newFolder = 0;
+            for (const listavo::MenuItem& item : menu.Items()) {
+                if (item.separator)
+                    continue;
+                texts.push_back(item.text);
+                if (item.verb == "newfolder")
+                    newFolder = item.id;
+            }
+            return newFolder;
+        });
+    struct ResetTracker {
+        ~ResetTracker() { ItemProp::SetMenuTracker(nullptr); }
+    } resetTracker;
+    auto newFolderIn = [&](const std::string& folder) {
+        t->SetPath(path(folder));
+        TShellnode* node = t->Selected();
+        const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
+        ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
+                               QPoint(5, 5), 1);
+    };
+    newFolderIn("data/one");
+    EXPECT_EQ(texts,
+              (Names_{"Ö&ffnen", "Über&geordneten Ordner öffnen", "Pfad &kopieren", "&Umbenennen",
+                      "&Neuer Ordner", "In den &Papierkorb verschieben", "&Eigenschaften"}));
+    EXPECT_TRUE(std::filesystem::is_directory(path("data/one/Neuer Ordner")));
+
+    const LPCITEMIDLIST oneItem = t->Selected()->FNodeInfo.RelativePidl;
+    ASSERT_TRUE(ItemProp::DoItemAction("", t->Selected()->FNodeInfo.ParentFolder.Get(), &oneItem,
+                                       SFGAO_HASPROPSHEET, ItemProp::iaProperties, "", 0, {}, 1));
+    auto* properties = w->findChild<PropertiesDialog*>();
+    if (!properties)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PropertiesDialog*>(top))
+                properties = d;
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->windowTitle(), QString("Eigenschaften von one"));
+    EXPECT_EQ(properties->Label("Size"), QString::fromUtf8("Größe:"));
+    EXPECT_EQ(properties->Value("Type"), QString("Ordner"));
+
+    // Switched while the dialog is open.
+    w->menu15Click(w->menu15);
+    EXPECT_TRUE(WaitFor([&] { return Names(root) == english; })) << Names(root).front();
+    EXPECT_TRUE(WaitFor([&] { return properties->Label("Size") == "Size:"; }));
+    EXPECT_EQ(properties->windowTitle(), QString("Properties of one"));
+    EXPECT_EQ(properties->Value("Type"), QString("Folder"));
+    delete properties;
+    newFolderIn("data/two");
+    EXPECT_EQ(texts.front(), "&Open");
+    EXPECT_EQ(texts.back(), "P&roperties");
+    EXPECT_TRUE(std::filesystem::is_directory(path("data/two/New Folder")));
+
+    w->menu15Click(w->menu15);
+    EXPECT_TRUE(WaitFor([&] { return Names(root) == german; }));
+}
+
+// Without a desktop folder the root is captioned "Schreibtisch" (Desktop), in the tree and
+// on the first line of the tree's copy, never with the namespace's "desktop:///".
+TEST_F(TreePaneTest, DesktopWithoutFolderIsCaptionedReadably) {
+    std::filesystem::remove_all(path("home/Desktop"));
+    TShellTree* t = w->ShellTree1;
+    t->Rebuild(0);
+    EXPECT_EQ(t->RootNode()->Text(), "Schreibtisch");
+    w->Alles->setChecked(false);
+    w->DB21Click(w->DB21);
+    EXPECT_EQ(w->RichEdit1->line(0), QString("Schreibtisch"));
+
+    w->menu15Click(w->menu15);
+    EXPECT_TRUE(WaitFor([&] { return t->RootNode()->Text() == "Desktop"; }));
+    w->DB21Click(w->DB21);
+    EXPECT_EQ(w->RichEdit1->line(0), QString("Desktop"));
 }
 
 } // namespace
