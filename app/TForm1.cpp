@@ -1,8 +1,10 @@
 #include "TForm1.h"
 
 #include "BusyCursor.h"
+#include "GermanTexts.h"
 #include "HintTracker.h"
 #include "Icons.h"
+#include "LanguageTable.h"
 #include "SettingsLocation.h"
 #include "TextFormat.h"
 #include "TForm2.h"
@@ -71,7 +73,10 @@ bool toInt(const QString& text, int& value) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), germanTexts_(std::make_unique<listavo::GermanTranslator>()) {
+    // The interface starts German, the tree and the dialogs made below included.
+    germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
     setWindowTitle(QStringLiteral("Listavo Version 1.6b"));
     setWindowIcon(Picture(QStringLiteral("listavo")));
     // The window's font, 8 points, for the fixed toolbar layout; the dialogs take it too.
@@ -389,11 +394,14 @@ listavo::SingleListingOptions TForm1::ListingOptions() const {
 bool TForm1::PageIndent(int& points) {
     if (toInt(Label2->text(), points))
         return true;
-    QMessageBox::warning(this, QStringLiteral("Listavo"),
-                         QStringLiteral("Der Seiteneinzug „%1“ ist keine ganze Zahl.\n"
-                                        "Bitte unter Optionen > weitere... eine ganze Zahl "
-                                        "eintragen. Der Text bleibt unverändert.")
-                             .arg(Label2->text()));
+    const QString text = menu15->Tag == listavo::EnglishTag
+                             ? QStringLiteral("The page indent \"%1\" is not a whole number.\n"
+                                              "Please enter a whole number under options > more... "
+                                              "The text stays as it is.")
+                             : QStringLiteral("Der Seiteneinzug „%1“ ist keine ganze Zahl.\n"
+                                              "Bitte unter Optionen > weitere... eine ganze Zahl "
+                                              "eintragen. Der Text bleibt unverändert.");
+    QMessageBox::warning(this, QStringLiteral("Listavo"), text.arg(Label2->text()));
     return false;
 }
 

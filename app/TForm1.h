@@ -36,6 +36,7 @@ class QTimer;
 
 namespace listavo {
 class BranchWorker;
+class GermanTranslator;
 struct BranchResult;
 enum class BranchCommand;
 } // namespace listavo
@@ -207,6 +208,9 @@ public:
 
     // Settings and language (TForm1Settings.cpp).
     void menu15Click(QObject* Sender = nullptr);
+    // Every text beyond the language table's rows takes the language of menu15's Tag: the
+    // tree and its dialogs, the options and confirmation dialogs, "weitere...".
+    void FollowLanguage();
     void BSpracheClick(QObject* Sender = nullptr);
     // The question the recursive listings ask before they start, German while BStempel's
     // caption reads "Zeitstempel", English otherwise.
@@ -240,6 +244,9 @@ private:
     void SaveFinished(const QString& fileName, const QString& error);
     void SortFinished(bool applied);
     std::unique_ptr<PanePrinter> printer_;
+    // Installed as the application's translator while the interface is German.
+    std::unique_ptr<listavo::GermanTranslator> germanTexts_;
+    bool germanInstalled_ = false;
     bool settingsLoaded_ = false; // read at the first show; nothing is saved before
     bool settingsSaved_ = false;  // written since they were read
 

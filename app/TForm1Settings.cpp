@@ -3,6 +3,7 @@
 
 #include "TForm1.h"
 
+#include "GermanTexts.h"
 #include "HelpWindow.h"
 #include "LanguageTable.h"
 #include "PaneJobs.h"
@@ -142,6 +143,17 @@ void TForm1::menu15Click(QObject*) {
         SetRowText(controls.value(QString::fromLatin1(rows[i].control)), rows[i].property,
                    next.texts.at(static_cast<int>(i)));
     menu15->Tag = next.tag;
+    FollowLanguage();
+}
+
+void TForm1::FollowLanguage() {
+    const bool german = menu15->Tag != listavo::EnglishTag;
+    // Qt then tells every window, which takes its texts anew.
+    if (german && !germanInstalled_)
+        germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
+    else if (!german && germanInstalled_)
+        germanInstalled_ = !QCoreApplication::removeTranslator(germanTexts_.get());
+    weitere1->setText(german ? QStringLiteral("weitere...") : QStringLiteral("more..."));
 }
 
 void TForm1::BSpracheClick(QObject* Sender) {

@@ -166,9 +166,12 @@ void TForm1::menu11Click(QObject*) {
     // One pass over the pane's own buffer: no copy, a million lines in milliseconds.
     const long long count =
         listavo::CountLines(PaneJobs::PaneView(*RichEdit1), ZeitPfad->isChecked());
-    QMessageBox box(QMessageBox::NoIcon, AppTitle,
-                    QString::fromStdString(listavo::LineCountMessage(count)), QMessageBox::Ok,
-                    this);
+    // English as the command-line tool says it; German in the German interface.
+    const QString message =
+        menu15->Tag == 1
+            ? QString::fromStdString(listavo::LineCountMessage(count))
+            : (count == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(count));
+    QMessageBox box(QMessageBox::NoIcon, AppTitle, message, QMessageBox::Ok, this);
     box.exec();
 }
 

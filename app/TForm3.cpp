@@ -1,5 +1,6 @@
 #include "TForm3.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -16,15 +17,27 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn = new QPushButton(this);
     OKBtn->setGeometry(62, 70, 75, 25);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(this);
     CancelBtn->setGeometry(142, 70, 75, 25);
+    Retranslate();
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(OKBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
 
     FormCreate(this);
+}
+
+void TForm3::Retranslate() {
+    OKBtn->setText(tr("OK"));
+    CancelBtn->setText(tr("Cancel"));
+}
+
+void TForm3::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
 }
 
 void TForm3::FormCreate(QObject*) {

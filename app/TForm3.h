@@ -25,4 +25,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The buttons follow the interface language.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
 };

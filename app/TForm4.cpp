@@ -4,18 +4,19 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageIndent_(pageIndent) {
-    setWindowTitle(QStringLiteral("Listavo Optionen"));
     setWindowIcon(Picture(QStringLiteral("listavo")));
     setModal(false);
     resize(291, 84);
 
-    Label1 = new QLabel(QStringLiteral("Seiteneinzug:"), this);
+    Label1 = new QLabel(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -24,10 +25,14 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     ComboBox1->setEditText(pageIndent_->text());
     Label1->setBuddy(ComboBox1);
 
-    // The platform's close button: its caption and picture in the user's language.
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    BitBtn1 = buttons->button(QDialogButtonBox::Close);
+    // A close button with the platform's picture; its caption follows the interface language
+    // (a standard button's would follow the system's).
+    auto* buttons = new QDialogButtonBox(this);
+    BitBtn1 = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this))
+        BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    Retranslate();
 
     auto* row = new QHBoxLayout;
     row->addWidget(Label1);
@@ -38,6 +43,18 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     column->addWidget(buttons);
 
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(ComboBox1); });
+}
+
+void TForm4::Retranslate() {
+    setWindowTitle(tr("Listavo options"));
+    Label1->setText(tr("Page indent:"));
+    BitBtn1->setText(tr("Close"));
+}
+
+void TForm4::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
 }
 
 void TForm4::paintEvent(QPaintEvent* event) {

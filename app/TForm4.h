@@ -23,7 +23,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Title, label and button follow the interface language.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void Retranslate();
+
     QLabel* pageIndent_;
 };

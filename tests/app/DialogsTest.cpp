@@ -1,3 +1,4 @@
+#include "GermanTexts.h"
 #include "Icons.h"
 #include "ModalHelper.h"
 #include "TForm2.h"
@@ -14,6 +15,9 @@
 class DialogsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The dialogs as the program makes them: in its start language, German.
+    void initTestCase() { QCoreApplication::installTranslator(&german_); }
+
     void confirmationAnswer_data();
     void confirmationAnswer();
     void confirmationLooks();
@@ -25,6 +29,9 @@ private Q_SLOTS:
 
     void aboutBox();
     void picturesLoad();
+
+private:
+    listavo::GermanTranslator german_;
 };
 
 // How the user leaves the confirmation dialog, and the Tag that it leaves.
@@ -81,7 +88,7 @@ void DialogsTest::confirmationLooks() {
     QCOMPARE(dialog.windowTitle(), QString("???"));
     QCOMPARE(dialog.size(), QSize(279, 105));
     QCOMPARE(dialog.OKBtn->text(), QString("OK"));
-    QCOMPARE(dialog.CancelBtn->text(), QString("Cancel"));
+    QCOMPARE(dialog.CancelBtn->text(), QString("Abbrechen"));
     QVERIFY(dialog.OKBtn->isDefault());
 }
 

@@ -5,6 +5,8 @@
 #include "ModalHelper.h"
 #include "TempTree.h"
 #include "TForm1.h"
+#include "TForm3.h"
+#include "TForm4.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
@@ -132,6 +135,7 @@ private Q_SLOTS:
     void loadedBeforeAboutBox();
 
     void switchToEnglishAndBack();
+    void dialogsFollowTheLanguage();
     void confirmationQuestionFollowsBStempel();
     void startLanguageFromFirstArgument_data();
     void startLanguageFromFirstArgument();
@@ -347,8 +351,8 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
     QCOMPARE(w->Alles->text(), QString("full expand on tree"));
     QCOMPARE(w->BStempel->text(), QString("Timestamp"));
     QCOMPARE(w->Label1->text(), QString("1.Tab at"));
-    // Not switched: the options dialog's item and the path button's caption.
-    QCOMPARE(w->weitere1->text(), QString("weitere..."));
+    // The options dialog's item follows too; the path button's caption belongs to its option.
+    QCOMPARE(w->weitere1->text(), QString("more..."));
     QCOMPARE(w->BPfad->text(), QString("/..."));
 
     w->menu15->trigger();
@@ -362,6 +366,27 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
     QCOMPARE(w->DB5->statusTip(), QString("nur verzeichnis-namen einlesen (ohne dateien)"));
     QCOMPARE(w->BSprache->statusTip(), QString("change the language"));
     QCOMPARE(w->BStempel->text(), QString("Zeitstempel"));
+    QCOMPARE(w->weitere1->text(), QString("weitere..."));
+}
+
+// The dialogs take the language switched to, also one that is open meanwhile.
+void SettingsLanguageTest::dialogsFollowTheLanguage() {
+    auto w = windowOn(ini_);
+    w->weitere1->trigger();
+    QTRY_VERIFY(w->Form4->isVisible());
+    auto texts = [&] {
+        return QStringList{w->Form4->windowTitle(), w->Form4->Label1->text(),
+                           w->Form4->BitBtn1->text(), w->Form3->OKBtn->text(),
+                           w->Form3->CancelBtn->text()};
+    };
+    const QStringList german = {"Listavo Optionen", "Seiteneinzug:", QString::fromUtf8("Schließen"),
+                                "OK", "Abbrechen"};
+    const QStringList english = {"Listavo options", "Page indent:", "Close", "OK", "Cancel"};
+    QCOMPARE(texts(), german);
+    w->BSprache->click();
+    QTRY_COMPARE(texts(), english);
+    w->BSprache->click();
+    QTRY_COMPARE(texts(), german);
 }
 
 void SettingsLanguageTest::confirmationQuestionFollowsBStempel() {

@@ -287,13 +287,13 @@ void TextCommandsTest::countLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("header");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty, option off") << "" << false << "1 Lines";
-    QTest::newRow("empty, option on") << "" << true << "-1 Lines";
-    QTest::newRow("empty line between") << "a\n\nb" << false << "2 Lines";
-    QTest::newRow("first line empty") << "\nb" << false << "2 Lines";
-    QTest::newRow("line of blanks counts") << "a\n   \n\t" << false << "3 Lines";
-    QTest::newRow("last line break opens no line") << "a\nb\n" << false << "2 Lines";
-    QTest::newRow("two taken off") << "h1\nh2\na\nb\nc" << true << "3 Lines";
+    QTest::newRow("empty, option off") << "" << false << "1 Zeile";
+    QTest::newRow("empty, option on") << "" << true << "-1 Zeilen";
+    QTest::newRow("empty line between") << "a\n\nb" << false << "2 Zeilen";
+    QTest::newRow("first line empty") << "\nb" << false << "2 Zeilen";
+    QTest::newRow("line of blanks counts") << "a\n   \n\t" << false << "3 Zeilen";
+    QTest::newRow("last line break opens no line") << "a\nb\n" << false << "2 Zeilen";
+    QTest::newRow("two taken off") << "h1\nh2\na\nb\nc" << true << "3 Zeilen";
 }
 
 void TextCommandsTest::countLines() {
@@ -332,8 +332,8 @@ void TextCommandsTest::countLinesOfAListing() {
         modal->close();
     });
     w->menu11->trigger();
-    QCOMPARE(shown, QString("10 Lines"));
-    // The word stays English in the English interface.
+    QCOMPARE(shown, QString("10 Zeilen"));
+    // In English as the command-line tool says it.
     w->menu15Click(w->menu15);
     OnNextModal([&](QWidget* modal) {
         shown = static_cast<QMessageBox*>(modal)->text();
