@@ -50,9 +50,11 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 // its path's own.
 constexpr size_t kIntactBytes = 231;
 
+// Printable ASCII but the backslash: text that DisplayName leaves as it is, one byte per
+// character, on the list order's fast path. Everything else takes the general way.
 bool isPlainAscii(std::string_view s) {
     for (unsigned char c : s)
-        if (c < 0x20 || c > 0x7E)
+        if (c < 0x20 || c > 0x7E || c == '\\')
             return false;
     return true;
 }
@@ -61,7 +63,7 @@ bool isPlainAscii(std::string_view s) {
 struct NameRef {
     uint32_t off = 0;
     uint32_t len = 0;
-    bool fast = false; // printable ASCII: the list order's fast path
+    bool fast = false; // isPlainAscii: shown as is, the list order's fast path
 };
 
 NameRef nameRef(const std::string& buf, const char* name, size_t len) {

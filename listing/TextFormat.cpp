@@ -128,10 +128,10 @@ std::string FileTimeText(const timespec& mtime) {
 }
 
 std::string DisplayName(std::string_view raw) {
-    // Common case: printable ASCII, returned as is.
+    // Common case: printable ASCII without a backslash, returned as is.
     bool plain = true;
     for (unsigned char c : raw)
-        if (c < 0x20 || c >= 0x7F) {
+        if (c < 0x20 || c >= 0x7F || c == '\\') {
             plain = false;
             break;
         }
@@ -144,6 +144,13 @@ std::string DisplayName(std::string_view raw) {
     const size_t n = raw.size();
     for (size_t i = 0; i < n;) {
         const unsigned char c = p[i];
+        // A backslash of the name is doubled, so that it never reads as the start of an
+        // escape: a backslash and "n" print as \\n, a line break as \n.
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
         if (c < 0x20 || c == 0x7F) {
             switch (c) {
             case '\n':

@@ -23,7 +23,7 @@ std::string DateTimeText(const struct tm& t);
 std::string FileTimeText(const timespec& mtime);
 
 // A name as one line of text: valid UTF-8, control characters as C escapes ("\n", "\t",
-// "\r", "\x1b"), bytes that are not UTF-8 as U+FFFD.
+// "\r", "\x1b"), a backslash as "\\", bytes that are not UTF-8 as U+FFFD.
 std::string DisplayName(std::string_view raw);
 
 // Number of characters (code points) of valid UTF-8 text.

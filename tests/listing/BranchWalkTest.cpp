@@ -342,15 +342,41 @@ TEST(BranchWalk, PathsBeyondThePathLimitListWhole) {
     EXPECT_EQ(listing(BranchCommand::Summary, o).back(), "Bytes: 5");
 }
 
+// Every line reads back to one name: control characters as escapes, a backslash doubled,
+// in every branch listing (the plain ASCII fast paths included).
 TEST(BranchWalk, NamesStayOnOneLine) {
     TempTree t;
     t.file("Data/line\nbreak");
     t.file("Data/tab\there");
     t.file(std::string("Data/bad-\xff.bin"));
     t.dir("Data/new\nline");
+    t.file("Data/back\\nslash", 1);
+    t.file("Data/a\\b/c", 2);
     const std::string d = t.path("Data");
-    EXPECT_EQ(names(d, "*.*", true), (Lines{"tab\\there", "line\\nbreak", "bad-\xEF\xBF\xBD.bin"}));
-    EXPECT_EQ(dirs(d), (Lines{d + "/", d + "/new\\nline/"}));
+    EXPECT_EQ(names(d, "*.*", true), (Lines{"tab\\there", "line\\nbreak", "bad-\xEF\xBF\xBD.bin",
+                                            "back\\\\nslash", "a\\\\b/c"}));
+    EXPECT_EQ(dirs(d), (Lines{d + "/", d + "/new\\nline/", d + "/a\\\\b/"}));
+
+    const Lines detail = all(d, "*.*", true);
+    Lines paths;
+    for (const auto& l : detail)
+        paths.push_back(l.substr(0, l.find("  ")));
+    EXPECT_EQ(paths, (Lines{"a\\\\b/c", "back\\\\nslash", "bad-\xEF\xBF\xBD.bin", "line\\nbreak",
+                            "tab\\there"}));
+    EXPECT_EQ(detail[0].size(), 255u + 2 + 19 + 2 + 1);
+
+    BranchListingOptions o;
+    o.root = t.path("Data/a\\b");
+    o.header = true;
+    o.now = LocalTime(2003, 2, 3, 4, 5, 6);
+    const std::string shownRoot = d + "/a\\\\b";
+    EXPECT_EQ(listing(BranchCommand::Names, o),
+              (Lines{"          03.02.2003 04:05:06", "          <" + shownRoot + ">",
+                     shownRoot + "/c"}));
+    EXPECT_EQ(listing(BranchCommand::Summary, o)[1].substr(0, shownRoot.size() + 2),
+              shownRoot + "/ ");
+    o.root = d;
+    EXPECT_EQ(listing(BranchCommand::Outline, o), (Lines{d, "\ta\\\\b", "\tnew\\nline"}));
 }
 
 // Every listing against the plain sequential rendering, on a tree made to catch ordering
@@ -364,7 +390,7 @@ TEST(BranchWalk, AgreesWithTheSequentialDefinition) {
     const std::vector<std::string> ascii = {"a",  "A",  "b",  "B", "a b", "a-b", "a.b", "a_b", "a~",
                                             "ab", "Ab", "10", "9", "a+",  " a",  "a ",  "-"};
     std::vector<std::string> mixed = ascii;
-    for (const char* odd : {"Übung", "uebung", "日本", "x\ty", "z\xfe"})
+    for (const char* odd : {"Übung", "uebung", "日本", "x\ty", "z\xfe", "a\\b", "a\\nb"})
         mixed.push_back(odd);
     auto grow = [&](const std::string& base, const std::vector<std::string>& parts, int count) {
         std::vector<std::string> folders{base};

@@ -1,4 +1,5 @@
 #include "SingleListings.h"
+#include "ColumnListing.h"
 #include "TempTree.h"
 #include "TextFormat.h"
 
@@ -65,14 +66,19 @@ TEST(SingleListings, OddNamesHugeSizesAndVanishedFiles) {
     t.file("bad\xff", 2);
     t.file("huge", 5000000000000ULL); // sparse
     t.file("gone", 3);
+    t.file("back\\nslash", 4);
     FileList list;
     ASSERT_TRUE(list.setFolder(t.root()));
     ::unlink(t.path("gone").c_str());
     SingleListingOptions o;
     o.header = false;
     o.width = 20;
-    EXPECT_EQ(ListNamesSizes(list, o), (Lines{"line\\nbreak       1 ", "hug5000.000.000.000 ",
-                                              "bad\xEF\xBF\xBD              2 "}));
+    EXPECT_EQ(ListNamesSizes(list, o),
+              (Lines{"line\\nbreak       1 ", "hug5000.000.000.000 ",
+                     "bad\xEF\xBF\xBD              2 ", "back\\\\nslash      4 "}));
     // The plain name listing reads the list only.
-    EXPECT_EQ(ListNames(list, o).size(), 4u);
+    EXPECT_EQ(ListNames(list, o),
+              (Lines{"line\\nbreak", "huge", "gone", "bad\xEF\xBF\xBD", "back\\\\nslash"}));
+    EXPECT_EQ(ColumnLines(list, 1),
+              (Lines{"line\\nbreak", "huge", "bad\xEF\xBF\xBD", "back\\\\nslash"}));
 }

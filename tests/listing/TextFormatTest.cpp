@@ -83,6 +83,56 @@ TEST(TextFormat, DisplayNameKeepsEveryEntryOnOneLine) {
     EXPECT_EQ(DisplayName("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD"); // cut sequence
 }
 
+namespace {
+
+// Reads a shown name back: the escapes DisplayName writes, in one pass.
+std::string ReadBack(std::string_view shown) {
+    std::string raw;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != '\\') {
+            raw += shown[i];
+            continue;
+        }
+        const char c = shown.at(++i);
+        if (c == 'x' || c == 'u') {
+            const size_t digits = c == 'x' ? 2 : 4;
+            const unsigned v =
+                unsigned(std::stoul(std::string(shown.substr(i + 1, digits)), nullptr, 16));
+            if (v < 0x80) {
+                raw += char(v);
+            } else { // a C1 control character, U+0080 to U+009F
+                raw += char(0xC2);
+                raw += char(v);
+            }
+            i += digits;
+        } else {
+            raw += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+        }
+    }
+    return raw;
+}
+
+} // namespace
+
+// A backslash of the name is doubled, so every shown name reads back to the one name it
+// came from: a backslash and "n" never prints like a line break.
+TEST(TextFormat, DisplayNameReadsBackToOneName) {
+    const struct {
+        const char* raw;
+        const char* shown;
+    } cases[] = {
+        {"a\\nb", "a\\\\nb"}, {"a\nb", "a\\nb"},
+        {"\\x1b", "\\\\x1b"}, {"\x1b", "\\x1b"},
+        {"\\", "\\\\"},       {"C:\\Daten\\", "C:\\\\Daten\\\\"},
+        {"\\\t", "\\\\\\t"},  {"\xC3\x9C\\\xC2\x85", "\xC3\x9C\\\\\\u0085"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisplayName(c.raw), c.shown) << c.raw;
+        EXPECT_EQ(ReadBack(DisplayName(c.raw)), c.raw) << c.raw;
+    }
+    EXPECT_EQ(HeaderPathLine("/a\\b"), "          </a\\\\b>");
+}
+
 TEST(TextFormat, DateAndFileTimes) {
     struct tm t {};
     t.tm_mday = 3;
