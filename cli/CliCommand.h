@@ -9,8 +9,9 @@
 namespace listavo::cli {
 
 constexpr int ExitOk = 0;
-constexpr int ExitFolder = 1;
+constexpr int ExitFolder = 1; // the folder cannot be read, or the output cannot be written
 constexpr int ExitUsage = 2;
+constexpr int ExitIncomplete = 3; // listed, but some folders below could not be read
 constexpr int ExitInterrupted = 130;
 
 // What a command group registers: the subcommands on the app, each with a callback that
@@ -26,18 +27,15 @@ void registerSingleFolderCommands(Registry& r);
 void registerTextCommands(Registry& r);
 void registerBranchCommands(Registry& r);
 
-// Writes lines to standard output, each followed by "\n", in large blocks.
-class LineWriter {
-public:
-    LineWriter();
-    ~LineWriter();
-    void write(const std::string& line);
-    void writeAll(const std::vector<std::string>& lines);
-    void flush();
+// Adds an integer option read as decimal digits with an optional sign, as the window reads
+// its numbers: "010" is ten, "+20" twenty, "0x10" no number. A value that is no whole
+// number or lies outside [min, max] is a usage error that says so.
+CLI::Option* addIntegerOption(CLI::App* command, const std::string& name, int& value, int min,
+                              int max, const std::string& help);
 
-private:
-    std::string buf_;
-};
+// Adds the FOLDER argument. An empty FOLDER (as an unset shell variable gives) is a usage
+// error, not the working folder, which is the default only when FOLDER is left out.
+CLI::Option* addFolderArgument(CLI::App* command, std::string& folder);
 
 // Prints "listavo-cli: <message>" on standard error.
 void printError(const std::string& message);

@@ -4,6 +4,8 @@
 
 #include "FileList.h"
 #include "SingleListings.h"
+#include "StandardOutput.h"
+#include "TextFormat.h"
 
 #include <memory>
 
@@ -40,11 +42,10 @@ void registerSingleFolderCommands(Registry& r) {
     for (const auto& cmd : commands) {
         auto* sub = r.app.add_subcommand(cmd.name, std::string("The folder's files: ") + cmd.help +
                                                        ". Folders are not listed.");
-        sub->add_option("--width", opt->width,
-                        "width of the name-and-size column, in characters (default 50)")
-            ->check(CLI::Range(0, 100000));
+        addIntegerOption(sub, "--width", opt->width, 0, 100000,
+                         "width of the name-and-size column, in characters (default 50)");
         sub->add_flag("--no-header", opt->noHeader, "leave out the path and date header lines");
-        sub->add_option("FOLDER", opt->folder, "the folder to list (default: the working folder)");
+        addFolderArgument(sub, opt->folder);
         sub->callback([&r, opt, &cmd] {
             r.chosen = [opt, &cmd] {
                 FileList list;
@@ -52,14 +53,15 @@ void registerSingleFolderCommands(Registry& r) {
                 const std::string target =
                     opt->folder.empty() ? FileList::WorkingFolder() : opt->folder;
                 if (!list.setFolder(target, &error)) {
-                    printError("cannot read folder " + error);
+                    printError("cannot read folder " + DisplayName(error));
                     return ExitFolder;
                 }
                 SingleListingOptions o;
                 o.width = opt->width;
                 o.header = !opt->noHeader;
-                LineWriter().writeAll(cmd.run(list, o));
-                return ExitOk;
+                StdoutSink out;
+                out.writeLines(cmd.run(list, o));
+                return out.finish();
             };
         });
     }

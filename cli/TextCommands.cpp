@@ -5,6 +5,7 @@
 
 #include "LineCount.h"
 #include "LineSort.h"
+#include "StandardOutput.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,18 +68,6 @@ bool ReadInput(std::string& text, std::string& error) {
     return true;
 }
 
-bool WriteOutput(std::string_view data) {
-    return std::fwrite(data.data(), 1, data.size(), stdout) == data.size();
-}
-
-int Finish(bool written) {
-    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        printError(std::string("cannot write standard output: ") + std::strerror(errno));
-        return ExitIo;
-    }
-    return ExitOk;
-}
-
 } // namespace
 
 void registerTextCommands(Registry& r) {
@@ -94,7 +83,12 @@ void registerTextCommands(Registry& r) {
                 return ExitIo;
             }
             const SortedLines lines(text);
-            return Finish(lines.write(WriteOutput));
+            StdoutSink out;
+            lines.write([&out](std::string_view block) {
+                out.write(block);
+                return !out.failed();
+            });
+            return out.finish("standard output");
         };
     });
 
@@ -112,8 +106,9 @@ void registerTextCommands(Registry& r) {
                 printError(error);
                 return ExitIo;
             }
-            const std::string message = LineCountMessage(CountLines(text, !*noHeader)) + "\n";
-            return Finish(WriteOutput(message));
+            StdoutSink out;
+            out.write(LineCountMessage(CountLines(text, !*noHeader)) + "\n");
+            return out.finish("standard output");
         };
     });
 }

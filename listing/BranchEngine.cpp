@@ -87,6 +87,7 @@ struct Node {
     std::atomic<bool> claimed{false}; // taken up by a reading thread
     std::atomic<bool> done{false};
     bool entered = false;
+    int readError = 0; // errno when the folder could not be opened or read whole
     std::atomic<int> fd{-1};
     std::atomic<uint32_t> unopened{0};
 
@@ -115,6 +116,16 @@ struct Node {
         return std::string_view(text).substr(begin, lineEnds[i] - 1 - begin);
     }
 };
+
+// The status of an entry, not following links. An entry gone meanwhile is passed over; any
+// other failure (a folder that may be read but not searched) marks the folder unread.
+bool statEntry(Node* n, int fd, const char* name, struct stat& st) {
+    if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno != ENOENT && !n->readError)
+        n->readError = errno;
+    return false;
+}
 
 struct FileRec {
     uint32_t nameOff = 0;
@@ -164,6 +175,7 @@ private:
     void formatAll(Node* n, Worker& w);
     void markDone(Node* n);
     bool waitDone(Node* n);
+    void passed(Node* n);
     std::string rawPath(const Node* n) const;
 
     // Writing.
@@ -211,7 +223,8 @@ private:
     uint64_t linesOut_ = 0;
     uint64_t filesOut_ = 0;
     uint64_t foldersRead_ = 0;
-    std::vector<std::string> pendingSorted_; // All: lines still to be sorted in
+    std::vector<UnreadableFolder> unreadable_; // in writing order
+    std::vector<std::string> pendingSorted_;   // All: lines still to be sorted in
     size_t pendingNext_ = 0;
     bool currentFolderSet_ = false;
 };
@@ -385,6 +398,9 @@ void Engine::process(Node* n, Worker& w) {
             fd = openChild(n);
             if (fd < 0 && errno == EMFILE) // out of descriptors: the path from the root needs two
                 fd = openFromAnchor(n);
+            // A folder gone or replaced since its parent was read is no loss.
+            if (fd < 0 && errno != ENOENT && errno != ENOTDIR)
+                n->readError = errno;
         }
         releaseParent(n->parent);
         n->fd.store(fd, std::memory_order_relaxed);
@@ -426,6 +442,8 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
 
     for (;;) {
         const long got = ::syscall(SYS_getdents64, fd, w.buf.get(), kReadBuffer);
+        if (got < 0 && !cancelled())
+            n->readError = errno;
         if (got <= 0 || cancelled())
             break;
         for (long off = 0; off < got;) {
@@ -438,8 +456,8 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
             struct stat st;
             bool haveStat = false;
             if (type == DT_UNKNOWN) {
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue; // vanished
+                if (!statEntry(n, fd, name, st))
+                    continue;
                 haveStat = true;
                 type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
             }
@@ -452,7 +470,7 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
                 continue;
             }
             if (kind == WalkKind::Summary) {
-                if (!haveStat && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                if (!haveStat && !statEntry(n, fd, name, st))
                     continue;
                 if (S_ISDIR(st.st_mode))
                     continue;
@@ -469,7 +487,7 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
                 w.names.append(name, len + 1);
                 continue;
             }
-            if (!haveStat && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (!haveStat && !statEntry(n, fd, name, st))
                 continue;
             if (S_ISDIR(st.st_mode))
                 continue;
@@ -709,6 +727,17 @@ void Engine::emitSortedLine(std::string_view line) {
     ++filesOut_;
 }
 
+// The writer has come to a folder: count it, and note it when it could not be read.
+void Engine::passed(Node* n) {
+    if (n->entered)
+        ++foldersRead_;
+    if (n->readError) {
+        unreadable_.push_back({rawPath(n), n->readError});
+        if (control_.onUnreadable)
+            control_.onUnreadable(unreadable_.back());
+    }
+}
+
 bool Engine::writePreOrder() {
     std::vector<Node*> todo{&rootPool_.front()};
     while (!todo.empty()) {
@@ -716,8 +745,7 @@ bool Engine::writePreOrder() {
         todo.pop_back();
         if (!waitDone(n))
             return false;
-        if (n->entered)
-            ++foldersRead_;
+        passed(n);
         if (n->lineCount > 0) {
             emit(n->text, n->lineCount);
             if (request_.kind == WalkKind::Names)
@@ -747,8 +775,7 @@ bool Engine::writeSubtreeSorted(Node* top) {
         todo.pop_back();
         if (!waitDone(n))
             return false;
-        if (n->entered)
-            ++foldersRead_;
+        passed(n);
         nodes.push_back(n);
         for (Node* c : n->children)
             todo.push_back(c);
@@ -787,8 +814,7 @@ bool Engine::writeSorted() {
     auto enter = [&](Node* n) {
         if (!n->decomposable)
             return writeSubtreeSorted(n);
-        if (n->entered)
-            ++foldersRead_;
+        passed(n);
         frames.push_back({n, 0});
         return true;
     };
@@ -913,6 +939,7 @@ WalkResult Engine::run() {
     result.status = ok ? WalkStatus::Completed : WalkStatus::Cancelled;
     result.lines = linesOut_;
     result.folders = foldersRead_;
+    result.unreadable = std::move(unreadable_);
     result.files = filesOut_;
     return result;
 }

@@ -5,8 +5,8 @@
 //
 // Every walker reads folders with openat and never follows a symbolic link below the
 // root it was given; names that begin with "." are never entered; a folder that cannot be
-// read counts as empty. The work is spread over one thread per processor; the lines still
-// come in the one order each listing defines.
+// read counts as empty, and is named in the result (WalkResult::unreadable). The work is spread
+// over one thread per processor; the lines still come in the one order each listing defines.
 
 #include <atomic>
 #include <cstdint>
@@ -61,6 +61,13 @@ private:
     std::string folder_;
 };
 
+// A folder of the branch that could not be opened or not read whole (its lines are
+// missing from the listing, as if it were empty), and the reason.
+struct UnreadableFolder {
+    std::string path; // as on disk
+    int error = 0;    // errno
+};
+
 struct WalkControl {
     const std::atomic<bool>* cancel = nullptr;   // ends any walk at once; its output is incomplete
     const std::atomic<bool>* stopFlag = nullptr; // StopFlag: read by LiesNamen only
@@ -71,6 +78,9 @@ struct WalkControl {
     // Called on a reading thread after each folder was read (with threads = 0, in reading
     // order); for observers that must act between folders.
     std::function<void()> afterFolder;
+    // Called on the writing thread for each folder that could not be read, as the listing
+    // comes to it (the same folders, in the same order, as WalkResult::unreadable).
+    std::function<void(const UnreadableFolder&)> onUnreadable;
 };
 
 enum class WalkStatus {
@@ -85,6 +95,9 @@ struct WalkResult {
     uint64_t lines = 0; // lines written
     uint64_t folders = 0;
     uint64_t files = 0;
+    // The folders that could not be read, in the order the listing passed them. Folders
+    // that vanished meanwhile, or that a stop or a cancel left out, are not among them.
+    std::vector<UnreadableFolder> unreadable;
 };
 
 // The Info button's flag: while raised, LiesNamen enters no further subfolder. The folders

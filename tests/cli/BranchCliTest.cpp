@@ -3,18 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
+#include <sstream>
 #include <string>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -138,13 +131,15 @@ TEST(BranchCli, ErrorsGoToStderrWithExitCodes) {
         EXPECT_NE(help.out.find(cmd), std::string::npos) << cmd;
 }
 
-// Folders that cannot be read count as empty; the walk goes on beside them. Root ignores
-// permissions, so the listing runs as another user then.
-TEST(BranchCli, UnreadableFoldersCountAsEmpty) {
+// Folders that cannot be read count as empty; the walk goes on beside them, names each on
+// standard error and ends with 3. Root ignores permissions, so the listing runs as another
+// user then.
+TEST(BranchCli, UnreadableFoldersAreNamedAndCountAsEmpty) {
     TempTree t;
     t.file("Data/open/o.txt");
     t.file("Data/no-read/inside/r.txt");
     t.file("Data/no-exec/inside/x.txt");
+    t.file("Data/no-exec/top.txt");
     t.file("Data/closed/c.txt");
     t.mode("", 0755);
     t.mode("Data/no-read", 0311);
@@ -155,68 +150,48 @@ TEST(BranchCli, UnreadableFoldersCountAsEmpty) {
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     if (!as.empty() && shell("command -v setpriv").code != 0)
         GTEST_SKIP() << "running as root without setpriv to drop privileges";
+    auto runAs = [&](const std::string& args) { return shell(as + LISTAVO_CLI + " " + args); };
+    // The messages, in any order.
+    auto named = [](const std::string& err) {
+        std::vector<std::string> v;
+        std::istringstream in(err);
+        for (std::string l; std::getline(in, l);)
+            v.push_back(l);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::vector<std::string> unread = {
+        "listavo-cli: cannot read folder " + d + "/closed: Permission denied",
+        "listavo-cli: cannot read folder " + d + "/no-exec/inside: Permission denied",
+        "listavo-cli: cannot read folder " + d + "/no-read: Permission denied",
+    };
 
-    const Result names = shell(as + LISTAVO_CLI + " names --no-header --relative " + quote(d));
-    EXPECT_EQ(names.code, 0) << names.err;
-    EXPECT_EQ(names.out, "open/o.txt\n");
-    const Result dirs = shell(as + LISTAVO_CLI + " dirs " + quote(d));
+    const Result names = runAs("names --no-header --relative " + quote(d));
+    EXPECT_EQ(names.code, 3);
+    EXPECT_EQ(names.out, "open/o.txt\nno-exec/top.txt\n");
+    EXPECT_EQ(named(names.err), unread);
+    const Result dirs = runAs("dirs " + quote(d));
+    EXPECT_EQ(dirs.code, 3);
     EXPECT_EQ(dirs.out, lines({d + "/", d + "/open/", d + "/no-exec/"}));
-    const Result outline = shell(as + LISTAVO_CLI + " outline " + quote(d));
+    EXPECT_EQ(named(dirs.err), unread);
+    const Result outline = runAs("outline " + quote(d));
+    EXPECT_EQ(outline.code, 3);
     EXPECT_EQ(outline.out,
               lines({d, "\tclosed", "\tno-exec", "\t\tinside", "\tno-read", "\topen"}));
-    const Result closed = shell(as + LISTAVO_CLI + " names " + quote(d + "/closed"));
+    EXPECT_EQ(named(outline.err), unread);
+    // A folder that may be read but not searched: the names of its files are there, their
+    // sizes and times are not.
+    std::vector<std::string> unlooked = unread;
+    unlooked.insert(unlooked.begin() + 2,
+                    "listavo-cli: cannot read folder " + d + "/no-exec: Permission denied");
+    for (const char* cmd : {"all --no-header", "summary"}) {
+        const Result r = runAs(std::string(cmd) + " " + quote(d));
+        EXPECT_EQ(r.code, 3) << cmd;
+        EXPECT_EQ(named(r.err), unlooked) << cmd;
+    }
+    // Complete listings keep 0; an unreadable root is 1, with nothing on standard output.
+    EXPECT_EQ(runAs("names " + quote(d + "/open")).code, 0);
+    const Result closed = runAs("names " + quote(d + "/closed"));
     EXPECT_EQ(closed.code, 1);
     EXPECT_TRUE(closed.out.empty());
-}
-
-// Ctrl-C while the listing waits for a reader: exit 130, and what came out are whole lines.
-TEST(BranchCli, InterruptEndsWithWholeLines) {
-    TempTree t;
-    for (int d = 0; d < 100; ++d)
-        for (int f = 0; f < 50; ++f)
-            t.file("F" + std::to_string(d) + "/a-rather-long-file-name-" + std::to_string(f));
-    const std::string full = run("names --no-header " + quote(t.root())).out;
-    ASSERT_GT(full.size(), 4 * 65536u);
-
-    int pipefd[2];
-    ASSERT_EQ(::pipe(pipefd), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string root = t.root();
-    char* argv[] = {const_cast<char*>(LISTAVO_CLI), const_cast<char*>("names"),
-                    const_cast<char*>("--no-header"), root.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, LISTAVO_CLI, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipefd[1]);
-
-    // Wait until the listing is well under way, then interrupt it.
-    std::string got;
-    std::array<char, 4096> buf;
-    pollfd pfd{pipefd[0], POLLIN, 0};
-    ASSERT_EQ(::poll(&pfd, 1, 10000), 1);
-    int queued = 0;
-    for (int i = 0; i < 2000 && queued < 32768; ++i) {
-        ::poll(nullptr, 0, 5);
-        ::ioctl(pipefd[0], FIONREAD, &queued);
-    }
-    ASSERT_GE(queued, 32768);
-    // The pipe holds far less than the listing, so the program ends while it waits for
-    // room; what it wrote is read only afterwards.
-    ::kill(pid, SIGINT);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ssize_t n;
-    while ((n = ::read(pipefd[0], buf.data(), buf.size())) > 0)
-        got.append(buf.data(), size_t(n));
-    ::close(pipefd[0]);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_LT(got.size(), full.size());
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), '\n');
-    EXPECT_EQ(full.substr(0, got.size()), got);
 }

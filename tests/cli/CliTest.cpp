@@ -59,21 +59,61 @@ TEST(Cli, ErrorsGoToStderrWithExitCodes) {
     const struct {
         std::string args;
         int code;
+        std::string message; // a part of what standard error says
     } cases[] = {
-        {"files /nonexistent/listavo", 1},
-        {"nosuchcommand", 2},
-        {"sizes --width abc /", 2},
-        {"sizes --width -3 /", 2},
-        {"", 2},
+        {"files /nonexistent/listavo", 1, "cannot read folder /nonexistent/listavo"},
+        {"nosuchcommand", 2, "unknown command 'nosuchcommand'"},
+        {"nosuchcommand /tmp", 2, "unknown command 'nosuchcommand'"},
+        {"", 2, "a command is required: files, sizes, times, details, sort, count, dirs"},
+        {"sizes --width abc /", 2, "--width: 'abc' is not a whole number"},
+        {"sizes --width -3 /", 2, "--width: '-3' is not in the range 0 to 100000"},
+        {"sizes --width 0x10 /", 2, "--width: '0x10' is not a whole number"},
+        {"sizes --width 1e3 /", 2, "--width: '1e3' is not a whole number"},
+        {"sizes --width 99999999999999999999 /", 2, "is not in the range 0 to 100000"},
+        {"column --mode 0x1 /", 2, "--mode: '0x1' is not a whole number"},
+        {"names --threads 65 /", 2, "--threads: '65' is not in the range 0 to 64"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.args);
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
-        EXPECT_FALSE(r.err.empty()) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
     const Result help = run("--help-all");
     EXPECT_EQ(help.code, 0);
     for (const char* cmd : {"files", "sizes", "times", "details"})
         EXPECT_NE(help.out.find(cmd), std::string::npos);
+    EXPECT_NE(help.out.find("3 listed, but some folders below could not be read"),
+              std::string::npos);
+}
+
+// Numbers are decimal, as the window reads them: a leading zero is no octal, a sign is
+// allowed.
+TEST(Cli, IntegerOptionsAreDecimal) {
+    TempTree t;
+    t.file("a.txt", 7);
+    const std::string q = quote(t.root());
+    const std::string width10 = run("sizes --no-header --width 10 " + q).out;
+    ASSERT_EQ(width10, "a.txt   7 \n");
+    for (const char* width : {"010", "+10", "0010", "+010"}) {
+        const Result r = run("sizes --no-header --width " + std::string(width) + " " + q);
+        EXPECT_EQ(r.code, 0) << width << r.err;
+        EXPECT_EQ(r.out, width10) << width;
+    }
+    // 08 and 09 were refused as octal digits once.
+    EXPECT_EQ(run("sizes --no-header --width 09 " + q).out, "a.txt  7 \n");
+    EXPECT_EQ(run("column --mode 02 " + q).out, "7\n");
+    EXPECT_EQ(run("names --threads 08 --no-header --relative " + q).out, "a.txt\n");
+}
+
+// An empty FOLDER, as an unset shell variable gives, names no folder: it is refused
+// rather than taken for the working folder.
+TEST(Cli, EmptyFolderIsAUsageError) {
+    for (const char* cmd : {"files", "sizes", "times", "details", "column", "dirs", "names", "all",
+                            "summary", "outline"}) {
+        const Result r = run(std::string(cmd) + " ''");
+        EXPECT_EQ(r.code, 2) << cmd;
+        EXPECT_TRUE(r.out.empty()) << cmd;
+        EXPECT_NE(r.err.find("FOLDER: the folder is empty"), std::string::npos) << cmd << r.err;
+    }
 }
