@@ -33,6 +33,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class QTimer;
+class QToolButton;
 
 namespace listavo {
 class BranchWorker;
@@ -163,6 +164,11 @@ public:
     void DB20Click(QObject* Sender = nullptr);
     void DB21Click(QObject* Sender = nullptr);
     void B30Click(QObject* Sender = nullptr);
+    // The folders the last branch listing could not read, and the status-bar button that
+    // counts them and lists them in a dialog (hidden while there are none).
+    std::vector<listavo::UnreadableFolder> UnreadFolders;
+    QToolButton* BUnread = nullptr;
+    void BUnreadClick(QObject* Sender = nullptr);
 
     // The three options.
     void menu14Click(QObject* Sender = nullptr);

@@ -17,13 +17,16 @@
 #include "PaneJobs.h"
 #include "TextFormat.h"
 #include "TForm3.h"
+#include "UnreadFoldersDialog.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -37,6 +40,11 @@ QString dotted(quint64 value) {
 
 QString shown(const std::string& path) {
     return QString::fromStdString(listavo::DisplayName(path));
+}
+
+// A count and its noun, singular for one: "1 Zeile", "1.234 Zeilen", "2 folders".
+QString counted(quint64 n, listavo::Counted what, bool english) {
+    return dotted(n) + QLatin1Char(' ') + listavo::CountNoun(n, what, english);
 }
 
 // The finished lines, UTF-8, as the pane's whole text in one step.
@@ -80,6 +88,25 @@ void TForm1::connectBranchCommands() {
     // B30's caption (the next mode) shows under its picture once it has one.
     B30->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     B30->setIconSize(QSize(16, 16));
+
+    // The folders a listing could not read stay at hand after its message has gone: a
+    // warning sign with their number, at the right of the status bar.
+    BUnread = new QToolButton(StatusBar1);
+    BUnread->setObjectName(QStringLiteral("BUnread"));
+    BUnread->setAutoRaise(true);
+    BUnread->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BUnread->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    BUnread->setIconSize(QSize(16, 16));
+    BUnread->hide();
+    StatusBar1->addPermanentWidget(BUnread);
+    connect(BUnread, &QToolButton::clicked, this, [this] { BUnreadClick(BUnread); });
+}
+
+void TForm1::BUnreadClick(QObject*) {
+    if (UnreadFolders.empty())
+        return;
+    UnreadFoldersDialog dialog(UnreadFolders, BranchTextsInEnglish(), this);
+    dialog.exec();
 }
 
 // The status texts follow the language of the confirmation question.
@@ -109,6 +136,9 @@ bool TForm1::SelectedBranch(std::string& root) {
 }
 
 void TForm1::CancelRunningListing() {
+    // What the last listing could not read goes with its text.
+    UnreadFolders.clear();
+    BUnread->hide();
     if (Branches->isRunning())
         Branches->cancel();
     branchTicket_ = 0;
@@ -149,11 +179,12 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
 void TForm1::BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder) {
     if (ticket != branchTicket_)
         return;
-    StatusBar1->showMessage(BranchTextsInEnglish()
-                                ? QStringLiteral("Reading: %1 folders, %2 files so far - %3")
-                                      .arg(dotted(folders), dotted(files), folder)
-                                : QStringLiteral("Liest: bisher %1 Ordner, %2 Dateien - %3")
-                                      .arg(dotted(folders), dotted(files), folder));
+    const bool english = BranchTextsInEnglish();
+    const QString f = counted(folders, listavo::Counted::Folders, english);
+    const QString n = counted(files, listavo::Counted::Files, english);
+    StatusBar1->showMessage(english
+                                ? QStringLiteral("Reading: %1, %2 so far - %3").arg(f, n, folder)
+                                : QStringLiteral("Liest: bisher %1, %2 - %3").arg(f, n, folder));
 }
 
 void TForm1::BranchFinished(const listavo::BranchResult& result) {
@@ -186,12 +217,20 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
     if (summary && result.currentFolder)
         FileListBox1 = *result.currentFolder;
     branchBusy_.reset();
-    StatusBar1->showMessage(english ? QStringLiteral("Done: %1 lines, %2 folders, %3 files")
-                                          .arg(dotted(quint64(result.lineCount)),
-                                               dotted(result.folders), dotted(result.files))
-                                    : QStringLiteral("Fertig: %1 Zeilen, %2 Ordner, %3 Dateien")
-                                          .arg(dotted(quint64(result.lineCount)),
-                                               dotted(result.folders), dotted(result.files)));
+    QString done =
+        (english ? QStringLiteral("Done: %1, %2, %3") : QStringLiteral("Fertig: %1, %2, %3"))
+            .arg(counted(quint64(result.lineCount), listavo::Counted::Lines, english),
+                 counted(result.folders, listavo::Counted::Folders, english),
+                 counted(result.files, listavo::Counted::Files, english));
+    // A listing that missed folders says so; the button keeps the list of them.
+    UnreadFolders = result.unreadable;
+    if (!UnreadFolders.empty()) {
+        const quint64 n = UnreadFolders.size();
+        done += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+        BUnread->setText(dotted(n));
+        BUnread->show();
+    }
+    StatusBar1->showMessage(done);
     // After the worker has delivered, so the box's own event loop runs outside its signal.
     if (summary)
         QMetaObject::invokeMethod(
@@ -289,11 +328,11 @@ void TForm1::ExpandTreeStep() {
     }
     ShellTree1->EndUpdate();
     if (!expandTodo_.empty()) {
-        StatusBar1->showMessage(BranchTextsInEnglish()
-                                    ? QStringLiteral("Opening the tree: %1 folders so far - %2")
-                                          .arg(dotted(expandedFolders_), last)
-                                    : QStringLiteral("Öffnet den Baum: bisher %1 Ordner - %2")
-                                          .arg(dotted(expandedFolders_), last));
+        const bool english = BranchTextsInEnglish();
+        const QString f = counted(expandedFolders_, listavo::Counted::Folders, english);
+        StatusBar1->showMessage(
+            english ? QStringLiteral("Opening the tree: %1 so far - %2").arg(f, last)
+                    : QStringLiteral("Öffnet den Baum: bisher %1 - %2").arg(f, last));
         return;
     }
     expandTimer_->stop();
@@ -306,9 +345,10 @@ void TForm1::WriteTreeCaptions() {
     std::vector<std::string> lines = ShellTree1->NodeCaptions();
     listavo::RemoveOutlinePlaceholders(lines);
     RichEdit1->setLines(lines);
-    StatusBar1->showMessage(BranchTextsInEnglish()
-                                ? QStringLiteral("Done: %1 lines").arg(dotted(lines.size()))
-                                : QStringLiteral("Fertig: %1 Zeilen").arg(dotted(lines.size())));
+    const bool english = BranchTextsInEnglish();
+    const QString n = counted(lines.size(), listavo::Counted::Lines, english);
+    StatusBar1->showMessage(english ? QStringLiteral("Done: %1").arg(n)
+                                    : QStringLiteral("Fertig: %1").arg(n));
 }
 
 void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont) {

@@ -77,6 +77,7 @@ struct BranchWorker::Job {
         result.lineCount = qint64(outcome.walk.lines);
         result.folders = outcome.walk.folders;
         result.files = outcome.walk.files;
+        result.unreadable = outcome.walk.unreadable;
         result.totals = outcome.totals;
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {

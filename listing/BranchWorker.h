@@ -27,11 +27,12 @@ struct BranchResult {
     int error = 0;                             // errno when Unreadable
     QByteArray text; // the pane's lines, UTF-8, joined by "\n" (no line end after the last)
     qint64 lineCount = 0;
-    quint64 folders = 0;                     // folders read
-    quint64 files = 0;                       // files listed (Summary: counted)
-    SummaryTotals totals;                    // Summary: SumFiles, SumBytes, current folder
-    std::shared_ptr<FileList> currentFolder; // Summary: that folder, already read (as
-                                             // DirBytes leaves it); null when no folder moved
+    quint64 folders = 0;                      // folders read
+    quint64 files = 0;                        // files listed (Summary: counted)
+    std::vector<UnreadableFolder> unreadable; // folders that could not be read
+    SummaryTotals totals;                     // Summary: SumFiles, SumBytes, current folder
+    std::shared_ptr<FileList> currentFolder;  // Summary: that folder, already read (as
+                                              // DirBytes leaves it); null when no folder moved
 };
 
 class BranchWorker : public QObject {

@@ -176,4 +176,26 @@ bool AsksInGerman(const QString& bStempelCaption) {
     return bStempelCaption == QLatin1String("Zeitstempel");
 }
 
+QString CountNoun(quint64 count, Counted what, bool english) {
+    struct Nouns {
+        const char* one;
+        const char* many;
+    };
+    static constexpr Nouns englishNouns[] = {
+        {"line", "lines"}, {"folder", "folders"}, {"file", "files"}};
+    static constexpr Nouns germanNouns[] = {
+        {"Zeile", "Zeilen"}, {"Ordner", "Ordner"}, {"Datei", "Dateien"}};
+    const Nouns& n = (english ? englishNouns : germanNouns)[static_cast<int>(what)];
+    return QString::fromUtf8(count == 1 ? n.one : n.many);
+}
+
+QString UnreadFoldersText(quint64 count, const QString& shown, bool english) {
+    const QString folders = CountNoun(count, Counted::Folders, english);
+    if (english)
+        return QStringLiteral("%1 %2 could not be read").arg(shown, folders);
+    return (count == 1 ? QStringLiteral("%1 %2 konnte nicht gelesen werden")
+                       : QStringLiteral("%1 %2 konnten nicht gelesen werden"))
+        .arg(shown, folders);
+}
+
 } // namespace listavo

@@ -52,4 +52,13 @@ LanguageSwitch SwitchLanguage(int tag, const QStringList& texts);
 // reads exactly "Zeitstempel", English otherwise.
 bool AsksInGerman(const QString& bStempelCaption);
 
+// The status bar's counts in words, in the language of the confirmation question: the
+// noun for `count` things, singular for exactly one ("1 Zeile", "2 Zeilen", "1 line").
+enum class Counted { Lines, Folders, Files };
+QString CountNoun(quint64 count, Counted what, bool english);
+
+// "N Ordner konnten nicht gelesen werden" / "N folders could not be read", with `shown`
+// the count as the status bar writes it.
+QString UnreadFoldersText(quint64 count, const QString& shown, bool english);
+
 } // namespace listavo

@@ -8,20 +8,24 @@
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TForm3.h"
+#include "UnreadFoldersDialog.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +108,9 @@ private Q_SLOTS:
     void infoButtonStopsTheDescent();
     void secondListingCancelsFirst();
     void emptyBranch();
+    void countsInWords_data();
+    void countsInWords();
+    void unreadableFoldersAreNamed();
 
 private:
     std::unique_ptr<TempTree> tree_;
@@ -433,6 +440,80 @@ void BranchListingsTest::emptyBranch() {
     }
     delete watch.data();
     QCOMPARE(modals, 0);
+}
+
+// The status bar's counts at the end of a listing: singular for one, in either language.
+void BranchListingsTest::countsInWords_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one") << 1 << false << "Fertig: 1 Zeile, 1 Ordner, 1 Datei";
+    QTest::newRow("two") << 2 << false << "Fertig: 2 Zeilen, 1 Ordner, 2 Dateien";
+    QTest::newRow("one, English") << 1 << true << "Done: 1 line, 1 folder, 1 file";
+    QTest::newRow("two, English") << 2 << true << "Done: 2 lines, 1 folder, 2 files";
+}
+
+void BranchListingsTest::countsInWords() {
+    QFETCH(int, files);
+    QFETCH(bool, english);
+    QFETCH(QString, message);
+    TempTree t;
+    for (int i = 0; i < files; ++i)
+        t.file("One/f" + std::to_string(i));
+    auto w = windowOn(t.path("One"));
+    if (english)
+        w->BSprache->click();
+    QVERIFY(listed(*w, &TForm1::Menu9Click));
+    QCOMPARE(w->StatusBar1->currentMessage(), message);
+    QVERIFY(w->BUnread->isHidden());
+}
+
+// A folder the listing cannot read lists as empty, and the window says so: the count in
+// the status bar, the folders with their reasons behind the status bar's button. Runs as an
+// ordinary user (root reads every folder): as root under CTest's ordinary-user entry.
+void BranchListingsTest::unreadableFoldersAreNamed() {
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder; CTest runs this as an ordinary user");
+    tree_->dir("Data/B/closed");
+    tree_->mode("Data/B/closed", 0);
+    tree_->mode("Data/A", 0311); // may be entered, not read
+    auto w = windowOn(data_);
+    QVERIFY(listed(*w, &TForm1::DB5Click));
+    const QString d = QString::fromStdString(data_);
+    QCOMPARE(paneLines(*w), QStringList({d + "/", d + "/B/"}));
+    QVERIFY2(w->StatusBar1->currentMessage().endsWith(" - 2 Ordner konnten nicht gelesen werden"),
+             qPrintable(w->StatusBar1->currentMessage()));
+    QVERIFY(!w->BUnread->isHidden());
+    QCOMPARE(w->BUnread->text(), QString("2"));
+
+    // The button opens the list: each folder with the reason, in the listing's order.
+    QString shownList;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<UnreadFoldersDialog*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QString("Nicht gelesene Ordner"));
+        shownList = dialog->List->toPlainText();
+        dialog->CopyButton->click();
+        dialog->CloseButton->click();
+    });
+    w->BUnread->click();
+    QCOMPARE(shownList, d + "/B/closed: Permission denied\n" + d + "/A: Permission denied\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), shownList);
+
+    // The message and the list follow the language; one folder is one.
+    tree_->mode("Data/A", 0755);
+    w->BSprache->click();
+    QVERIFY(listed(*w, &TForm1::Menu9Click));
+    QVERIFY2(w->StatusBar1->currentMessage().endsWith(" - 1 folder could not be read"),
+             qPrintable(w->StatusBar1->currentMessage()));
+    QCOMPARE(w->BUnread->text(), QString("1"));
+
+    // The next listing starts without them.
+    tree_->mode("Data/B/closed", 0755);
+    QVERIFY(listed(*w, &TForm1::DB5Click));
+    QVERIFY(w->BUnread->isHidden());
+    QVERIFY(w->UnreadFolders.empty());
+    QVERIFY(!w->StatusBar1->currentMessage().contains("read"));
 }
 
 // The window starts in English when the program has an argument: the names of test

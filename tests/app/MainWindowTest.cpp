@@ -85,6 +85,8 @@ private Q_SLOTS:
     void noHeaderWhenOptionOff();
     void fontAndIndentRules();
     void badIndentLeavesPane();
+    void numbersAreDecimal_data();
+    void numbersAreDecimal();
 
     void sortedLineStore();
     void settingsFileLocation();
@@ -618,6 +620,45 @@ void MainWindowTest::badIndentLeavesPane() {
     });
     w->DB1Click(w->DB1);
     QVERIFY(reported);
+}
+
+// "1.Tab bei" and the page indent are read as decimal digits with an optional sign: a
+// leading zero is no octal, and "0x10" is no number at all.
+void MainWindowTest::numbersAreDecimal_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value"); // -1: not a number
+    QTest::newRow("leading zero") << "010" << 10;
+    QTest::newRow("no octal digits") << "09" << 9;
+    QTest::newRow("plus sign") << "+20" << 20;
+    QTest::newRow("hexadecimal") << "0x10" << -1;
+}
+
+void MainWindowTest::numbersAreDecimal() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    auto w = quietWindow();
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+
+    // The width of the name-and-size column: a.txt (12 bytes) filled to `value` characters.
+    w->ComboBox1->setEditText(text);
+    QCOMPARE(w->ComboBox1->currentText(), value < 0 ? QString("50") : text);
+    w->DB12->click();
+    QVERIFY(listed(*w));
+    const int width = value < 0 ? 50 : value;
+    QCOMPARE(paneLines(*w).last(), "a.txt" + QString(width - 8, ' ') + "12 ");
+
+    // The page indent, as the options dialog leaves it in Label2.
+    w->Label2->setText(text);
+    bool reported = false;
+    if (value < 0)
+        OnNextModal([&](QWidget* modal) {
+            reported = true;
+            modal->close();
+        });
+    w->RichEdit1->setFirstLineIndent(3);
+    w->DB1Click(w->DB1);
+    QCOMPARE(reported, value < 0);
+    QCOMPARE(w->RichEdit1->firstLineIndent(), value < 0 ? 3 : value);
 }
 
 void MainWindowTest::sortedLineStore() {

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "BranchWalk.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The folders that the last branch listing could not read (and so listed as empty), each
+// with the reason, opened from the status bar. The listing's text stays as it is: its
+// format has no place for them. German or English, as the window's status texts.
+class UnreadFoldersDialog : public QDialog {
+    Q_OBJECT
+public:
+    UnreadFoldersDialog(const std::vector<listavo::UnreadableFolder>& folders, bool english,
+                        QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* List = nullptr;    // one folder a line: path, ": ", reason
+    QPushButton* CopyButton = nullptr; // the list to the clipboard
+    QPushButton* CloseButton = nullptr;
+};
+
+// The list as the dialog shows it: one line per folder, its path (in the form the
+// listings write names) and the reason.
+QString UnreadFoldersList(const std::vector<listavo::UnreadableFolder>& folders);
