@@ -1,4 +1,4 @@
-#include "BranchEngine.h"
+#include "BranchEngineParts.h"
 
 #include "FolderSearch.h"
 #include "ListOrder.h"
@@ -7,30 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <dirent.h>
-#include <fcntl.h>
-#include <memory>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 
-// How the walk works. Worker threads take folders off a shared stack, read each with
-// getdents64 (d_type spares the stat calls that a listing does not need), format that
-// folder's lines and push its subfolders. The calling thread writes the listing: it goes
-// through the folders in the listing's own order, waiting for each to be read, and hands
-// the lines on as soon as they are complete. Subfolders are pushed so that the folder the
-// writer needs next is read next, which keeps the read-ahead (and memory) small.
-//
-// A folder is opened relative to its parent's descriptor, which stays open until all its
-// subfolders are open. When too many descriptors are held, a parent closes its own at once
-// and its subfolders are opened from the branch root one component at a time instead.
-
 namespace listavo::detail {
+
+namespace walk {
 
 namespace {
 
@@ -42,14 +27,6 @@ struct LinuxDirent64 {
     char d_name[];
 };
 
-constexpr size_t kReadBuffer = 256 * 1024;
-constexpr size_t kFlushAt = 256 * 1024;
-constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
-// NameWithSize at width 255 keeps at least the first 255 - 1 - 23 characters of a path
-// (23 = the longest dotted 64-bit size), so that many leading bytes of a detail line are
-// its path's own.
-constexpr size_t kIntactBytes = 231;
-
 // Printable ASCII but the backslash: text that DisplayName leaves as it is, one byte per
 // character, on the list order's fast path. Everything else takes the general way.
 bool isPlainAscii(std::string_view s) {
@@ -58,13 +35,6 @@ bool isPlainAscii(std::string_view s) {
             return false;
     return true;
 }
-
-// A name read from a folder: where it lies in the worker's name buffer.
-struct NameRef {
-    uint32_t off = 0;
-    uint32_t len = 0;
-    bool fast = false; // isPlainAscii: shown as is, the list order's fast path
-};
 
 NameRef nameRef(const std::string& buf, const char* name, size_t len) {
     return NameRef{uint32_t(buf.size()), uint32_t(len), isPlainAscii(std::string_view(name, len))};
@@ -77,46 +47,6 @@ void appendDisplay(std::string& out, std::string_view raw) {
         out += DisplayName(raw);
 }
 
-struct Node {
-    Node* parent = nullptr;
-    std::string name;   // as on disk; empty for the walk's root
-    std::string prefix; // display text before this folder's entries; dropped once read
-    size_t prefixLen = 0;
-    uint32_t depth = 0;
-
-    std::atomic<bool> claimed{false}; // taken up by a reading thread
-    std::atomic<bool> done{false};
-    bool entered = false;
-    int readError = 0; // errno when the folder could not be opened or read whole
-    std::atomic<int> fd{-1};
-    std::atomic<uint32_t> unopened{0};
-
-    std::vector<Node*> children; // All: in the order of `items`; others: writing order
-    std::string text;            // the folder's own lines, each ending in "\n"
-    uint64_t lineCount = 0;
-
-    // Summary
-    bool hasLine = false;
-    uint64_t bytes = 0;
-    uint64_t fileCount = 0;
-
-    // All: where each file line ends (offset after its "\n"), and the writing order of
-    // files (index >= 0) and subfolder blocks (-1 - child index).
-    std::vector<size_t> lineEnds;
-    std::vector<int32_t> items;
-    bool decomposable = true;
-
-    void release() {
-        std::string().swap(text);
-        std::vector<size_t>().swap(lineEnds);
-        std::vector<int32_t>().swap(items);
-    }
-    std::string_view line(size_t i) const {
-        const size_t begin = i == 0 ? 0 : lineEnds[i - 1];
-        return std::string_view(text).substr(begin, lineEnds[i] - 1 - begin);
-    }
-};
-
 // The status of an entry, not following links. An entry gone meanwhile is passed over; any
 // other failure (a folder that may be read but not searched) marks the folder unread.
 bool statEntry(Node* n, int fd, const char* name, struct stat& st) {
@@ -127,107 +57,7 @@ bool statEntry(Node* n, int fd, const char* name, struct stat& st) {
     return false;
 }
 
-struct FileRec {
-    uint32_t nameOff = 0;
-    uint32_t nameLen = 0;
-    uint64_t size = 0;
-    timespec mtime{};
-    uint32_t attr = 0;
-};
-
-// One worker's reusable buffers and the folders it created.
-struct Worker {
-    std::unique_ptr<char[]> buf{new char[kReadBuffer]};
-    std::string names;          // names of the folder being read, each followed by '\0'
-    std::vector<NameRef> dirs;  // into `names`
-    std::vector<NameRef> plain; // Names: the matching files
-    std::vector<FileRec> files; // All
-    std::string scratch;
-    std::vector<char> fast; // All: whether each file line takes the fast path
-    std::deque<Node> pool;
-    std::thread thread;
-};
-
-class Engine {
-public:
-    Engine(const WalkRequest& request, LineSink& out, const WalkControl& control,
-           SummaryTotals* totals)
-        : request_(request), out_(out), control_(control), totals_(totals),
-          order_(ListOrder::instance()) {}
-    ~Engine();
-
-    WalkResult run();
-
-private:
-    bool cancelled() const {
-        return abort_.load(std::memory_order_relaxed) ||
-               (control_.cancel && control_.cancel->load(std::memory_order_relaxed));
-    }
-
-    void workerLoop(Worker& w);
-    void finish(Node* n);
-    void process(Node* n, Worker& w);
-    int openChild(Node* n);
-    int openFromAnchor(const Node* n) const;
-    void releaseParent(Node* parent);
-    void readFolder(Node* n, int fd, Worker& w);
-    void sortNames(const std::string& buf, std::vector<NameRef>& names, bool descending) const;
-    void formatAll(Node* n, Worker& w);
-    void markDone(Node* n);
-    bool waitDone(Node* n);
-    void passed(Node* n);
-    std::string rawPath(const Node* n) const;
-
-    // Writing.
-    bool writePreOrder();
-    bool writeSorted();
-    bool writeSubtreeSorted(Node* top);
-    void emit(std::string_view lines, uint64_t count);
-    void emitSortedLine(std::string_view line);
-    void flush();
-
-    int compareLines(std::string_view a, std::string_view b, size_t common, bool fa, bool fb) const;
-
-    const WalkRequest& request_;
-    LineSink& out_;
-    const WalkControl& control_;
-    SummaryTotals* totals_;
-    const ListOrder& order_;
-
-    std::string openPath_;   // the folder the walk starts in
-    std::string namePart_;   // the name pattern
-    bool matchAll_ = true;   // the name pattern matches every name
-    bool rootHasDot_ = true; // the walk's root has a "." entry to list it by
-    bool slashUnique_ = true;
-    int anchorFd_ = -1;
-    size_t fdBudget_ = 256;
-    std::atomic<size_t> heldFds_{0};
-
-    std::deque<Node> rootPool_;
-    std::vector<std::unique_ptr<Worker>> workers_;
-    Worker writerWorker_; // the writer reads the folders it would otherwise wait for
-
-    std::mutex queueMutex_;
-    std::condition_variable queueCv_;
-    std::vector<Node*> stack_;
-    size_t outstanding_ = 0;
-    int idle_ = 0;
-    std::atomic<bool> abort_{false};
-
-    std::mutex doneMutex_;
-    std::condition_variable doneCv_;
-    std::atomic<bool> writerWaiting_{false};
-
-    std::string outBuf_;
-    bool direct_ = false; // the sink gathers the lines itself: no buffer in between
-    uint64_t linesOut_ = 0;
-    uint64_t filesOut_ = 0;
-    uint64_t foldersRead_ = 0;
-    std::vector<UnreadableFolder> unreadable_; // in writing order
-    std::vector<std::string> pendingSorted_;   // All: lines still to be sorted in
-    size_t pendingNext_ = 0;
-    bool currentFolderSet_ = false;
-};
+} // namespace
 
 Engine::~Engine() {
     abort_ = true;
@@ -588,19 +418,6 @@ void Engine::sortNames(const std::string& buf, std::vector<NameRef>& names, bool
                   [&](const NameRef& a, const NameRef& b) { return cmp(a, b) < 0; });
 }
 
-int Engine::compareLines(std::string_view a, std::string_view b, size_t common, bool fa,
-                         bool fb) const {
-    if (fa && fb) {
-        const std::string_view sa = a.substr(common), sb = b.substr(common);
-        const int r = order_.collateFast(sa, sb);
-        if (r != 0)
-            return r;
-        const int c = sa.compare(sb);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    return order_.compare(a, b);
-}
-
 // The detail lines of one folder, and the order in which its files and its subfolders'
 // blocks are written. Whole lines in list order put a subfolder's lines together (they
 // all begin with its path and "/") wherever the comparison goes character by character:
@@ -699,152 +516,6 @@ void Engine::formatAll(Node* n, Worker& w) {
         return keyVsLine(keys[size_t(-1 - a)], n->line(size_t(b))) < 0;
     });
 }
-
-void Engine::flush() {
-    if (!outBuf_.empty()) {
-        out_.write(outBuf_);
-        outBuf_.clear();
-    }
-}
-
-void Engine::emit(std::string_view lines, uint64_t count) {
-    linesOut_ += count;
-    if (direct_) {
-        out_.write(lines);
-        return;
-    }
-    outBuf_.append(lines);
-    if (outBuf_.size() >= kFlushAt)
-        flush();
-}
-
-// `line` is followed by its "\n" in the folder's text.
-void Engine::emitSortedLine(std::string_view line) {
-    while (pendingNext_ < pendingSorted_.size() &&
-           order_.compare(pendingSorted_[pendingNext_], line) < 0)
-        emit(pendingSorted_[pendingNext_++] + '\n', 1);
-    emit(std::string_view(line.data(), line.size() + 1), 1);
-    ++filesOut_;
-}
-
-// The writer has come to a folder: count it, and note it when it could not be read.
-void Engine::passed(Node* n) {
-    if (n->entered)
-        ++foldersRead_;
-    if (n->readError) {
-        unreadable_.push_back({rawPath(n), n->readError});
-        if (control_.onUnreadable)
-            control_.onUnreadable(unreadable_.back());
-    }
-}
-
-bool Engine::writePreOrder() {
-    std::vector<Node*> todo{&rootPool_.front()};
-    while (!todo.empty()) {
-        Node* n = todo.back();
-        todo.pop_back();
-        if (!waitDone(n))
-            return false;
-        passed(n);
-        if (n->lineCount > 0) {
-            emit(n->text, n->lineCount);
-            if (request_.kind == WalkKind::Names)
-                filesOut_ += n->lineCount;
-        }
-        if (n->hasLine && totals_) {
-            totals_->SumBytes += n->bytes;
-            totals_->SumFiles += n->fileCount;
-            filesOut_ += n->fileCount;
-            if (!currentFolderSet_) {
-                totals_->currentFolder = rawPath(n);
-                currentFolderSet_ = true;
-            }
-        }
-        n->release();
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-            todo.push_back(*it);
-    }
-    return true;
-}
-
-bool Engine::writeSubtreeSorted(Node* top) {
-    std::vector<Node*> nodes;
-    std::vector<Node*> todo{top};
-    while (!todo.empty()) {
-        Node* n = todo.back();
-        todo.pop_back();
-        if (!waitDone(n))
-            return false;
-        passed(n);
-        nodes.push_back(n);
-        for (Node* c : n->children)
-            todo.push_back(c);
-    }
-    struct Line {
-        std::string_view text;
-        bool fast;
-    };
-    const size_t common = std::min(top->prefixLen, kIntactBytes);
-    std::vector<Line> lines;
-    for (Node* n : nodes)
-        for (size_t i = 0; i < n->lineCount; ++i) {
-            const std::string_view l = n->line(i);
-            lines.push_back({l, ListOrder::isFastText(l.substr(std::min(common, l.size())))});
-        }
-    std::sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
-        return compareLines(a.text, b.text, common, a.fast, b.fast) < 0;
-    });
-    for (const Line& l : lines)
-        emitSortedLine(l.text);
-    for (Node* n : nodes)
-        n->release();
-    return true;
-}
-
-bool Engine::writeSorted() {
-    struct Frame {
-        Node* node;
-        size_t next;
-    };
-    std::vector<Frame> frames;
-    Node* root = &rootPool_.front();
-    if (!waitDone(root))
-        return false;
-    // A folder is walked line by line where it can be; else its branch is sorted whole.
-    auto enter = [&](Node* n) {
-        if (!n->decomposable)
-            return writeSubtreeSorted(n);
-        passed(n);
-        frames.push_back({n, 0});
-        return true;
-    };
-    if (!enter(root))
-        return false;
-    while (!frames.empty()) {
-        Node* n = frames.back().node;
-        const size_t i = frames.back().next;
-        if (i == n->items.size()) {
-            n->release();
-            frames.pop_back();
-            continue;
-        }
-        ++frames.back().next;
-        const int32_t item = n->items[i];
-        if (item >= 0) {
-            emitSortedLine(n->line(size_t(item)));
-            continue;
-        }
-        Node* c = n->children[size_t(-1 - item)];
-        if (!waitDone(c))
-            return false;
-        if (!enter(c))
-            return false;
-    }
-    while (pendingNext_ < pendingSorted_.size())
-        emit(pendingSorted_[pendingNext_++] + '\n', 1);
-    return true;
-}
-
 WalkResult Engine::run() {
     WalkResult result;
 
@@ -944,11 +615,11 @@ WalkResult Engine::run() {
     return result;
 }
 
-} // namespace
+} // namespace walk
 
 WalkResult RunWalk(const WalkRequest& request, LineSink& out, const WalkControl& control,
                    SummaryTotals* totals) {
-    Engine engine(request, out, control, totals);
+    walk::Engine engine(request, out, control, totals);
     return engine.run();
 }
 
