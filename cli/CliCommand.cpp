@@ -28,8 +28,10 @@ CLI::Option* addIntegerOption(CLI::App* command, const std::string& name, int& v
             text = std::to_string(v);
             return {};
         },
-        range);
-    return command->add_option(name, value, help)->type_name("N")->transform(decimal);
+        "");
+    return command->add_option(name, value, help + " [" + range + "]")
+        ->type_name("N")
+        ->transform(decimal);
 }
 
 CLI::Option* addFolderArgument(CLI::App* command, std::string& folder) {

@@ -11,15 +11,19 @@ namespace {
 
 using namespace listavo::cli;
 
-// What CLI11 reports as "A subcommand is required" when the command is missing or unknown,
-// said plainly.
+// What CLI11 reports as "A subcommand is required" when no command was recognised, said
+// plainly: the word that is no command, an option the program does not have, or nothing.
 std::string commandProblem(const CLI::App& app, int argc, char** argv) {
     std::string names;
     for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
         names += (names.empty() ? "" : ", ") + sub->get_name();
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] != '-')
-            return "unknown command '" + std::string(argv[i]) + "' (the commands: " + names + ")";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.empty() || arg[0] != '-')
+            return "unknown command '" + arg + "' (the commands: " + names + ")";
+        if (arg.rfind("--help", 0) != 0 && arg != "-h")
+            return "unknown option '" + arg + "': a command comes first (" + names + ")";
+    }
     return "a command is required: " + names;
 }
 
@@ -33,11 +37,15 @@ int main(int argc, char** argv) {
                  "the same lines the Listavo window writes into its text pane."};
     app.require_subcommand(1, 1);
     app.set_help_all_flag("--help-all", "describe every command and its options");
-    app.footer("Exit codes: 0 done; 1 the folder or standard input cannot be read, or the "
-               "output cannot be written; 2 wrong usage; 3 listed, but some folders below "
-               "could not be read (each is named on standard error and lists as empty); 130 "
-               "interrupted (Ctrl-C), 128 + the signal's number for other signals that end "
-               "it. Only whole lines are ever written.");
+    app.footer("Exit codes:\n"
+               "  0    done\n"
+               "  1    the folder or standard input cannot be read, or the output cannot be\n"
+               "       written (a full disk, a closed output, a reader gone)\n"
+               "  2    wrong usage\n"
+               "  3    listed, but some folders below could not be read: each is named on\n"
+               "       standard error and lists as empty\n"
+               "  130  interrupted by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP)\n"
+               "Whatever ends a command, standard output holds whole lines only.\n");
 
     Work chosen;
     Registry registry{app, chosen};

@@ -65,6 +65,7 @@ TEST(Cli, ErrorsGoToStderrWithExitCodes) {
         {"nosuchcommand", 2, "unknown command 'nosuchcommand'"},
         {"nosuchcommand /tmp", 2, "unknown command 'nosuchcommand'"},
         {"", 2, "a command is required: files, sizes, times, details, sort, count, dirs"},
+        {"--bogus", 2, "unknown option '--bogus'"},
         {"sizes --width abc /", 2, "--width: 'abc' is not a whole number"},
         {"sizes --width -3 /", 2, "--width: '-3' is not in the range 0 to 100000"},
         {"sizes --width 0x10 /", 2, "--width: '0x10' is not a whole number"},
@@ -83,7 +84,7 @@ TEST(Cli, ErrorsGoToStderrWithExitCodes) {
     EXPECT_EQ(help.code, 0);
     for (const char* cmd : {"files", "sizes", "times", "details"})
         EXPECT_NE(help.out.find(cmd), std::string::npos);
-    EXPECT_NE(help.out.find("3 listed, but some folders below could not be read"),
+    EXPECT_NE(help.out.find("3    listed, but some folders below could not be read"),
               std::string::npos);
 }
 
