@@ -23,6 +23,9 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
@@ -469,11 +472,29 @@ void BranchListingsTest::countsInWords() {
 }
 
 // A folder the listing cannot read lists as empty, and the window says so: the count in
-// the status bar, the folders with their reasons behind the status bar's button. Runs as an
-// ordinary user (root reads every folder): as root under CTest's ordinary-user entry.
+// the status bar, the folders with their reasons behind the status bar's button. Root reads
+// every folder: as root (CI) the test runs again in a process of its own as the user
+// nobody, through setpriv, and passes when that run passed.
 void BranchListingsTest::unreadableFoldersAreNamed() {
-    if (::geteuid() == 0)
-        QSKIP("root reads every folder; CTest runs this as an ordinary user");
+    if (::geteuid() == 0) {
+        QVERIFY2(std::system("command -v setpriv >/dev/null") == 0,
+                 "setpriv (util-linux) is needed to give up root");
+        const std::string command =
+            "HOME=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups " +
+            std::filesystem::read_symlink("/proc/self/exe").string() +
+            " unreadableFoldersAreNamed 2>&1";
+        std::string out;
+        FILE* run = ::popen(command.c_str(), "r");
+        QVERIFY(run);
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, run))
+            out.append(buf, n);
+        QVERIFY2(::pclose(run) == 0, out.c_str());
+        QVERIFY2(out.find("PASS   : BranchListingsTest::unreadableFoldersAreNamed()") !=
+                     std::string::npos,
+                 out.c_str());
+        return;
+    }
     tree_->dir("Data/B/closed");
     tree_->mode("Data/B/closed", 0);
     tree_->mode("Data/A", 0311); // may be entered, not read
