@@ -1,11 +1,15 @@
 #include "SettingsStore.h"
 
+#include "IniScan.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <unistd.h>
@@ -23,6 +27,7 @@ const QString KeyTop = QStringLiteral("WindowTop");
 const QString KeyWidth = QStringLiteral("WindowWidth");
 const QString KeyHeight = QStringLiteral("WindowHeight");
 const QString KeyFontColor = QStringLiteral("RichEdit1.Font.Color");
+const QString KeyPanel1Width = QStringLiteral("Panel1.Width");
 
 bool Writable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -130,7 +135,43 @@ void Write(QSettings& s, const StoredSettings& v) {
     setText(KeyFontColor, v.richEdit1FontColor);
     setText(keys[9], v.shellTree1Path);
     setText(keys[10], v.label2Caption);
+    if (v.panel1Width)
+        s.setValue(KeyPanel1Width, QString::number(*v.panel1Width));
     s.endGroup();
+}
+
+StoredSettings Read(QSettings& s) {
+    StoredSettings v;
+    s.beginGroup(Section);
+    v.windowState = State(s);
+    const auto left = Int(s, KeyLeft), top = Int(s, KeyTop);
+    const auto width = Int(s, KeyWidth), height = Int(s, KeyHeight);
+    if (left && top && width && height && *width > 0 && *height > 0)
+        v.normalGeometry = QRect(*left, *top, *width, *height);
+
+    const QStringList& keys = SettingsStore::PropertyKeys();
+    v.menu14Checked = Bool(s, keys[0]);
+    v.zeitPfadChecked = Bool(s, keys[1]);
+    v.allesChecked = Bool(s, keys[2]);
+    v.bAllesFlat = Bool(s, keys[3]);
+    v.bStempelFlat = Bool(s, keys[4]);
+    v.allesTag = Int(s, keys[5]);
+    v.zeitPfadTag = Int(s, keys[6]);
+    v.menu14Tag = Int(s, keys[7]);
+    v.richEdit1Font = Text(s, keys[8]);
+    if (v.richEdit1Font && v.richEdit1Font->trimmed().isEmpty())
+        v.richEdit1Font.reset();
+    v.richEdit1FontColor = Text(s, KeyFontColor);
+    static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (v.richEdit1FontColor && !colour.match(*v.richEdit1FontColor).hasMatch())
+        v.richEdit1FontColor.reset();
+    v.shellTree1Path = Text(s, keys[9]);
+    v.label2Caption = Text(s, keys[10]);
+    v.panel1Width = Int(s, KeyPanel1Width);
+    if (v.panel1Width && *v.panel1Width <= 0)
+        v.panel1Width.reset();
+    s.endGroup();
+    return v;
 }
 
 } // namespace
@@ -165,37 +206,21 @@ const QStringList& SettingsStore::PropertyKeys() {
 }
 
 StoredSettings SettingsStore::load() const {
-    StoredSettings v;
-    if (!QFileInfo(filePath_).isFile())
-        return v;
-    QSettings s(filePath_, QSettings::IniFormat);
-    s.beginGroup(Section);
-    v.windowState = State(s);
-    const auto left = Int(s, KeyLeft), top = Int(s, KeyTop);
-    const auto width = Int(s, KeyWidth), height = Int(s, KeyHeight);
-    if (left && top && width && height && *width > 0 && *height > 0)
-        v.normalGeometry = QRect(*left, *top, *width, *height);
-
-    const QStringList& keys = PropertyKeys();
-    v.menu14Checked = Bool(s, keys[0]);
-    v.zeitPfadChecked = Bool(s, keys[1]);
-    v.allesChecked = Bool(s, keys[2]);
-    v.bAllesFlat = Bool(s, keys[3]);
-    v.bStempelFlat = Bool(s, keys[4]);
-    v.allesTag = Int(s, keys[5]);
-    v.zeitPfadTag = Int(s, keys[6]);
-    v.menu14Tag = Int(s, keys[7]);
-    v.richEdit1Font = Text(s, keys[8]);
-    if (v.richEdit1Font && v.richEdit1Font->trimmed().isEmpty())
-        v.richEdit1Font.reset();
-    v.richEdit1FontColor = Text(s, KeyFontColor);
-    static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    if (v.richEdit1FontColor && !colour.match(*v.richEdit1FontColor).hasMatch())
-        v.richEdit1FontColor.reset();
-    v.shellTree1Path = Text(s, keys[9]);
-    v.label2Caption = Text(s, keys[10]);
-    s.endGroup();
-    return v;
+    QFile file(filePath_);
+    if (!QFileInfo(filePath_).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const IniScan scan = ScanIni(file.readAll());
+    if (!scan.damaged) {
+        QSettings s(filePath_, QSettings::IniFormat);
+        return Read(s);
+    }
+    // The readable lines alone, so that nothing unreadable runs into them.
+    QTemporaryFile readable;
+    if (!readable.open() || readable.write(scan.readable) != scan.readable.size() ||
+        !readable.flush())
+        return {};
+    QSettings s(readable.fileName(), QSettings::IniFormat);
+    return Read(s);
 }
 
 bool SettingsStore::save(const StoredSettings& values, QString* error) const {
@@ -210,15 +235,24 @@ bool SettingsStore::save(const StoredSettings& values, QString* error) const {
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("the folder \"%1\" cannot be created").arg(folder));
 
-    {
-        // A file QSettings cannot parse is never merged into: it is kept aside and a fresh
-        // one written, so a damaged file does not block saving for ever.
-        const QSettings probe(filePath_, QSettings::IniFormat);
-        probe.allKeys(); // the file is parsed on first use
-        if (probe.status() == QSettings::FormatError && Writable(folder)) {
+    // A file with unreadable lines is never merged into (QSettings would carry the junk
+    // over and lose what it swallowed): it is kept as it is beside, and the readable lines
+    // go on in the file, so no readable entry of any section is lost.
+    if (QFile file(filePath_); QFileInfo(filePath_).isFile() && file.open(QIODevice::ReadOnly)) {
+        const IniScan scan = ScanIni(file.readAll());
+        file.close();
+        if (scan.damaged) {
             const QString aside = filePath_ + QStringLiteral(".damaged");
             QFile::remove(aside);
-            QFile::rename(filePath_, aside);
+            if (!QFile::copy(filePath_, aside))
+                return failed(QStringLiteral("it holds unreadable lines, and the copy \"%1\" "
+                                             "that would keep them cannot be written")
+                                  .arg(QDir::toNativeSeparators(aside)));
+            QSaveFile cleaned(filePath_);
+            cleaned.setDirectWriteFallback(true);
+            if (!cleaned.open(QIODevice::WriteOnly) ||
+                cleaned.write(scan.readable) != scan.readable.size() || !cleaned.commit())
+                return failed(Reason(QSettings::AccessError, folder));
         }
     }
     QSettings s(filePath_, QSettings::IniFormat);

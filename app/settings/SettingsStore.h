@@ -33,12 +33,15 @@ struct StoredSettings {
     std::optional<QString> richEdit1FontColor;
     std::optional<QString> shellTree1Path; // the folder selected in the tree
     std::optional<QString> label2Caption;  // the page indent, as text, stored unchanged
+    // The width of the tree pane in pixels (a later addition: files without it still read).
+    std::optional<int> panel1Width;
 };
 
 // The settings file "listavo.ini", section "position": a text file a person can read and
 // edit. Loading never fails: a missing file or section leaves every field empty, and an
 // entry whose text does not fit its property (a word that is no truth value, a number
-// that is none, binary junk) leaves just that field empty.
+// that is none) leaves just that field empty. Lines that cannot be read (binary junk, a
+// stray quote; see IniScan.h) are passed over without disturbing the lines around them.
 class SettingsStore {
 public:
     explicit SettingsStore(QString filePath);
@@ -55,9 +58,11 @@ public:
 
     StoredSettings load() const;
 
-    // Writes every field that has a value (the folder is created when missing). False when
-    // the file cannot be written, with a message for the user in *error; the values are
-    // then lost for the next run, and the file on disk is left as it was.
+    // Writes every field that has a value (the folder is created when missing); every other
+    // readable entry and section of the file stays. A file with unreadable lines is first
+    // kept as it is in "listavo.ini.damaged" beside it and rewritten without them. False
+    // when the file cannot be written, with a message for the user in *error; the values
+    // are then lost for the next run, and the file on disk is left as it was.
     bool save(const StoredSettings& values, QString* error = nullptr) const;
 
     // The keys of the stored properties, in the order they are restored.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QSettings>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -44,6 +47,7 @@ StoredSettings Everything() {
     v.richEdit1FontColor = QStringLiteral("#1a2B3c");
     v.shellTree1Path = QString::fromUtf8("/home/jürgen/a, b; c=d [x] \"q\" #1");
     v.label2Caption = QStringLiteral("30");
+    v.panel1Width = 260;
     return v;
 }
 
@@ -62,6 +66,7 @@ void ExpectEqual(const StoredSettings& a, const StoredSettings& b) {
     EXPECT_EQ(a.richEdit1FontColor, b.richEdit1FontColor);
     EXPECT_EQ(a.shellTree1Path, b.shellTree1Path);
     EXPECT_EQ(a.label2Caption, b.label2Caption);
+    EXPECT_EQ(a.panel1Width, b.panel1Width);
 }
 
 } // namespace
@@ -78,8 +83,11 @@ TEST(SettingsStore, RoundTripThroughAReadableFile) {
     const std::string text = Read(t.path("config/listavo/listavo.ini"));
     EXPECT_EQ(text.rfind("[position]", 0), 0u) << text;
     for (const char* line : {"menu14.Checked=false", "ZeitPfad.Tag=1", "Label2.Caption=30",
-                             "WindowState=maximized", "WindowWidth=584"})
+                             "WindowState=maximized", "WindowWidth=584", "Panel1.Width=260"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    // What the store writes it reads as sound: saving again sets nothing aside.
+    ASSERT_TRUE(store.save(Everything()));
+    EXPECT_FALSE(QFileInfo::exists(store.filePath() + ".damaged"));
 
     // A page indent is stored as the text it is, whatever it holds.
     StoredSettings odd;
@@ -116,7 +124,8 @@ TEST(SettingsStore, EntriesThatDoNotFitAreSkipped) {
                                  "WindowLeft=10\n"
                                  "WindowTop=20\n"
                                  "WindowWidth=-5\n"
-                                 "WindowHeight=100\n");
+                                 "WindowHeight=100\n"
+                                 "Panel1.Width=0\n");
     const StoredSettings v = SettingsStore(Q(t.path("listavo.ini"))).load();
     EXPECT_EQ(v.menu14Checked, std::nullopt);
     EXPECT_EQ(v.zeitPfadChecked, false);
@@ -132,6 +141,7 @@ TEST(SettingsStore, EntriesThatDoNotFitAreSkipped) {
     EXPECT_EQ(v.label2Caption, std::nullopt);
     EXPECT_EQ(v.windowState, std::nullopt);
     EXPECT_EQ(v.normalGeometry, std::nullopt);
+    EXPECT_EQ(v.panel1Width, std::nullopt);
 
     // A font written by hand without quotes comes back whole.
     Write(t.path("font.ini"), "[position]\nRichEdit1.Font=Monospace,9,-1,5,400,0,0,0,0,0\n");
@@ -161,11 +171,60 @@ TEST(SettingsStore, BinaryJunkGivesNothingAndIsReplacedOnSave) {
         QString error;
         ASSERT_TRUE(store.save(Everything(), &error)) << error.toStdString();
         ExpectEqual(SettingsStore(Q(path)).load(), Everything());
-        // A file that cannot be parsed at all is kept aside, not merged into.
+        // A file that cannot be read is kept aside, not merged into.
         if (Read(path + ".damaged") == junk)
             ++keptAside;
     }
-    EXPECT_GT(keptAside, 0);
+    EXPECT_EQ(keptAside, 20);
+}
+
+// One unreadable line among readable ones: the file is kept aside as it was, the entries
+// around the line still count, and saving keeps every readable section.
+TEST(SettingsStore, UnreadableLineIsSetAsideAndTheRestKept) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"binary junk", std::string("\x01\xfe\xff\0junk=\"\x80 x", 13)},
+        {"stray quote, which would swallow the lines after it", "Alles.Tag=\"1"},
+        {"no equals sign", "just some words"},
+        {"backslash at the end, which would join the next line", "Alles.Tag=1\\"},
+        {"header without its bracket", "[broken"},
+        {"not UTF-8", "Label2.Caption=\xe4"},
+        {"control character", "Label2.Caption=3\x1b"
+                              "0"},
+    };
+    for (const auto& [what, junk] : cases) {
+        SCOPED_TRACE(what);
+        TempTree t;
+        const std::string path = t.path("listavo.ini");
+        const std::string original = "; written by hand\r\n"
+                                     "[position]\r\n"
+                                     "menu14.Checked=false\r\n" +
+                                     junk +
+                                     "\r\n"
+                                     "ZeitPfad.Checked=false\r\n"
+                                     "[mine]\r\n"
+                                     "note=\"kept; whole\"\r\n";
+        Write(path, original);
+        const SettingsStore store(Q(path));
+        const StoredSettings v = store.load();
+        EXPECT_EQ(v.menu14Checked, false);
+        EXPECT_EQ(v.zeitPfadChecked, false);
+        EXPECT_EQ(v.allesTag, std::nullopt);
+        EXPECT_EQ(v.label2Caption, std::nullopt);
+
+        StoredSettings more;
+        more.allesChecked = true;
+        ASSERT_TRUE(store.save(more));
+        EXPECT_EQ(Read(path + ".damaged"), original);
+        const std::string text = Read(path);
+        EXPECT_EQ(text.find(junk), std::string::npos) << text;
+        const StoredSettings back = store.load();
+        EXPECT_EQ(back.menu14Checked, false);
+        EXPECT_EQ(back.zeitPfadChecked, false);
+        EXPECT_EQ(back.allesChecked, true);
+        QSettings s(Q(path), QSettings::IniFormat);
+        EXPECT_EQ(s.value("mine/note").toString(), QStringLiteral("kept; whole"));
+        EXPECT_EQ(s.status(), QSettings::NoError);
+    }
 }
 
 TEST(SettingsStore, SavingKeepsWhatItDoesNotWrite) {
@@ -192,6 +251,22 @@ TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
     t.mode("locked", 0555);
     t.dir("home");
     t.mode("home", 0555);
+
+    // A damaged file whose folder cannot take the copy that keeps it.
+    const std::string damaged = "[position]\nmenu14.Checked=false\n\"\n";
+    t.dir("stuck");
+    Write(t.path("stuck/listavo.ini"), damaged);
+    t.mode("stuck/listavo.ini", 0666);
+    t.mode("stuck", 0555);
+
+    const std::string stuck = RunUnprivileged([&] {
+        QString error;
+        const bool saved = SettingsStore(Q(t.path("stuck/listavo.ini"))).save(Everything(), &error);
+        return std::string(saved ? "saved" : "failed") + "|" + error.toStdString();
+    });
+    EXPECT_EQ(stuck.rfind("failed|", 0), 0u) << stuck;
+    EXPECT_NE(stuck.find("listavo.ini.damaged"), std::string::npos) << stuck;
+    EXPECT_EQ(Read(t.path("stuck/listavo.ini")), damaged);
 
     const std::string result = RunUnprivileged([&] {
         QString error1, error2;
