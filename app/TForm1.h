@@ -204,7 +204,7 @@ public:
     void BHilfeClick(QObject* Sender = nullptr);
     void BSortClick(QObject* Sender = nullptr);
     void Sortieren1Click(QObject* Sender = nullptr);
-    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr; // while the save dialog is open (made for each save)
     QFontDialog* FontDialog1 = nullptr;
     QFont FontDialog1Font;                // the font last confirmed in FontDialog1
     QPrintDialog* PrintDialog1 = nullptr; // made with the printer, on first use
@@ -248,6 +248,7 @@ private:
     // Text commands, settings and language (TForm1Text.cpp, TForm1Settings.cpp).
     void connectTextCommands();
     void SaveFinished(const QString& fileName, const QString& error);
+    QString lastSaved_; // the file saved last: the save dialog opens on it
     void SortFinished(bool applied);
     std::unique_ptr<PanePrinter> printer_;
     // Installed as the application's translator while the interface is German.

@@ -57,16 +57,6 @@ void TForm1::connectTextCommands() {
     onMenu(menu15, &TForm1::menu15Click);
     onClick(BSprache, &TForm1::BSpracheClick);
 
-    SaveDialog1 = new QFileDialog(this, QStringLiteral("Listavo SAVE"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    // "All files" matches every name: "*.*" would hide the names without a dot here.
-    SaveDialog1->setNameFilters(
-        {QStringLiteral("text-files (*.txt)"), QStringLiteral("all files (*)")});
-    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    // An existing file is replaced without a question.
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
-
     // The font dialog keeps its own font, the general font at 8 points to begin with.
     FontDialog1 = new QFontDialog(this);
     FontDialog1Font = TextPane::ResolveFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -83,10 +73,29 @@ void TForm1::connectTextCommands() {
 }
 
 void TForm1::Menu2Click(QObject*) {
-    if (SaveDialog1->exec() != QDialog::Accepted)
-        return;
-    const QStringList files = SaveDialog1->selectedFiles();
-    if (files.isEmpty())
+    // A dialog of its own for each save, gone once it closes: a dialog kept for later kept
+    // its name completion list too, which stayed on screen after Return and took the next
+    // click.
+    QFileDialog dialog(this, QStringLiteral("Listavo SAVE"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // "All files" matches every name: "*.*" would hide the names without a dot here.
+    dialog.setNameFilters({QStringLiteral("text-files (*.txt)"), QStringLiteral("all files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // An existing file is replaced without a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // It opens in the folder saved to last, that file's name selected, so that a name typed
+    // replaces it; the first time, in the working folder.
+    const QFileInfo last(lastSaved_);
+    if (!lastSaved_.isEmpty()) {
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    SaveDialog1 = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    SaveDialog1 = nullptr;
+    const QStringList files = dialog.selectedFiles();
+    if (!accepted || files.isEmpty())
         return;
     // The text as it is now goes to the file on a worker; the window stays usable.
     Jobs->save(files.first());
@@ -100,6 +109,7 @@ void TForm1::SaveFinished(const QString& fileName, const QString& error) {
         QMessageBox::warning(this, AppTitle, error);
         return;
     }
+    lastSaved_ = fileName;
     StatusBar1->showMessage(
         Say(*this, "Gespeichert: %1", "Saved: %1").arg(QDir::toNativeSeparators(fileName)),
         noticeMs);
@@ -122,8 +132,14 @@ void TForm1::Menu3Click(QObject*) {
     if (PrintDialog1->exec() != QDialog::Accepted)
         return;
     printer.setDocName(AppTitle);
-    // The printable area is the page: the page indent is the only left margin.
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    // Across the page the text takes the whole printable width, so the page indent is the
+    // only left margin; above and below it keeps the printer's margins, where a printer
+    // would cut off a line at the paper's edge.
+    const QPageLayout layout = printer.pageLayout();
+    const QMarginsF least = layout.minimumMargins();
+    const QMarginsF margins = layout.margins();
+    printer.setPageMargins(QMarginsF(least.left(), margins.top(), least.right(), margins.bottom()),
+                           layout.units());
     bool printed = false;
     {
         BusyCursor busy;

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -77,11 +78,24 @@ QString pdfText(const QString& pdf, const QString& mode) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The left edge, in points, of the first word on the first page.
-double firstWordLeft(const QString& pdf) {
-    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)")re");
+// The box, in points from the page's top left, of the first word on the first page.
+QRectF firstWordBox(const QString& pdf) {
+    static const QRegularExpression word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)")re");
     const auto m = word.match(pdfText(pdf, "-bbox"));
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+    if (!m.hasMatch())
+        return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
+// The lowest bottom edge of a word on any page, in points from its page's top.
+double lowestWordBottom(const QString& pdf) {
+    static const QRegularExpression word(R"re(<word [^>]*yMax="([0-9.]+)")re");
+    double lowest = -1;
+    for (auto it = word.globalMatch(pdfText(pdf, "-bbox")); it.hasNext();)
+        lowest = qMax(lowest, it.next().captured(1).toDouble());
+    return lowest;
 }
 
 QString pdfInfo(const QString& pdf, const QString& field) {
@@ -104,6 +118,8 @@ private Q_SLOTS:
 
     void saveReplacesExistingFile();
     void saveFailureKeepsOldFile();
+    void saveAgainOffersLastFolderAndName();
+    void nothingOfClosedSaveDialogStays();
     void printToPdf();
     void copyAllKeepsSelection();
     void undoGoesToFocusedControl();
@@ -180,6 +196,86 @@ void TextCommandsTest::saveFailureKeepsOldFile() {
              QStringList({"old.txt"}));
 }
 
+// A second save opens where the first one saved, with its name selected: what the user
+// types replaces the name (it once went on after a full path).
+void TextCommandsTest::saveAgainOffersLastFolderAndName() {
+    TempTree t;
+    t.dir("first");
+    auto w = quietWindow();
+    w->RichEdit1->setLines({"text"});
+    const QString first = QString::fromStdString(t.path("first/saved1.txt"));
+    saveThroughDialog(*w, first);
+    QTRY_COMPARE(readFile(first), QByteArray("text"));
+    QTRY_VERIFY(!w->Jobs->saving());
+
+    QString folder, field, selected;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        // The name field has the focus once the dialog is up.
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        field = edit->text();
+        selected = edit->selectedText();
+        // Typed as a user types: the selected name goes.
+        QTest::keyClicks(edit, "x.rtf");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    w->BSpeichern->click();
+    QCOMPARE(folder, QString::fromStdString(t.path("first")));
+    QCOMPARE(field, QString("saved1.txt"));
+    QCOMPARE(selected, QString("saved1.txt"));
+    QTRY_COMPARE(readFile(QString::fromStdString(t.path("first/x.rtf"))), QByteArray("text"));
+    QTRY_VERIFY(!w->Jobs->saving());
+    QCOMPARE(readFile(first), QByteArray("text"));
+}
+
+// Return pressed while the name completion list is open closes the dialog; nothing of it
+// may stay on screen (its list once stayed over the window and took the next click).
+void TextCommandsTest::nothingOfClosedSaveDialogStays() {
+    TempTree t;
+    t.file("saved1.txt", 3);
+    t.file("summary.txt", 3);
+    auto w = quietWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->RichEdit1->setLines({"text"});
+    auto popupShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowType() == Qt::Popup)
+                return true;
+        return false;
+    };
+    bool listOpened = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(QString::fromStdString(t.root()));
+        // The name field has the focus once the dialog is up.
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        edit->clear();
+        // The list opens on a key typed once the folder has been read.
+        QTest::keyClicks(edit, "s");
+        QVERIFY(QTest::qWaitFor([&] { return edit->completer()->completionCount() > 0; }, 5000));
+        QTest::keyClicks(edit, "u");
+        listOpened = QTest::qWaitFor(popupShown, 5000);
+        QWidget* target = QApplication::activePopupWidget();
+        QTest::keyClick(target ? target : edit, Qt::Key_Return);
+        if (modal->isVisible()) // the list took the key: the dialog gets the next one
+            QTest::keyClick(edit, Qt::Key_Return);
+    });
+    w->BSpeichern->click();
+    QVERIFY(listOpened);
+    const QString saved = QString::fromStdString(t.path("su.txt"));
+    QTRY_COMPARE(readFile(saved), QByteArray("text"));
+    QTRY_VERIFY(!w->Jobs->saving());
+    // The saved file appears in the folder the dialog was watching.
+    QVERIFY(!QTest::qWaitFor(popupShown, 1000));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
 void TextCommandsTest::printToPdf() {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
         QStandardPaths::findExecutable("pdfinfo").isEmpty())
@@ -227,12 +323,24 @@ void TextCommandsTest::printToPdf() {
     QVERIFY(fonts.waitForFinished(30000));
     const QString family = QFontInfo(serif).family().remove(' ');
     QVERIFY2(QString::fromUtf8(fonts.readAllStandardOutput()).contains(family), qPrintable(family));
-    // No margin of the printout's own: unindented text starts at the paper's edge, and the
-    // page indent of 72 points is one inch further in.
-    const double left0 = firstWordLeft(plain);
-    const double left72 = firstWordLeft(indented);
+    // No left margin of the printout's own: unindented text starts at the paper's edge, and
+    // the page indent of 72 points is one inch further in.
+    const double left0 = firstWordBox(plain).left();
+    const double left72 = firstWordBox(indented).left();
     QVERIFY2(left0 >= 0 && left0 < 12, qPrintable(QString::number(left0)));
     QVERIFY2(qAbs(left72 - left0 - 72) < 3, qPrintable(QString("%1 %2").arg(left0).arg(left72)));
+    // Above and below, the printer's margins: the first line does not sit on the paper's
+    // top edge, where a printer cuts it off, nor the last one on its bottom edge.
+    const QPageLayout layout = w->Printer().pageLayout();
+    const QMarginsF margins = layout.margins(QPageLayout::Point);
+    QVERIFY2(margins.top() >= 5 && margins.bottom() >= 5,
+             qPrintable(QString("%1 %2").arg(margins.top()).arg(margins.bottom())));
+    const double top = firstWordBox(plain).top();
+    QVERIFY2(top >= margins.top() - 1, qPrintable(QString("%1 %2").arg(top).arg(margins.top())));
+    const double pageHeight = layout.fullRect(QPageLayout::Point).height();
+    const double bottom = lowestWordBottom(indented);
+    QVERIFY2(bottom > 0 && bottom <= pageHeight - margins.bottom() + 1,
+             qPrintable(QString("%1 %2 %3").arg(bottom).arg(pageHeight).arg(margins.bottom())));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
