@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class BusyCursor;
@@ -256,6 +258,9 @@ private:
     bool germanInstalled_ = false;
     bool settingsLoaded_ = false; // read at the first show; nothing is saved before
     bool settingsSaved_ = false;  // written since they were read
+    // The tree's folder as the file held it, and where the tree stood after going there.
+    std::optional<QString> storedTreePath_;
+    std::string treePathAfterLoad_;
 
     // The options of a single-folder listing as the window holds them now.
     listavo::SingleListingOptions ListingOptions() const;

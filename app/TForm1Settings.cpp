@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSplitter>
+
+#include <algorithm>
 
 namespace {
 
@@ -205,10 +208,19 @@ void TForm1::LoadSettings() {
     }
     if (v.richEdit1FontColor)
         RichEdit1->setColor(QColor(*v.richEdit1FontColor));
-    if (v.shellTree1Path && !v.shellTree1Path->isEmpty() && ShellTree1)
+    storedTreePath_.reset();
+    if (v.shellTree1Path && !v.shellTree1Path->isEmpty() && ShellTree1) {
         ShellTree1->SetPath(v.shellTree1Path->toStdString());
+        storedTreePath_ = *v.shellTree1Path;
+        treePathAfterLoad_ = ShellTree1->Path();
+    }
     if (v.label2Caption)
         Label2->setText(*v.label2Caption);
+    // The width of the tree pane; the text pane takes the rest, and only it grows and
+    // shrinks with the window.
+    if (v.panel1Width)
+        Splitter1->setSizes({*v.panel1Width, std::max(1, Splitter1->width() - *v.panel1Width -
+                                                             Splitter1->handleWidth())});
 
     // The path button is not stored: it takes the look of its restored option, as every
     // click on the option leaves it.
@@ -240,13 +252,19 @@ bool TForm1::SaveSettings(QString* error) {
     v.menu14Tag = menu14->Tag;
     v.richEdit1Font = RichEdit1->paneFont().toString();
     v.richEdit1FontColor = RichEdit1->color().name();
-    // An item outside the file system has no path; the file keeps the last folder.
+    // An item outside the file system has no path; the file keeps the last folder. So does
+    // a stored folder the tree could not open (gone, on a volume not mounted now, longer
+    // than the system takes) while the tree still stands where it went instead.
     if (ShellTree1) {
         const std::string path = ShellTree1->Path();
-        if (!path.empty())
+        if (storedTreePath_ && path == treePathAfterLoad_)
+            v.shellTree1Path = *storedTreePath_;
+        else if (!path.empty())
             v.shellTree1Path = QString::fromStdString(path);
     }
     v.label2Caption = Label2->text();
+    if (const int width = Splitter1->sizes().value(0); width > 0)
+        v.panel1Width = width;
     return listavo::SettingsStore(IniFileName).save(v, error);
 }
 

@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QtTest>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -130,6 +132,9 @@ private Q_SLOTS:
     void roundTripThroughEnde();
     void entriesThatDoNotFitAreSkipped();
     void damagedFileStartsWithDefaults();
+    void treePaneWidthKept();
+    void unreachableTreeFolderKept_data();
+    void unreachableTreeFolderKept();
     void unwritableFileReportedOnceAtClose();
     void neverShownWindowWritesNothing();
     void loadedBeforeAboutBox();
@@ -291,6 +296,72 @@ void SettingsLanguageTest::damagedFileStartsWithDefaults() {
     QCOMPARE(boxes, 0);
     QSettings s(ini_, QSettings::IniFormat);
     QCOMPARE(s.value("position/Label2.Caption").toString(), QString("0"));
+    QFile aside(ini_ + ".damaged");
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), junk);
+}
+
+void SettingsLanguageTest::treePaneWidthKept() {
+    {
+        // A file of an earlier version, without the width: the pane starts 185 pixels wide.
+        QDir().mkpath(QFileInfo(ini_).path());
+        writeIni(ini_, "[position]\nLabel2.Caption=0\n");
+        auto w = windowOn(ini_);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->Splitter1->sizes().value(0), 185);
+        // Dragged wider, as the user does for deep names.
+        const int total = w->Splitter1->sizes().value(0) + w->Splitter1->sizes().value(1);
+        w->Splitter1->setSizes({310, total - 310});
+        w->close();
+    }
+    QSettings s(ini_, QSettings::IniFormat);
+    QCOMPARE(s.value("position/Panel1.Width").toString(), QString("310"));
+    auto w = windowOn(ini_);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->Splitter1->sizes().value(0), 310);
+    // A wider window gives its room to the text.
+    w->resize(w->width() + 200, w->height());
+    QTRY_COMPARE(w->Splitter1->sizes().value(0), 310);
+}
+
+void SettingsLanguageTest::unreachableTreeFolderKept_data() {
+    QTest::addColumn<QString>("stored");
+    std::string deep = "/tmp";
+    while (deep.size() <= PATH_MAX)
+        deep += "/" + std::string(200, 'd');
+    QTest::newRow("longer than PATH_MAX") << QString::fromStdString(deep);
+    QTest::newRow("gone") << "gone/below"; // below the test's own folder
+}
+
+// A stored folder the tree cannot open is written back as it was while the user leaves the
+// tree where it went instead; a folder the user picks replaces it.
+void SettingsLanguageTest::unreachableTreeFolderKept() {
+    QFETCH(QString, stored);
+    if (QDir::isRelativePath(stored))
+        stored = QString::fromStdString(dir_->path(stored.toStdString()));
+    QDir().mkpath(QFileInfo(ini_).path());
+    writeIni(ini_, "[position]\nShellTree1.Path=" + stored.toUtf8() + "\n");
+    {
+        auto w = windowOn(ini_);
+        w->show();
+        QVERIFY(QString::fromStdString(w->ShellTree1->Path()) != stored);
+        w->close();
+    }
+    QCOMPARE(QSettings(ini_, QSettings::IniFormat).value("position/ShellTree1.Path").toString(),
+             stored);
+
+    const std::string picked = dir_->dir("picked");
+    {
+        auto w = windowOn(ini_);
+        w->show();
+        w->ShellTree1->SetPath(picked);
+        QTRY_COMPARE(w->ShellTree1->Path(), picked);
+        w->close();
+    }
+    QCOMPARE(QSettings(ini_, QSettings::IniFormat).value("position/ShellTree1.Path").toString(),
+             QString::fromStdString(picked));
 }
 
 void SettingsLanguageTest::unwritableFileReportedOnceAtClose() {
