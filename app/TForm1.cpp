@@ -202,30 +202,30 @@ void TForm1::buildToolbar() {
     BEnde = makeButton(p, upper(540, 30), ThemeIcon("application-exit", "exit"), upperIcon,
                        QStringLiteral("Beendet das Programm"));
 
+    // The four buttons side by side, the column width label and box to the right of them,
+    // so that nothing lies over a button and each can be clicked in full; the group and
+    // the two groups after it are wider or further right by the box's width.
     GroupBox1 = new QGroupBox(QStringLiteral("Nur das ausgewählte Verzeichnis"), p);
-    GroupBox1->setGeometry(8, 40, 197, 53);
-    DB1 = makeButton(GroupBox1, QRect(8, 16, 40, 30), Picture("files"), lowerIcon,
+    GroupBox1->setGeometry(8, 40, 221, 53);
+    DB1 = makeButton(GroupBox1, QRect(8, 16, 36, 30), Picture("files"), lowerIcon,
                      QStringLiteral("DATEIEN EINLESEN"));
-    DB12 = makeButton(GroupBox1, QRect(52, 16, 40, 30), Picture("sizes"), lowerIcon,
+    DB12 = makeButton(GroupBox1, QRect(48, 16, 36, 30), Picture("sizes"), lowerIcon,
                       QStringLiteral("DATEIEN EINLESEN"));
     DB13 = makeButton(
-        GroupBox1, QRect(96, 16, 40, 30), Picture("times"), lowerIcon,
+        GroupBox1, QRect(88, 16, 36, 30), Picture("times"), lowerIcon,
         QStringLiteral("DATEIEN DES GEWÄHLTEN VERZEICHNISSES MIT DATEIGRÖSSE/DATUM/ZEIT EINLESEN"));
     DB14 = makeButton(
-        GroupBox1, QRect(140, 16, 40, 30), Picture("details"), lowerIcon,
+        GroupBox1, QRect(128, 16, 36, 30), Picture("details"), lowerIcon,
         QStringLiteral("DATEIEN DES GEWÄHLTEN VERZEICHNISSES (BYTES/DATUM/ZEIT/ATTRIB.) EINLESEN"));
-    // The column width label and box lie on top of DB14, which shares their place.
     Label1 = new QLabel(QStringLiteral("1.Tab bei"), GroupBox1);
-    Label1->setAutoFillBackground(true);
-    Label1->move(140, 12);
+    Label1->move(168, 12);
     Label1->adjustSize();
-    ComboBox1 = makeEditableCombo(GroupBox1, QRect(140, 24, 45, 21),
+    ComboBox1 = makeEditableCombo(GroupBox1, QRect(168, 24, 45, 21),
                                   {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"});
     ComboBox1->setCurrentIndex(4); // "50"
-    Label1->raise();
 
     GroupBox2 = new QGroupBox(p);
-    GroupBox2->setGeometry(208, 40, 169, 53);
+    GroupBox2->setGeometry(232, 40, 169, 53);
     DB5 = makeButton(GroupBox2, QRect(8, 12, 33, 33), Picture("folders"), lowerIcon,
                      QStringLiteral("NUR VERZEICHNIS-NAMEN EINLESEN (OHNE DATEIEN)"));
     DB20 = makeButton(
@@ -240,7 +240,7 @@ void TForm1::buildToolbar() {
 
     SecretPanel1 = new QFrame(p);
     SecretPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SecretPanel1->setGeometry(388, 44, 153, 49);
+    SecretPanel1->setGeometry(412, 44, 153, 49);
     DB6a = makeButton(SecretPanel1, QRect(8, 12, 33, 30), Picture("branchdetails"), lowerIcon,
                       QStringLiteral("ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN "
                                      "EINLESEN MIT ALLEN ANGABEN - Kann etwas dauern !!"));
@@ -272,6 +272,7 @@ void TForm1::buildMenu() {
     Menu8 = MainMenu1->addMenu(QStringLiteral("&Aktion"));
     menu10 = item(Menu8, QStringLiteral("Dateien einlesen"));
     Menu19 = item(Menu8, QStringLiteral("Dateien mit Dateigrösse einlesen"));
+    menu21 = item(Menu8, QStringLiteral("Dateien mit allen Angaben einlesen"));
     menu20 = item(Menu8, QStringLiteral("Nur Verzeichnisse einlesen"));
     Menu9 = item(Menu8, QStringLiteral("Mit Unterverzeichnissen einlesen"));
     menu11 = item(Menu8, QStringLiteral("Zeilen zählen"));
@@ -316,6 +317,7 @@ void TForm1::connectCommands() {
     onClick(DB14, &TForm1::DB14Click);
     onMenu(menu10, &TForm1::menu10Click);
     onMenu(Menu19, &TForm1::Menu19Click);
+    onMenu(menu21, &TForm1::menu21Click);
 
     onOption(menu14, &TForm1::menu14Click);
     onOption(ZeitPfad, &TForm1::ZeitPfadClick);
@@ -439,6 +441,10 @@ void TForm1::menu10Click(QObject* Sender) {
 
 void TForm1::Menu19Click(QObject* Sender) {
     DB12Click(Sender);
+}
+
+void TForm1::menu21Click(QObject* Sender) {
+    DB14Click(Sender);
 }
 
 void TForm1::ToggleOption(MenuItem* M, SpeedButton* B) {

@@ -116,6 +116,7 @@ public:
     QMenu* Menu8 = nullptr; // Aktion
     MenuItem* menu10 = nullptr;
     MenuItem* Menu19 = nullptr;
+    MenuItem* menu21 = nullptr; // the listing of DB14
     MenuItem* menu20 = nullptr;
     MenuItem* Menu9 = nullptr;
     MenuItem* menu11 = nullptr;
@@ -155,6 +156,7 @@ public:
     void DB14Click(QObject* Sender = nullptr);
     void menu10Click(QObject* Sender = nullptr);
     void Menu19Click(QObject* Sender = nullptr);
+    void menu21Click(QObject* Sender = nullptr);
 
     // Listings of the selected branch, the folder summary, the tree's captions and the
     // column copy (TForm1Branch.cpp). The walks run on Branches; the window stays usable.

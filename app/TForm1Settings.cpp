@@ -80,6 +80,7 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("B30"), w.B30},
         {QStringLiteral("Label1"), w.Label1},
         {QStringLiteral("GroupBox1"), w.GroupBox1},
+        {QStringLiteral("menu21"), w.menu21},
     };
 }
 

@@ -6,7 +6,7 @@ namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 51> Rows = {{
+constexpr std::array<LanguageRow, 52> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -100,6 +100,9 @@ constexpr std::array<LanguageRow, 51> Rows = {{
     {"Label1", TextProperty::Caption, "1.Tab at", "1.Tab bei", Lowering::Never},  // 50
     {"GroupBox1", TextProperty::Caption, "Only selected directory",
      "Nur das ausgewählte Verzeichnis", Lowering::Never}, // 51
+    // The menu item of DB14's listing, which the other single-folder listings had already.
+    {"menu21", TextProperty::Caption, "read files with all details",
+     "Dateien mit allen Angaben einlesen", Lowering::Never}, // 52
 }};
 
 // Where the window is built with other texts than the German column (row numbers from 1).

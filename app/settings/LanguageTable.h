@@ -22,7 +22,7 @@ struct LanguageRow {
     Lowering lowered;    // lowered (A-Z only) before it is set, in which direction
 };
 
-// The 51 rows, in the order the switch assigns them.
+// The rows, in the order the switch assigns them.
 std::span<const LanguageRow> LanguageRows();
 
 // The index of a control's row for a property, or -1.

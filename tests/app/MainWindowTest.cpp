@@ -60,7 +60,8 @@ private Q_SLOTS:
     void startState();
     void layout_data();
     void layout();
-    void laterCommandsDisabled();
+    void everyButtonClickableInFull();
+    void noCommandDisabled();
     void menuCaptions();
 
     void toggleOption_data();
@@ -156,13 +157,14 @@ void MainWindowTest::layout_data() {
     QTest::newRow("BStempel") << "BStempel" << QRect(328, 8, 77, 30);
     QTest::newRow("BAlles") << "BAlles" << QRect(408, 8, 56, 30);
     QTest::newRow("BEnde") << "BEnde" << QRect(540, 8, 30, 30);
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 40, 197, 53);
-    QTest::newRow("DB1") << "DB1" << QRect(8, 16, 40, 30);
-    QTest::newRow("DB14") << "DB14" << QRect(140, 16, 40, 30);
-    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(208, 40, 169, 53);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 40, 221, 53);
+    QTest::newRow("DB1") << "DB1" << QRect(8, 16, 36, 30);
+    QTest::newRow("DB14") << "DB14" << QRect(128, 16, 36, 30);
+    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(168, 24, 45, 21);
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(232, 40, 169, 53);
     QTest::newRow("DB20") << "DB20" << QRect(44, 12, 37, 33);
     QTest::newRow("B30") << "B30" << QRect(124, 12, 33, 33);
-    QTest::newRow("SecretPanel1") << "SecretPanel1" << QRect(388, 44, 153, 49);
+    QTest::newRow("SecretPanel1") << "SecretPanel1" << QRect(412, 44, 153, 49);
     QTest::newRow("DB6a") << "DB6a" << QRect(8, 12, 33, 30);
     QTest::newRow("DB6") << "DB6" << QRect(48, 12, 33, 30);
 }
@@ -181,6 +183,7 @@ void MainWindowTest::layout() {
                                                {"GroupBox1", w->GroupBox1},
                                                {"DB1", w->DB1},
                                                {"DB14", w->DB14},
+                                               {"ComboBox1", w->ComboBox1},
                                                {"GroupBox2", w->GroupBox2},
                                                {"DB20", w->DB20},
                                                {"B30", w->B30},
@@ -190,7 +193,36 @@ void MainWindowTest::layout() {
     QCOMPARE(controls.value(control)->geometry(), place);
 }
 
-void MainWindowTest::laterCommandsDisabled() {
+// The toolbar's controls lie side by side: at every pixel of a button, the button is what a
+// click reaches (the column width box once lay over the details button).
+void MainWindowTest::everyButtonClickableInFull() {
+    auto w = quietWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const auto buttons = w->findChildren<SpeedButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (SpeedButton* b : buttons) {
+        QVERIFY(b->isVisible());
+        for (int x = 0; x < b->width(); ++x)
+            for (int y = 0; y < b->height(); ++y) {
+                const QPoint at = b->mapTo(w.get(), QPoint(x, y));
+                QWidget* hit = w->childAt(at);
+                QVERIFY2(hit == b || b->isAncestorOf(hit),
+                         qPrintable(QString("%1 at %2,%3: %4")
+                                        .arg(b->statusTip())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(hit ? hit->metaObject()->className() : "nothing")));
+            }
+    }
+    // A real click on the middle of the details button runs its listing.
+    QVERIFY(w->FileListBox1.setFolder(tree_->root()));
+    QTest::mouseClick(w->DB14, Qt::LeftButton, {}, w->DB14->rect().center());
+    QVERIFY(listed(*w));
+    QVERIFY(paneLines(*w).value(0).startsWith("c.txt"));
+}
+
+void MainWindowTest::noCommandDisabled() {
     auto w = quietWindow();
     for (SpeedButton* b :
          {w->BPfad, w->BStempel, w->BAlles,   w->BInfo,      w->BEnde,    w->DB1,
@@ -199,7 +231,7 @@ void MainWindowTest::laterCommandsDisabled() {
           w->DB5,   w->DB20,     w->DB21,     w->B30,        w->DB6a,     w->DB6})
         QVERIFY(b->isEnabled());
     for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15,
-                        w->menu13, w->menu18, w->menu20, w->Menu9})
+                        w->menu13, w->menu18, w->menu20, w->Menu9, w->menu21})
         QVERIFY(m->isEnabled());
 }
 
@@ -219,8 +251,8 @@ void MainWindowTest::menuCaptions() {
     QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
     QCOMPARE(captions(w->Menu8),
              QStringList({"Dateien einlesen", "Dateien mit Dateigrösse einlesen",
-                          "Nur Verzeichnisse einlesen", "Mit Unterverzeichnissen einlesen",
-                          "Zeilen zählen", "Liste sortieren"}));
+                          "Dateien mit allen Angaben einlesen", "Nur Verzeichnisse einlesen",
+                          "Mit Unterverzeichnissen einlesen", "Zeilen zählen", "Liste sortieren"}));
     QCOMPARE(captions(w->menu12),
              QStringList({"change language", "Schriftart", "Verzeichnispfad anzeigen",
                           "Zeit und Pfad eintragen", "Alles öffnen bei Tree", "weitere..."}));
@@ -516,6 +548,12 @@ void MainWindowTest::detailsListing() {
     QCOMPARE(lines[4], "          <" + QString::fromStdString(tree_->root()) + ">");
     QVERIFY(dateLine.match(lines[5]).hasMatch());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // The menu item runs the same listing.
+    w->RichEdit1->setText("old text");
+    w->menu21->trigger();
+    QVERIFY(listed(*w));
+    QCOMPARE(paneLines(*w).mid(0, 5), lines.mid(0, 5));
 }
 
 void MainWindowTest::noHeaderWhenOptionOff() {

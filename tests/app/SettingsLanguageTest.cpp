@@ -95,7 +95,8 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"DB21", w.DB21},
                                                {"B30", w.B30},
                                                {"Label1", w.Label1},
-                                               {"GroupBox1", w.GroupBox1}};
+                                               {"GroupBox1", w.GroupBox1},
+                                               {"menu21", w.menu21}};
     QObject* control = controls.value(name);
     if (!control)
         return "<no control " + name + ">";
@@ -411,7 +412,7 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(51));
+    QCOMPARE(rows.size(), size_t(52));
 
     w->BSprache->click();
     QCOMPARE(w->menu15->Tag, 1);
@@ -422,6 +423,7 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
     QCOMPARE(w->Alles->text(), QString("full expand on tree"));
     QCOMPARE(w->BStempel->text(), QString("Timestamp"));
     QCOMPARE(w->Label1->text(), QString("1.Tab at"));
+    QCOMPARE(w->menu21->text(), QString("read files with all details"));
     // The options dialog's item follows too; the path button's caption belongs to its option.
     QCOMPARE(w->weitere1->text(), QString("more..."));
     QCOMPARE(w->BPfad->text(), QString("/..."));

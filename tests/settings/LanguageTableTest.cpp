@@ -19,9 +19,9 @@ QString U(const char* utf8) {
 } // namespace
 
 TEST(LanguageTable, RowsAndStartupTexts) {
-    ASSERT_EQ(LanguageRows().size(), 51u);
+    ASSERT_EQ(LanguageRows().size(), 52u);
     const QStringList start = StartupTexts();
-    ASSERT_EQ(start.size(), 51);
+    ASSERT_EQ(start.size(), 52);
     // The built window differs from the German column in these places.
     EXPECT_EQ(Text(start, "Menu8", TextProperty::Caption), U("&Aktion"));
     EXPECT_EQ(Text(start, "BPfad", TextProperty::Hint), U(""));
@@ -51,7 +51,7 @@ TEST(LanguageTable, RowsAndStartupTexts) {
 TEST(LanguageTable, ToEnglishAndBack) {
     const LanguageSwitch english = SwitchLanguage(GermanTag, StartupTexts());
     EXPECT_EQ(english.tag, EnglishTag);
-    ASSERT_EQ(english.texts.size(), 51);
+    ASSERT_EQ(english.texts.size(), 52);
     EXPECT_EQ(Text(english.texts, "Menu1", TextProperty::Caption), U("file"));
     EXPECT_EQ(Text(english.texts, "menu15", TextProperty::Caption), U("Sprache aendern"));
     EXPECT_EQ(Text(english.texts, "BSprache", TextProperty::Hint), U("deutsche benutzerführung"));
@@ -60,6 +60,8 @@ TEST(LanguageTable, ToEnglishAndBack) {
     EXPECT_EQ(Text(english.texts, "DB1", TextProperty::Hint),
               U("read files of the selected directory"));
     EXPECT_EQ(Text(english.texts, "Label1", TextProperty::Caption), U("1.Tab at"));
+    EXPECT_EQ(Text(english.texts, "menu21", TextProperty::Caption),
+              U("read files with all details"));
     EXPECT_FALSE(AsksInGerman(Text(english.texts, "BStempel", TextProperty::Caption)));
 
     const LanguageSwitch german = SwitchLanguage(english.tag, english.texts);
@@ -68,6 +70,8 @@ TEST(LanguageTable, ToEnglishAndBack) {
     EXPECT_EQ(Text(german.texts, "Menu8", TextProperty::Caption), U("Aktion"));
     EXPECT_EQ(Text(german.texts, "Alles", TextProperty::Caption), U("Alles öffnen bei Tree"));
     EXPECT_EQ(Text(german.texts, "menu15", TextProperty::Caption), U("change language"));
+    EXPECT_EQ(Text(german.texts, "menu21", TextProperty::Caption),
+              U("Dateien mit allen Angaben einlesen"));
     EXPECT_EQ(Text(german.texts, "BSprache", TextProperty::Hint), U("change the language"));
     EXPECT_EQ(Text(german.texts, "DB5", TextProperty::Hint),
               U("nur verzeichnis-namen einlesen (ohne dateien)"));
@@ -76,7 +80,7 @@ TEST(LanguageTable, ToEnglishAndBack) {
     EXPECT_EQ(Text(german.texts, "BPfad", TextProperty::Hint),
               U("bei einigen knöpfen den pfad des verzeichnisses anzeigen"));
     EXPECT_TRUE(AsksInGerman(Text(german.texts, "BStempel", TextProperty::Caption)));
-    for (int i = 0; i < 51; ++i) {
+    for (int i = 0; i < english.texts.size(); ++i) {
         const auto& row = LanguageRows()[static_cast<size_t>(i)];
         if (row.property == TextProperty::Hint)
             EXPECT_EQ(german.texts[i], LowerAsciiLetters(german.texts[i])) << row.control;
