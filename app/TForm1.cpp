@@ -6,6 +6,7 @@
 #include "Icons.h"
 #include "LanguageTable.h"
 #include "SettingsLocation.h"
+#include "SettingsStore.h"
 #include "TextFormat.h"
 #include "TForm2.h"
 #include "TForm3.h"

@@ -40,6 +40,7 @@ class QToolButton;
 namespace listavo {
 class BranchWorker;
 class GermanTranslator;
+struct StoredSettings;
 struct BranchResult;
 enum class BranchCommand;
 } // namespace listavo
@@ -229,6 +230,7 @@ public:
     // with the reason in *error when the file cannot be written.
     void LoadSettings();
     bool SaveSettings(QString* error = nullptr);
+    void setVisible(bool visible) override;
 
     // Window events.
     void ComboBox1Change(QObject* Sender = nullptr);
@@ -260,6 +262,10 @@ private:
     bool germanInstalled_ = false;
     bool settingsLoaded_ = false; // read at the first show; nothing is saved before
     bool settingsSaved_ = false;  // written since they were read
+    // The settings read as the window is first shown; the placement is applied at once,
+    // the properties when the window is on screen (LoadSettings).
+    std::unique_ptr<listavo::StoredSettings> pendingSettings_;
+    void RestorePlacement(const listavo::StoredSettings& v);
     // The tree's folder as the file held it, and where the tree stood after going there.
     std::optional<QString> storedTreePath_;
     std::string treePathAfterLoad_;

@@ -170,13 +170,22 @@ QString TForm1::ConfirmationQuestion() const {
     return QStringLiteral("Maybe you have a long waiting with this action !\nReally do it ??");
 }
 
-void TForm1::LoadSettings() {
-    settingsLoaded_ = true;
-    settingsSaved_ = false;
-    const StoredSettings v = listavo::SettingsStore(IniFileName).load();
+void TForm1::setVisible(bool visible) {
+    // The placement goes on before the window system makes the window: only then is a
+    // position taken as the frame's, as it was stored. Placed later, the inside of the
+    // window went there and the frame above it, and the window crept up by its title bar
+    // with every start.
+    if (visible && !settingsLoaded_ && !pendingSettings_) {
+        pendingSettings_ =
+            std::make_unique<StoredSettings>(listavo::SettingsStore(IniFileName).load());
+        RestorePlacement(*pendingSettings_);
+    }
+    QMainWindow::setVisible(visible);
+}
 
-    // The placement first: the stored size, and the position where a screen shows it. A
-    // window is not restored minimised: it would hide the About box that follows.
+void TForm1::RestorePlacement(const StoredSettings& v) {
+    // The stored size, and the position where a screen shows it. A window is not restored
+    // minimised: it would hide the About box that follows.
     if (v.normalGeometry) {
         resize(v.normalGeometry->size());
         if (ReachableOnScreen(*v.normalGeometry))
@@ -184,6 +193,17 @@ void TForm1::LoadSettings() {
     }
     if (v.windowState == WindowState::Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::LoadSettings() {
+    settingsLoaded_ = true;
+    settingsSaved_ = false;
+    // The placement came first, as the window was being shown.
+    const StoredSettings v =
+        pendingSettings_ ? *pendingSettings_ : listavo::SettingsStore(IniFileName).load();
+    if (!pendingSettings_)
+        RestorePlacement(v);
+    pendingSettings_.reset();
 
     // Then the properties, in their order; an entry that did not fit is left out.
     if (v.menu14Checked)
