@@ -3,6 +3,9 @@
 #include "Icons.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -43,9 +46,36 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this] { setWindowTitle(Browser->documentTitle()); });
 }
 
+namespace {
+
+bool holdsHelp(const QString& folder) {
+    return QFileInfo(QDir(folder).filePath(QStringLiteral("index.html"))).isFile();
+}
+
+} // namespace
+
+QString HelpWindow::HelpFolder(const QString& executableFolder) {
+    const QString installed =
+        QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral(LISTAVO_HELP_FROM_BINDIR)));
+    if (holdsHelp(installed))
+        return installed;
+#ifdef LISTAVO_SOURCE_HELP_DIR
+    if (holdsHelp(QStringLiteral(LISTAVO_SOURCE_HELP_DIR)))
+        return QStringLiteral(LISTAVO_SOURCE_HELP_DIR);
+#endif
+    return QString();
+}
+
+QString HelpWindow::HelpFolder() {
+    return HelpFolder(QCoreApplication::applicationDirPath());
+}
+
 QUrl HelpWindow::ContentsUrl(bool english) {
-    return QUrl(english ? QStringLiteral("qrc:/listavo/help/index_en.html")
-                        : QStringLiteral("qrc:/listavo/help/index.html"));
+    const QString folder = HelpFolder();
+    if (folder.isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(QDir(folder).filePath(english ? QStringLiteral("index_en.html")
+                                                             : QStringLiteral("index.html")));
 }
 
 void HelpWindow::ShowContents(bool english) {
@@ -53,7 +83,24 @@ void HelpWindow::ShowContents(bool english) {
     BackAction->setText(english ? QStringLiteral("Back") : QStringLiteral("Zurück"));
     ForwardAction->setText(english ? QStringLiteral("Forward") : QStringLiteral("Vor"));
     ContentsAction->setText(english ? QStringLiteral("Contents") : QStringLiteral("Inhalt"));
-    Browser->setSource(ContentsUrl(english));
+    const QUrl contents = ContentsUrl(english);
+    if (contents.isEmpty()) {
+        // Said in the window itself, where the user looks for the help.
+        Browser->setHtml(
+            english ? QStringLiteral("<html><head><title>Listavo – Help</title></head><body>"
+                                     "<h1>Listavo – Help</h1><p>The help pages were not found. "
+                                     "They belong in the folder <code>%1</code>; installing "
+                                     "Listavo again puts them there.</p></body></html>")
+                          .arg(expectedFolder().toHtmlEscaped())
+                    : QStringLiteral("<html><head><title>Listavo – Hilfe</title></head><body>"
+                                     "<h1>Listavo – Hilfe</h1><p>Die Hilfeseiten wurden nicht "
+                                     "gefunden. Sie gehören in den Ordner <code>%1</code>; eine "
+                                     "neue Installation von Listavo legt sie dorthin.</p>"
+                                     "</body></html>")
+                          .arg(expectedFolder().toHtmlEscaped()));
+    } else {
+        Browser->setSource(contents);
+    }
     // The contents stand at the top of the document, also when it was open already.
     Browser->verticalScrollBar()->setValue(0);
     setWindowTitle(Browser->documentTitle());
@@ -64,6 +111,16 @@ void HelpWindow::ShowContents(bool english) {
 
 void HelpWindow::follow(const QUrl& link) {
     const QUrl target = Browser->source().resolved(link);
-    if (target.scheme() == QLatin1String("qrc"))
+    // Only pages of the help's own folder: no other file and nothing from the network.
+    const QString folder = HelpFolder();
+    if (folder.isEmpty() || !target.isLocalFile())
+        return;
+    const QFileInfo page(target.toLocalFile());
+    if (page.isFile() && page.canonicalPath() == QFileInfo(folder).canonicalFilePath())
         Browser->setSource(target);
+}
+
+QString HelpWindow::expectedFolder() {
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral(LISTAVO_HELP_FROM_BINDIR)));
 }

@@ -7,8 +7,8 @@ class QAction;
 class QTextBrowser;
 
 // The help: the program's HTML help document, German or English, in a window of its own
-// with back, forward and contents. The document is built into the program; the window
-// follows only links inside it and never goes to the network.
+// with back, forward and contents. The document is read from the folder where it was
+// installed; the window follows only links inside it and never goes to the network.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,8 +18,14 @@ public:
     // window to the front.
     void ShowContents(bool english);
 
-    // Where the contents page of each language lies.
+    // Where the contents page of each language lies; empty when the help is not found.
     static QUrl ContentsUrl(bool english);
+
+    // The folder of the help document: installed with the program's data, found from the
+    // executable's folder (so an installation can be moved as a whole); for a program built
+    // from a clone and not installed, the source tree's. Empty when neither holds it.
+    static QString HelpFolder();
+    static QString HelpFolder(const QString& executableFolder);
 
     QTextBrowser* Browser = nullptr;
     QAction* BackAction = nullptr;
@@ -28,6 +34,8 @@ public:
 
 private:
     void follow(const QUrl& link);
+    // Where an installation puts the help, for the message when it is missing.
+    static QString expectedFolder();
 
     bool english_ = false;
 };

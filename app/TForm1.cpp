@@ -7,12 +7,14 @@
 #include "LanguageTable.h"
 #include "SettingsLocation.h"
 #include "SettingsStore.h"
+#include "StartArguments.h"
 #include "TextFormat.h"
 #include "TForm2.h"
 #include "TForm3.h"
 #include "TForm4.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
@@ -78,7 +80,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), germanTexts_(std::make_unique<listavo::GermanTranslator>()) {
     // The interface starts German, the tree and the dialogs made below included.
     germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
-    setWindowTitle(QStringLiteral("Listavo Version 1.6b"));
+    setWindowTitle(QStringLiteral("Listavo Version " LISTAVO_VERSION));
     setWindowIcon(Picture(QStringLiteral("listavo")));
     // The window's font, 8 points, for the fixed toolbar layout; the dialogs take it too.
     QFont uiFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -344,9 +346,11 @@ void TForm1::FormCreate(QObject*) {
     Hints = new HintTracker(this);
     connect(Hints, &HintTracker::hintChanged, this, [this] { ShowAppHint(Hints); });
     IniFileName = SettingsFilePath();
-    // A non-empty first argument, whatever it says, starts the interface in English.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
+    // A folder as the first argument opens there; any other non-empty first argument starts
+    // the interface in English.
+    const StartArguments start = ReadStartArguments(QCoreApplication::arguments());
+    StartFolder = start.folder;
+    if (start.english)
         menu15Click(this);
 }
 
@@ -364,8 +368,12 @@ void TForm1::showEvent(QShowEvent* event) {
     if (firstShowDone_)
         return;
     firstShowDone_ = true;
-    // The stored settings come first, then the About box.
+    // The stored settings come first, then the folder asked for, then the About box.
     LoadSettings();
+    if (!StartFolder.isEmpty()) {
+        ShellTree1->SetPath(QFile::encodeName(StartFolder).toStdString());
+        ShellTree1Click(ShellTree1);
+    }
     // After the window is on screen, so the About box stands in front of it.
     if (AboutOnFirstShow)
         QTimer::singleShot(0, this, [this] { FormShow(this); });

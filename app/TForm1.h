@@ -149,6 +149,9 @@ public:
     QString IniFileName;
     // The About box comes up when the window is first shown (tests switch it off).
     bool AboutOnFirstShow = true;
+    // A folder passed as the first argument: selected in the tree and made the current
+    // folder when the window is first shown, after the stored folder was restored.
+    QString StartFolder;
 
     // Listings of the current folder.
     void DB1Click(QObject* Sender = nullptr);

@@ -11,7 +11,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     // A dialog frame with only a close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QStringLiteral("Listavo 1.6"));
+    setWindowTitle(QStringLiteral("Listavo " LISTAVO_VERSION_NUMBER));
     setFixedSize(468, 171);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -8,10 +8,20 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before the window system is asked for anything: it works without a display.
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("listavo %s\n", LISTAVO_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Listavo"));
-    QApplication::setApplicationVersion(QStringLiteral("1.6"));
+    QApplication::setApplicationVersion(QStringLiteral(LISTAVO_VERSION));
+    // Desktops match the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LISTAVO_APP_ID));
     QApplication::setWindowIcon(Picture(QStringLiteral("listavo")));
     EnsureIconTheme();
 

@@ -33,6 +33,11 @@ void registerBranchCommands(Registry& r);
 CLI::Option* addIntegerOption(CLI::App* command, const std::string& name, int& value, int min,
                               int max, const std::string& help);
 
+// The program's description, its own flags (help, version) and its exit codes; then every
+// command. The program parses with them, and the shell completions are generated from them.
+void describeProgram(CLI::App& app);
+void registerCommands(Registry& r);
+
 // Adds the FOLDER argument. An empty FOLDER (as an unset shell variable gives) is a usage
 // error, not the working folder, which is the default only when FOLDER is left out.
 CLI::Option* addFolderArgument(CLI::App* command, std::string& folder);

@@ -33,31 +33,19 @@ int main(int argc, char** argv) {
     GuardStandardStreams();
     std::setlocale(LC_ALL, "");
 
-    CLI::App app{"Listavo on the command line: lists folders as plain text, one line per entry,\n"
-                 "the same lines the Listavo window writes into its text pane."};
-    app.require_subcommand(1, 1);
-    app.set_help_all_flag("--help-all", "describe every command and its options");
-    app.footer("Exit codes:\n"
-               "  0    done\n"
-               "  1    the folder or standard input cannot be read, or the output cannot be\n"
-               "       written (a full disk, a closed output, a reader gone)\n"
-               "  2    wrong usage\n"
-               "  3    listed, but some folders below could not be read: each is named on\n"
-               "       standard error and lists as empty\n"
-               "  130  interrupted by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP)\n"
-               "Whatever ends a command, standard output holds whole lines only.\n");
-
+    CLI::App app;
+    describeProgram(app);
     Work chosen;
     Registry registry{app, chosen};
-    registerSingleFolderCommands(registry);
-    registerTextCommands(registry);
-    registerBranchCommands(registry);
+    registerCommands(registry);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         const bool noCommand =

@@ -475,32 +475,70 @@ void SettingsLanguageTest::confirmationQuestionFollowsBStempel() {
 }
 
 void SettingsLanguageTest::startLanguageFromFirstArgument_data() {
+    // "@" stands for a folder of the test's own (the child's working folder), "@/x" for
+    // a file in it. The stored settings name "@/stored": a folder passed wins over them.
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("shown"); // BStempel's caption and menu15's Tag
-    QTest::newRow("none") << QStringList() << "Zeitstempel 0";
-    QTest::newRow("a letter") << QStringList({"e"}) << "Timestamp 1";
-    QTest::newRow("any words") << QStringList({"--deutsch", "x"}) << "Timestamp 1";
-    QTest::newRow("empty first") << QStringList({"", "e"}) << "Zeitstempel 0";
+    QTest::addColumn<QString>("shown");  // BStempel's caption and menu15's Tag
+    QTest::addColumn<QString>("opened"); // the tree's path and the current folder
+    QTest::newRow("none") << QStringList() << "Zeitstempel 0"
+                          << "@/stored @";
+    QTest::newRow("a letter") << QStringList({"e"}) << "Timestamp 1"
+                              << "@/stored @";
+    QTest::newRow("any words") << QStringList({"--deutsch", "x"}) << "Timestamp 1"
+                               << "@/stored @";
+    QTest::newRow("empty first") << QStringList({"", "e"}) << "Zeitstempel 0"
+                                 << "@/stored @";
+    QTest::newRow("a folder") << QStringList({"@/sub"}) << "Zeitstempel 0"
+                              << "@/sub @/sub";
+    QTest::newRow("a relative folder")
+        << QStringList({"sub/../sub//inner/", "e"}) << "Zeitstempel 0"
+        << "@/sub/inner @/sub/inner";
+    QTest::newRow("a file") << QStringList({"@/x"}) << "Timestamp 1"
+                            << "@/stored @";
+    QTest::newRow("no such folder") << QStringList({"@/gone"}) << "Timestamp 1"
+                                    << "@/stored @";
 }
 
 void SettingsLanguageTest::startLanguageFromFirstArgument() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, shown);
+    QFETCH(QString, opened);
+    TempTree t;
+    t.dir("sub/inner");
+    t.file("x");
+    t.dir("stored");
+    t.dir("config/listavo");
+    const QString here = QString::fromStdString(t.root());
+    for (QString& a : arguments)
+        a.replace("@", here);
+    writeIni(QString::fromStdString(t.path("config/listavo/listavo.ini")),
+             "[position]\nShellTree1.Path=" + QFile::encodeName(here) + "/stored\n");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LISTAVO_START_LANGUAGE_CHILD", "1");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(t.path("config")));
+    env.insert("PWD", here);
     child.setProcessEnvironment(env);
+    child.setWorkingDirectory(here);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), shown);
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), shown);
+    QCOMPARE(lines.at(1), QString(opened).replace("@", here));
 }
 
-// As a child: builds the window with this process's arguments and tells its language.
+// As a child: builds the window with this process's arguments and tells its language;
+// then shows it and tells the tree's path and the current folder.
 static int reportStartLanguage(int argc, char** argv) {
     QApplication app(argc, argv);
     TForm1 w;
     std::printf("%s %d\n", qPrintable(w.BStempel->text()), w.menu15->Tag);
+    w.AboutOnFirstShow = false;
+    w.show();
+    std::printf("%s %s\n", w.ShellTree1->Path().c_str(), w.FileListBox1.folder().c_str());
     return 0;
 }
 

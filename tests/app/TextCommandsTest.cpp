@@ -128,6 +128,7 @@ private Q_SLOTS:
     void countLinesOfAListing();
     void fontDialogKeepsItsOwnFont();
     void helpOpensAtContents();
+    void helpFoundWhereInstalled();
     void sortLines_data();
     void sortLines();
     void sortDroppedWhenTextChanges();
@@ -510,17 +511,20 @@ void TextCommandsTest::helpOpensAtContents() {
     QVERIFY(w->Help);
     QVERIFY(w->Help->isVisible());
     QTextBrowser* browser = w->Help->Browser;
-    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index.html"));
+    QCOMPARE(browser->source(), HelpWindow::ContentsUrl(false));
     QCOMPARE(w->Help->windowTitle(), QString("Listavo – Hilfe"));
     QVERIFY(browser->toPlainText().contains("Inhalt"));
     QVERIFY(browser->toPlainText().contains("Liste sortieren"));
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
 
     // A link inside the document is followed; one leading out of it is not.
+    const QUrl sorting = HelpWindow::ContentsUrl(false).resolved(QUrl("#sortieren"));
     Q_EMIT browser->anchorClicked(QUrl("#sortieren"));
-    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index.html#sortieren"));
+    QCOMPARE(browser->source(), sorting);
     Q_EMIT browser->anchorClicked(QUrl("https://example.org/"));
-    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index.html#sortieren"));
+    QCOMPARE(browser->source(), sorting);
+    Q_EMIT browser->anchorClicked(QUrl("../../CMakeLists.txt"));
+    QCOMPARE(browser->source(), sorting);
     QVERIFY(w->Help->BackAction->isEnabled());
 
     // Asked again in English: the English document, at its contents, in the same window.
@@ -529,13 +533,29 @@ void TextCommandsTest::helpOpensAtContents() {
     browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
     w->menu18->trigger();
     QCOMPARE(w->Help, first);
-    QCOMPARE(browser->source(), QUrl("qrc:/listavo/help/index_en.html"));
+    QCOMPARE(browser->source(), HelpWindow::ContentsUrl(true));
     QCOMPARE(w->Help->windowTitle(), QString("Listavo – Help"));
     QVERIFY(browser->toPlainText().contains("Contents"));
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
     // The window closes with the main window.
     w->close();
     QVERIFY(!w->Help->isVisible());
+}
+
+void TextCommandsTest::helpFoundWhereInstalled() {
+    // An installation: <prefix>/bin/listavo and <prefix>/share/listavo/help.
+    TempTree t;
+    const QString bin = QString::fromStdString(t.dir("prefix/bin"));
+    t.dir("prefix/share/listavo/help");
+    const QString installed = QString::fromStdString(t.path("prefix/share/listavo/help"));
+    // Without the pages there, the program built from this clone falls back to the source
+    // tree's help; with them, the installed pages win.
+    QVERIFY(HelpWindow::HelpFolder(bin) != installed);
+    t.file("prefix/share/listavo/help/index.html");
+    QCOMPARE(HelpWindow::HelpFolder(bin), installed);
+    // This test program lies in the build tree: the source tree's help is found.
+    QVERIFY(QFileInfo(HelpWindow::ContentsUrl(false).toLocalFile()).isFile());
+    QVERIFY(QFileInfo(HelpWindow::ContentsUrl(true).toLocalFile()).isFile());
 }
 
 void TextCommandsTest::sortLines_data() {
