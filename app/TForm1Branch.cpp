@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's listings of the selected branch (the tree's folder and everything
 // below it), the folder summary, the tree's captions and the column copy; and how every
 // listing reaches the pane.

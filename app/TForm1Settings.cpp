@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's stored settings (placement and eleven properties in "listavo.ini",
 // section "position") and the switch of its interface language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the text as a whole: save, print, copy, undo, count, font,
 // help and sort. Saving and sorting run on worker threads (PaneJobs), counting is one pass
 // over the pane's buffer, so none of them holds up the window on a long text.

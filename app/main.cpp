@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listavo: lists folder contents as plain text.
 
 #include "Icons.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes N lines that look like Listavo listings (names, sizes, dates, paths) to stdout.
 
 gen-lines.py N [--non-ascii PERCENT] [--seed S]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listings of a whole branch (a folder and everything below it): dirs, names, all,
 // summary, outline; and the one-column listing of a folder's files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of listavo-cli as a whole: its description, its own flags, its commands.
 
 #include "CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the shell completions of listavo-cli (bash, zsh, fish) into a folder, from the
 // same command line the program parses with. Run by the build; not installed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listings of one folder's files: files, sizes, times, details.
 
 #include "CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text commands: sort the lines of a text, count them, as the window does with its
 // text pane. Both read standard input as the pane's text.
 

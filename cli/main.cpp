@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // listavo-cli: the listings of Listavo on standard output, without a window.
 
 #include "CliCommand.h"

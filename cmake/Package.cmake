@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of both programs, made by CPack: scripts/package configures a build for
 # /usr, makes the package and checks it with lintian. The dependencies come from
 # dpkg-shlibdeps; the package's version is the program's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The branch listings as the text pane shows them after each command: the walkers' lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The branch walkers: listings of a folder and everything below it. Each writes the lines

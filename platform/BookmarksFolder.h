@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Bookmarks": the folders bookmarked in the file manager (gtk-3.0/bookmarks), the special

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reference counting for the shell's objects: every interface derives from IUnknown, which

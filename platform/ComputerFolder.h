@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Computer": the mounted volumes. With `networkOnly` the same folder serves as "Network",

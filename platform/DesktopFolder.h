@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The desktop, root of the namespace: Home, Computer, Trash and Network, then the entries of

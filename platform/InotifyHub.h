@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One inotify instance and one reading thread for every watch of the process (the kernel

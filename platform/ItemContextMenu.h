@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The context-menu handler of items of the namespace: the commands a Linux file manager

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The data bytes of the namespace's items. Every item starts with a kind byte and a flags

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An enumerator over items known in advance (the desktop's virtual items, the volumes, the

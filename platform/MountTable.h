@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The volumes of "Computer": read from a mount table in the format of /proc/self/mountinfo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Path strings of the tree: POSIX paths as byte strings, "/" the root of the file system.

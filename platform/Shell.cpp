@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's functions over the namespace: the desktop, special folders, paths, icons, and
 // the tree's routines for names and parsing.
 

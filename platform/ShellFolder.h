@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The interfaces of the shell namespace: folders, their enumerators and the functions that

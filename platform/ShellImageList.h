@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shell image list: one process-wide, append-only list of freedesktop theme icon names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Trash": the entries of the freedesktop trash (its files/ folder), shown under the names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Moving an item into the freedesktop trash of the user (files/ and info/ of the home

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // File masks of the tree: "*" any run, "?" one character, letters without regard to case.

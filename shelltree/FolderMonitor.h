@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a tree node needs of the watcher of its folder. The folder-change monitoring makes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shell item menu: shows the context menu of items of the namespace and runs the chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The properties of one item: path, type, size, times, owner, permissions and attributes.

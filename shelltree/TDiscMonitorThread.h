@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The watcher of one folder node. Not a thread of its own: every watcher shares the

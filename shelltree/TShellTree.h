@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shell tree control: a tree view over the shell namespace below a chosen root (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main window's listings offscreen, in one process, after warm-up runs:
 //
 //   window_listing_timing [--runs N] [--warmup N] db6|db6a|db5|db20 FOLDER

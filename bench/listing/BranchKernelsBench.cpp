@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kernels of the branch listings: the per-folder sort in list order, the detail line, and
 // whole walks (without output) of the tree named by LISTAVO_BENCH_TREE, with 0, 1 and 2
 // reading threads beside the writing one.

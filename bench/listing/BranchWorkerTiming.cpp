@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one listing through the main window's listing worker, from its start to the
 // finished lines in one piece (the moment the window would load its pane), and reports
 // the time, the lines and the bytes on standard error.

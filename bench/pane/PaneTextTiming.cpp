@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main window's text commands on a large pane, offscreen, in one process:
 //
 //   pane_text_timing [LINES_FILE]

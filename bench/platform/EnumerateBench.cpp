@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a folder of 100,000 entries the way the tree reads a node: enumerate every item and
 // ask its attributes (the tree's mask), then free it. Run:
 //   build/bench/platform/platform_bench --benchmark_min_time=2

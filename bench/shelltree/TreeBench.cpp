@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree on a folder with 50,000 subfolders: expanding it, reading it again, and reading
 // it again after half of the subfolders went. The tree is shown (on the offscreen platform
 // unless a display is given), so the view does its real work. Goals: expand under 2 s,

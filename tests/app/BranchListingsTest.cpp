@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's listings of a branch, the folder summary, the tree's captions and the
 // column copy: their lines on a small tree, and how running listings give way to new ones.
 

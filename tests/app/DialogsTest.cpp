@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GermanTexts.h"
 #include "Icons.h"
 #include "ModalHelper.h"

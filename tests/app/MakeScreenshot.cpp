@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window with a sample listing into a PNG, without a display:
 //   QT_QPA_PLATFORM=offscreen listavo_screenshot docs/screenshot.png
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's stored settings (through a settings file in a temporary folder) and
 // its language switch, the start in English with a command-line argument included.
 

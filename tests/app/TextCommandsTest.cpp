@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the whole text: save, print, copy, undo, count, font,
 // help and sort, driven through the window's buttons and menu items.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWalk.h"
 #include "BranchListings.h"
 #include "FileList.h"

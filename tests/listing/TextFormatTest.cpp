@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextFormat.h"
 #include "ListOrder.h"
 #include "TempTree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Context menus of items: the verbs offered, the menu built from them, and the commands that
 // run without the program's user interface (open, rename to a name, new folder) or through
 // its host (copy, rename in place, trash, properties).

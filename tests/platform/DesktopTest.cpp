@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop and its virtual folders: volumes from a test mount table, the trash, special
 // folders, bookmarks, icons, and the tree's name and parse routines against a scripted folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-system folders: enumeration, attributes, identity of items, order, names, parsing and
 // renaming, in a temporary tree.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared inotify instance: several listeners on one folder, masks, removal, failures.
 
 #include "InotifyHub.h"

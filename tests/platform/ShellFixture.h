@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A whole environment for the namespace in a temporary tree: home with XDG folders, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving items into the freedesktop trash.
 
 #include "TrashMove.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File masks: the matcher's table of cases and the parsing of mask lists.
 
 #include "FileMask.h"

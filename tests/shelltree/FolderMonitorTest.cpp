@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder-change monitoring of the shell tree on a temporary namespace: nodes follow the
 // disk, filters, restarts, failed watchers, bursts, the watch limit and destruction while
 // reports are pending.

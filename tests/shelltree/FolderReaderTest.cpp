@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a folder on a worker: order, stopping, failures, the busy indication after a
 // moment, and giving up a folder that does not answer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item menus of the shell tree: the context-menu request, the shell item menu (ItemProp)
 // with its actions and file-name mode, and the commands that need the user interface.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell tree on a temporary namespace: defaults, roots, reading and merging folders,
 // paths, order, label editing, display options.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A namespace in a temporary tree for the tree's tests: a home with desktop and documents

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder tree pane of the main window: its settings, the start path, and the click
 // handler that makes a clicked folder the current folder.
 

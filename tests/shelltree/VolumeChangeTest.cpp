@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volume changes from the mount table: the drives folder's nodes and a root that is itself a
 // volume follow mounts and unmounts of a test mount table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Runs listavo-cli (or any shell command line around it) for the command-line tests and

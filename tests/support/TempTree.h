@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A temporary folder tree for tests: files with chosen sizes, times and modes, removed
