@@ -8,8 +8,8 @@ set(CPACK_PACKAGE_VERSION ${LISTAVO_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Listavo developers")
 set(CPACK_PACKAGE_CONTACT "The Listavo developers <listavo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "list the contents of folders as plain text")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "list the contents of folders as plain text
-Listavo turns the contents of folders into plain text: a live folder tree,
+# The extended description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Listavo turns the contents of folders into plain text: a live folder tree,
 an editable text pane, and commands that list the selected folder or the
 whole branch below it with names, sizes, dates, attributes, folder paths,
 per-folder totals or the tree's outline. The text can be saved, printed,
@@ -30,5 +30,4 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
