@@ -31,11 +31,12 @@ std::string shortHelp(std::string text) {
     return text;
 }
 
-// Values worth offering: those of a small range ("INT in [1 - 4]") or of a set ("{a,b}").
+// Values worth offering: those of a small range ("[1 to 4]" at the end of the help, or
+// "INT in [1 - 4]" as the type) or of a set ("{a,b}").
 std::vector<std::string> choicesOf(const std::string& typeName) {
     std::vector<std::string> out;
     std::smatch m;
-    if (std::regex_search(typeName, m, std::regex(R"(\[(-?\d+) - (-?\d+)\])"))) {
+    if (std::regex_search(typeName, m, std::regex(R"(\[(-?\d+) (?:-|to) (-?\d+)\])"))) {
         const long lo = std::stol(m[1]), hi = std::stol(m[2]);
         if (hi >= lo && hi - lo < 16)
             for (long v = lo; v <= hi; ++v)
@@ -57,7 +58,7 @@ CompletionOption toOption(const CLI::Option* o) {
     c.help = shortHelp(o->get_description());
     c.takesValue = o->get_expected_max() != 0; // flags expect no value
     if (c.takesValue)
-        c.choices = choicesOf(o->get_type_name());
+        c.choices = choicesOf(o->get_type_name() + " " + o->get_description());
     return c;
 }
 
