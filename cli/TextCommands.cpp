@@ -75,7 +75,8 @@ void registerTextCommands(Registry& r) {
     auto* sort = r.app.add_subcommand(
         "sort", "Sorts the lines of standard input in list order (whole lines, letter case "
                 "ignored, in the locale's collation; duplicates, empty lines, blanks and tabs "
-                "kept) and writes them to standard output, each followed by a line break.");
+                "kept, and every byte of a line, a carriage return before the line break "
+                "too) and writes them to standard output, each followed by a line break.");
     sort->callback([&r] {
         r.chosen = [] {
             std::string text, error;

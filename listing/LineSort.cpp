@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineSort.h"
 
+#include "CollationKeys.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -15,28 +17,20 @@ namespace {
 
 using Entry = SortedLines::Entry;
 
-// A prefix packs the weights (1..127, 7 bits each) of the first nine characters, zero
-// past the end of the line, so comparing two prefixes compares those characters.
-constexpr size_t PrefixChars = 9;
 constexpr uint64_t LengthBits = 24;
 constexpr uint64_t LongLine = (uint64_t(1) << LengthBits) - 1;
 constexpr uint64_t MaxOffset = uint64_t(1) << (64 - LengthBits);
-// Marks the prefix of a line that holds other characters than the fast ones. Its prefix
-// holds the weights of the leading fast characters that are followed by another fast one
-// (so no character after them can join them in the collation), zero from there on.
-constexpr uint64_t SlowLine = uint64_t(1) << 63;
 
 // Below this much text one thread sorts faster than starting others.
 constexpr size_t ParallelTextBytes = size_t(1) << 20;
 constexpr size_t ParallelMergeEntries = size_t(1) << 15;
-
-using Weights = std::array<uint8_t, 256>;
+// The collator's key table takes a few milliseconds to make, once per order; a short text
+// or one of ASCII alone sorts as fast with the ranks of ASCII.
+constexpr size_t CollatorKeysTextBytes = size_t(1) << 16;
 
 // Ranks tab and the printable ASCII characters the way the order ranks them one by one,
-// equal characters (a letter and its capital) sharing a rank. For lines made of these
-// characters the order is the lexicographic order of the ranks, as in ListOrder's own
-// fast path. Zero marks every other byte.
-Weights WeightsOf(const ListOrder& order) {
+// equal characters (a letter and its capital) sharing a rank. Zero marks every other byte.
+std::array<uint8_t, 128> RanksOf(const ListOrder& order) {
     std::vector<char> chars{'\t'};
     for (int c = 0x20; c < 0x7F; ++c)
         chars.push_back(static_cast<char>(c));
@@ -44,14 +38,29 @@ Weights WeightsOf(const ListOrder& order) {
         return order.collate(std::string_view(&a, 1), std::string_view(&b, 1));
     };
     std::stable_sort(chars.begin(), chars.end(), [&](char a, char b) { return cmp(a, b) < 0; });
-    Weights w{};
+    std::array<uint8_t, 128> ranks{};
     uint8_t rank = 1;
     for (size_t i = 0; i < chars.size(); ++i) {
         if (i > 0 && cmp(chars[i - 1], chars[i]) != 0)
             ++rank;
-        w[static_cast<unsigned char>(chars[i])] = rank;
+        ranks[static_cast<unsigned char>(chars[i])] = rank;
     }
-    return w;
+    return ranks;
+}
+
+bool HasNonAscii(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        if (v & 0x8080808080808080ull)
+            return true;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) & 0x80)
+            return true;
+    return false;
 }
 
 // UTF-8 decoded the way QString::fromUtf8 does it (a leading byte order mark dropped,
@@ -83,67 +92,66 @@ private:
 
 std::atomic<uint64_t> sortCount{0};
 
+// The line an entry stands for.
+std::string_view LineOf(std::string_view text, const Entry& e) {
+    const size_t offset = static_cast<size_t>(e.where >> LengthBits);
+    size_t length = static_cast<size_t>(e.where & LongLine);
+    if (length == LongLine) {
+        const char* start = text.data() + offset;
+        const void* nl = std::memchr(start, '\n', text.size() - offset);
+        length =
+            nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : text.size() - offset;
+    }
+    return std::string_view(text.data() + offset, length);
+}
+
 struct Context {
     std::string_view text;
-    const Weights* weights;
+    const CollationKeys* keys; // null: no line has a key
     const ListOrder* order;
+    uint64_t sort = ++sortCount;
 
-    std::string_view view(const Entry& e) const {
-        const size_t offset = static_cast<size_t>(e.where >> LengthBits);
-        size_t length = static_cast<size_t>(e.where & LongLine);
-        if (length == LongLine) {
-            const char* start = text.data() + offset;
-            const void* nl = std::memchr(start, '\n', text.size() - offset);
-            length = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start)
-                        : text.size() - offset;
-            if (nl && length > 0 && start[length - 1] == '\r')
-                --length;
-        }
-        return std::string_view(text.data() + offset, length);
-    }
+    std::string_view view(const Entry& e) const { return LineOf(text, e); }
 
-    // Fast lines: the prefixes, then the weights of the rest, then the bytes.
-    bool fastLess(const Entry& a, const Entry& b) const {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::string_view va = view(a), vb = view(b);
-        const size_t n = std::min(va.size(), vb.size());
-        const Weights& w = *weights;
-        for (size_t i = PrefixChars; i < n; ++i) {
-            const uint8_t wa = w[static_cast<unsigned char>(va[i])];
-            const uint8_t wb = w[static_cast<unsigned char>(vb[i])];
-            if (wa != wb)
-                return wa < wb;
-        }
-        if (va.size() != vb.size())
-            return va.size() < vb.size();
-        return va < vb;
-    }
-
-    // Other lines: the order's collator on their UTF-16 forms, then the bytes. The lines
-    // are decoded into buffers of the thread, as QString::fromUtf8 decodes them, so no
-    // comparison allocates.
-    bool slowLess(const Entry& a, const Entry& b) const {
-        // The prefixes decide where both are known at the first character that differs:
-        // a fast line's zero is its end, a slow line's zero is a character not known yet.
-        const uint64_t pa = a.prefix & ~SlowLine, pb = b.prefix & ~SlowLine;
-        if (pa != pb) {
-            const int group = (62 - (63 - __builtin_clzll(pa ^ pb))) / 7;
-            const int shift = 7 * (int(PrefixChars) - 1 - group);
-            const uint64_t ga = (pa >> shift) & 0x7F, gb = (pb >> shift) & 0x7F;
-            if ((ga != 0 || !(a.prefix & SlowLine)) && (gb != 0 || !(b.prefix & SlowLine)))
-                return ga < gb;
-        }
-        const std::string_view va = view(a), vb = view(b);
+    // The order's collation of two lines. The lines are decoded into buffers of the thread,
+    // as QString::fromUtf8 decodes them, so no comparison allocates.
+    int collate(std::string_view va, std::string_view vb) const {
+        if (order->asciiWeightsExact() && ListOrder::isFastText(va) && ListOrder::isFastText(vb))
+            return order->collateFast(va, vb);
         thread_local Utf16Buffer bufA, bufB;
         const QStringView qa = bufA.decode(va, sort), qb = bufB.decode(vb, sort);
         const int r = order->collator().compare(qa, qb);
-        if (r != 0)
-            return r < 0;
-        return va < vb;
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
 
-    uint64_t sort = ++sortCount;
+    bool collatorLess(std::string_view va, std::string_view vb) const {
+        const int r = collate(va, vb);
+        return r != 0 ? r < 0 : va < vb;
+    }
+
+    // Lines whose keys are equal: the collator (accents and whatever the keys leave
+    // equal), then the bytes.
+    bool tieLess(const Entry& a, const Entry& b) const {
+        const std::string_view va = view(a), vb = view(b);
+        return va != vb && collatorLess(va, vb);
+    }
+
+    // Lines with keys: the prefixes, then the rest of the keys, then as tieLess. A key ends
+    // in the prefix where its last byte is zero; key bytes are never zero.
+    bool keyedLess(const Entry& a, const Entry& b) const {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const std::string_view va = view(a), vb = view(b);
+        if ((a.prefix & 0xFF) != 0) {
+            const int r = keys->compare(va, vb);
+            if (r != 0)
+                return r < 0;
+        }
+        return va != vb && collatorLess(va, vb);
+    }
+
+    // Other lines, and a line with a key against one without: the collator, then the bytes.
+    bool otherLess(const Entry& a, const Entry& b) const { return collatorLess(view(a), view(b)); }
 };
 
 // Runs the tasks on up to `threads` threads; the first failure is passed on.
@@ -249,16 +257,113 @@ void AddMerge(std::vector<std::function<void()>>& tasks, Run a, Run b, Entry* ou
     }
 }
 
+// Below this many lines a run of equal prefixes is sorted by comparing its lines, which
+// then sit in the cache; above it the next key bytes are made once per line instead.
+constexpr size_t SmallRun = 16;
+// Runs still equal after this many key bytes are sorted by comparing their lines, which
+// skips the common start of two lines at once.
+constexpr size_t MaxKeyDepth = 6;
+
+// Sorts lines with keys whose prefixes hold their first eight key bytes: by the prefixes;
+// each run of equal prefixes then by the next eight key bytes, made again from its lines,
+// and so on, until a run's keys have ended (the collator decides) or it is short. Only the
+// runs touch the text, each line once per eight key bytes, where a comparison sort would
+// read two lines per comparison. The prefixes are left overwritten.
+void SortKeyed(Entry* begin, Entry* end, const Context& ctx) {
+    struct Range {
+        Entry *begin, *end;
+        size_t depth;
+    };
+    auto byPrefix = [](const Entry& a, const Entry& b) { return a.prefix < b.prefix; };
+    auto tieLess = [&ctx](const Entry& a, const Entry& b) { return ctx.tieLess(a, b); };
+    auto keyedLess = [&ctx](const Entry& a, const Entry& b) { return ctx.keyedLess(a, b); };
+    std::vector<Range> todo{{begin, end, 0}};
+    while (!todo.empty()) {
+        const Range r = todo.back();
+        todo.pop_back();
+        if (r.depth > 0) {
+            // Equal prefixes: keyedLess compares the lines from their start.
+            if (static_cast<size_t>(r.end - r.begin) <= SmallRun || r.depth > MaxKeyDepth) {
+                std::sort(r.begin, r.end, keyedLess);
+                continue;
+            }
+            // The lines lie all over the text: ask for a few ahead, so that their reads
+            // overlap instead of waiting for memory one by one.
+            constexpr ptrdiff_t Ahead = 8;
+            for (Entry* e = r.begin; e != r.end; ++e) {
+                if (r.end - e > Ahead)
+                    __builtin_prefetch(ctx.text.data() + (e[Ahead].where >> LengthBits) +
+                                       8 * r.depth);
+                e->prefix = ctx.keys->bytesAt(ctx.view(*e), 8 * r.depth);
+            }
+        }
+        std::sort(r.begin, r.end, byPrefix);
+        for (Entry* run = r.begin; run != r.end;) {
+            Entry* next = run + 1;
+            while (next != r.end && next->prefix == run->prefix)
+                ++next;
+            if (next - run > 1) {
+                if ((run->prefix & 0xFF) == 0)
+                    std::sort(run, next, tieLess);
+                else
+                    todo.push_back({run, next, r.depth + 1});
+            }
+            run = next;
+        }
+    }
+}
+
+// Splits [begin, end) at a pivot, the lines before it first, and returns where the others
+// begin. The pivot is the median of a sample, so the two parts come out about equal.
+template <class Less> Entry* Split(Entry* begin, Entry* end, const Less& less) {
+    const size_t n = static_cast<size_t>(end - begin);
+    const size_t k = std::min<size_t>(n, 255);
+    std::vector<Entry> sample;
+    sample.reserve(k);
+    for (size_t i = 0; i < k; ++i)
+        sample.push_back(begin[i * n / k]);
+    std::nth_element(sample.begin(), sample.begin() + k / 2, sample.end(), less);
+    const Entry pivot = sample[k / 2];
+    return std::partition(begin, end, [&](const Entry& e) { return less(e, pivot); });
+}
+
 } // namespace
 
-SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned threads)
+SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned threads,
+                         LineKeys which)
     : text_(text) {
     if (text.size() >= MaxOffset)
         throw std::length_error("text too large to sort");
-    const Weights weights = WeightsOf(order);
-    Context ctx{text, &weights, &order};
-    auto fastLess = [&ctx](const Entry& a, const Entry& b) { return ctx.fastLess(a, b); };
-    auto slowLess = [&ctx](const Entry& a, const Entry& b) { return ctx.slowLess(a, b); };
+
+    // The collator's keys where the text needs more than ASCII, ranks of ASCII otherwise,
+    // in locales where they agree with the collator.
+    std::unique_ptr<CollationKeys> ranks;
+    auto rankKeys = [&]() -> const CollationKeys* {
+        if (!order.asciiWeightsExact())
+            return nullptr;
+        ranks = CollationKeys::fromRanks(RanksOf(order));
+        return ranks.get();
+    };
+    const CollationKeys* keys = nullptr;
+    switch (which) {
+    case LineKeys::Automatic:
+        if (text.size() >= CollatorKeysTextBytes && HasNonAscii(text))
+            keys = order.collationKeys();
+        if (!keys)
+            keys = rankKeys();
+        break;
+    case LineKeys::Collator:
+        keys = order.collationKeys();
+        break;
+    case LineKeys::AsciiRanks:
+        keys = rankKeys();
+        break;
+    case LineKeys::None:
+        break;
+    }
+    Context ctx{text, keys, &order};
+    auto keyedLess = [&ctx](const Entry& a, const Entry& b) { return ctx.keyedLess(a, b); };
+    auto otherLess = [&ctx](const Entry& a, const Entry& b) { return ctx.otherLess(a, b); };
 
     if (threads == 0)
         threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
@@ -267,7 +372,7 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
 
     // Cut the text into one piece per thread, each ending after a line break.
     struct Piece {
-        size_t begin, end, lines = 0, first = 0, fast = 0;
+        size_t begin, end, lines = 0, first = 0, keyed = 0;
     };
     std::vector<Piece> pieces;
     size_t begin = 0;
@@ -299,113 +404,111 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
         total += piece.lines;
     }
 
-    // Each thread fills its piece's entries, fast lines from the front and the others
-    // from the back, and sorts both groups.
+    // Each thread fills its piece's entries, lines with keys from the front and the others
+    // from the back.
     std::vector<Entry> entries(total);
     tasks.clear();
     for (auto& piece : pieces)
         tasks.push_back([&, text] {
             Entry* out = entries.data() + piece.first;
-            size_t fast = 0, slow = 0;
-            ForEachLine(
-                text.substr(piece.begin, piece.end - piece.begin), [&](std::string_view line) {
-                    uint64_t prefix = 0;
-                    bool isFast = true;
-                    size_t firstSlow = 0;
-                    for (size_t i = 0; i < line.size(); ++i) {
-                        const uint8_t w = weights[static_cast<unsigned char>(line[i])];
-                        if (w == 0) {
-                            isFast = false;
-                            firstSlow = i;
-                            break;
-                        }
-                        if (i < PrefixChars)
-                            prefix = prefix << 7 | w;
-                    }
-                    const uint64_t offset = static_cast<uint64_t>(line.data() - text.data());
-                    const uint64_t where =
-                        offset << LengthBits | std::min<uint64_t>(line.size(), LongLine);
-                    if (isFast) {
-                        if (line.size() < PrefixChars)
-                            prefix <<= 7 * (PrefixChars - line.size());
-                        out[fast++] = {prefix, where};
-                    } else {
-                        const size_t known =
-                            std::min(firstSlow > 0 ? firstSlow - 1 : 0, PrefixChars);
-                        uint64_t slowPrefix = 0;
-                        for (size_t i = 0; i < PrefixChars; ++i)
-                            slowPrefix =
-                                slowPrefix << 7 |
-                                (i < known ? weights[static_cast<unsigned char>(line[i])] : 0);
-                        out[piece.lines - 1 - slow++] = {slowPrefix | SlowLine, where};
-                    }
-                });
-            piece.fast = fast;
-            std::sort(out, out + fast, fastLess);
-            std::sort(out + fast, out + piece.lines, slowLess);
+            size_t keyed = 0, other = 0;
+            size_t start = piece.begin;
+            while (start < piece.end) {
+                const void* nl = std::memchr(text.data() + start, '\n', piece.end - start);
+                const size_t end =
+                    nl ? static_cast<size_t>(static_cast<const char*>(nl) - text.data())
+                       : piece.end;
+                const std::string_view line = text.substr(start, end - start);
+                const uint64_t where = static_cast<uint64_t>(start) << LengthBits |
+                                       std::min<uint64_t>(line.size(), LongLine);
+                uint64_t prefix;
+                if (keys && keys->prefix(line, prefix))
+                    out[keyed++] = {prefix, where};
+                else
+                    out[piece.lines - 1 - other++] = {0, where};
+                start = end + 1;
+            }
+            piece.keyed = keyed;
         });
     RunTasks(tasks, threads);
 
-    // Merge the pieces' groups pairwise, fast runs to the front of the other buffer and
-    // slow runs behind them, until one run of each is left; then merge those two.
-    std::vector<Run> fastRuns, slowRuns;
-    size_t fastTotal = 0;
+    // Lines with keys to the front, the others behind them.
+    Entry* keyedEnd = entries.data();
     for (const auto& piece : pieces) {
         Entry* p = entries.data() + piece.first;
-        if (piece.fast > 0)
-            fastRuns.push_back({p, piece.fast});
-        if (piece.lines > piece.fast)
-            slowRuns.push_back({p + piece.fast, piece.lines - piece.fast});
-        fastTotal += piece.fast;
+        std::rotate(keyedEnd, p, p + piece.keyed);
+        keyedEnd += piece.keyed;
     }
-    std::vector<Entry> other;
-    auto* current = &entries;
-    auto* spare = &other;
-    auto mergeLevel = [&](std::vector<Run>& runs, Entry* out, auto less, unsigned parts) {
-        std::vector<Run> next;
-        for (size_t r = 0; r < runs.size(); r += 2) {
-            if (r + 1 == runs.size()) {
-                const Run run = runs[r];
-                tasks.push_back([run, out] { std::copy(run.data, run.data + run.size, out); });
-                next.push_back({out, run.size});
-                out += run.size;
-            } else {
-                AddMerge(tasks, runs[r], runs[r + 1], out, parts, less);
-                next.push_back({out, runs[r].size + runs[r + 1].size});
-                out += next.back().size;
-            }
-        }
-        runs = std::move(next);
+    const size_t keyedTotal = static_cast<size_t>(keyedEnd - entries.data());
+
+    // Split both groups at pivots until there is a part for every thread, then sort the
+    // parts side by side; the parts of a group follow each other in order.
+    struct Part {
+        Entry *begin, *end;
+        bool keyed;
+        bool whole = false; // the pivot split nothing off: all its lines are equal
+        size_t size() const { return static_cast<size_t>(end - begin); }
     };
-    while (fastRuns.size() > 1 || slowRuns.size() > 1) {
-        if (spare->size() != total)
-            spare->resize(total);
+    std::vector<Part> parts;
+    if (keyedTotal > 0)
+        parts.push_back({entries.data(), keyedEnd, true});
+    if (keyedTotal < total)
+        parts.push_back({keyedEnd, entries.data() + total, false});
+    const size_t partSize = std::max(ParallelMergeEntries, total / threads + total / threads / 4);
+    for (bool again = threads > 1; again;) {
+        again = false;
+        std::vector<Part> next(parts.size() * 2);
         tasks.clear();
-        const size_t pairs = std::max<size_t>(1, (fastRuns.size() + slowRuns.size()) / 2);
-        const unsigned parts = std::max(1u, static_cast<unsigned>(threads / pairs));
-        mergeLevel(fastRuns, spare->data(), fastLess, parts);
-        mergeLevel(slowRuns, spare->data() + fastTotal, slowLess, parts);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part part = parts[i];
+            if (part.size() <= partSize || part.whole) {
+                next[2 * i] = part;
+                continue;
+            }
+            again = true;
+            tasks.push_back([&next, part, i, keyedLess, otherLess] {
+                Entry* mid = part.keyed ? Split(part.begin, part.end, keyedLess)
+                                        : Split(part.begin, part.end, otherLess);
+                if (mid == part.begin) {
+                    next[2 * i] = part;
+                    next[2 * i].whole = true;
+                    return;
+                }
+                next[2 * i] = {part.begin, mid, part.keyed};
+                next[2 * i + 1] = {mid, part.end, part.keyed};
+            });
+        }
         RunTasks(tasks, threads);
-        std::swap(current, spare);
+        parts.clear();
+        for (const Part& part : next)
+            if (part.begin != part.end)
+                parts.push_back(part);
     }
-    if (!fastRuns.empty() && !slowRuns.empty()) {
-        if (spare->size() != total)
-            spare->resize(total);
+    tasks.clear();
+    for (const Part& part : parts)
+        tasks.push_back([part, &ctx, otherLess] {
+            if (part.keyed)
+                SortKeyed(part.begin, part.end, ctx);
+            else
+                std::sort(part.begin, part.end, otherLess);
+        });
+    RunTasks(tasks, threads);
+
+    // Merge the lines without keys into the others. They are usually few: gallop over the
+    // others when they are the shorter run.
+    if (keyedTotal > 0 && keyedTotal < total) {
+        std::vector<Entry> merged(total);
+        const Run a{entries.data(), keyedTotal}, b{keyedEnd, total - keyedTotal};
         tasks.clear();
-        // Lines that need the order's own comparison are usually few: gallop over the
-        // others when the slow ones are the shorter run.
-        if (slowRuns[0].size <= fastRuns[0].size)
-            AddMerge(tasks, fastRuns[0], slowRuns[0], spare->data(), threads, slowLess, true);
-        else
-            AddMerge(tasks, fastRuns[0], slowRuns[0], spare->data(), threads, slowLess);
+        AddMerge(tasks, a, b, merged.data(), threads, otherLess, b.size <= a.size);
         RunTasks(tasks, threads);
-        std::swap(current, spare);
+        entries = std::move(merged);
     }
-    entries_ = std::move(*current);
+    entries_ = std::move(entries);
 }
 
 std::string_view SortedLines::view(const Entry& e) const {
-    return Context{text_, nullptr, nullptr}.view(e);
+    return LineOf(text_, e);
 }
 
 std::string SortedLines::joined() const {

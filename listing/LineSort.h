@@ -13,8 +13,8 @@
 
 namespace listavo {
 
-// The lines of a text as the text pane has them: a line ends at "\n" or "\r\n" (the break
-// is not part of the line); an empty last line after the final line break is not a line,
+// The lines of a text as the line count reads them: a line ends at "\n" or "\r\n" (the
+// break is not part of the line); an empty last line after the final line break is not a line,
 // so "" has no lines and "\n" has one empty line. Calls f(line) for each line in order.
 template <class F> void ForEachLine(std::string_view text, F&& f) {
     size_t start = 0;
@@ -34,21 +34,28 @@ template <class F> void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
+// Which keys the sort compares lines by before it asks the collator (see LineSort.cpp).
+// Automatic picks by the text; the others are there to try each way on the same text.
+enum class LineKeys { Automatic, Collator, AsciiRanks, None };
+
 // The lines of a text in list order (the order of ListOrder: whole lines, letter case
-// ignored, locale-aware, ties by bytes), sorted in memory. Every line stays, duplicates
-// and empty ones included, with its blanks and tabs. The result refers into the text,
-// which must outlive it.
+// ignored, locale-aware, ties by bytes), sorted in memory. A line ends at "\n", which is not
+// part of it; every other byte is, so a "\r" before the "\n" stays with its line. An empty
+// last line after the final "\n" is not a line. Every line stays, duplicates and empty ones
+// included, with its blanks and tabs. The result refers into the text, which must outlive
+// it.
 //
-// Lines made of tabs and printable ASCII compare by per-character weights read off the
-// order once, packed for their first characters into one integer, so most comparisons
-// touch no text at all; other lines compare through the order itself. The two kinds are
-// sorted apart and merged at the end, so the costly comparisons stay few. The work is
-// split over the processor's cores. Memory: 16 bytes per line twice, beside the text.
+// Lines compare by keys made from the collator's weights (see CollationKeys), the first
+// eight key bytes kept beside each line, so most comparisons touch no text at all; lines
+// with equal keys, and lines the keys do not cover (scripts outside their table, text that
+// is not UTF-8), go to the order's collator. The two kinds are sorted apart and merged at
+// the end. The work is split over the processor's cores. Memory: 16 bytes per line beside
+// the text, twice that while lines without keys are merged in.
 class SortedLines {
 public:
     // threads 0 = one per core (a small text always takes one).
     explicit SortedLines(std::string_view text, const ListOrder& order = ListOrder::instance(),
-                         unsigned threads = 0);
+                         unsigned threads = 0, LineKeys keys = LineKeys::Automatic);
 
     size_t size() const { return entries_.size(); }
     std::string_view operator[](size_t i) const { return view(entries_[i]); }
@@ -62,7 +69,7 @@ public:
                                                                                      << 20) const;
 
     struct Entry {
-        uint64_t prefix; // weights of the first characters (see LineSort.cpp)
+        uint64_t prefix; // the first eight bytes of the line's key (see LineSort.cpp)
         uint64_t where;  // offset << 24 | length (LongLine: look the length up)
     };
 

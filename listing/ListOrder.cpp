@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListOrder.h"
 
+#include "CollationKeys.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -26,7 +28,9 @@ QLocale collationLocale(const QLocale& locale) {
 
 } // namespace
 
-ListOrder::ListOrder(const QLocale& locale) : collator_(collationLocale(locale)) {
+ListOrder::ListOrder(const QLocale& locale)
+    : locale_(collationLocale(locale)), collator_(locale_),
+      asciiExact_(CollationKeys::asciiRanksExact(locale_)) {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
     // Rank the printable ASCII characters with the collator; characters that compare
     // equal (a letter and its capital) share a rank.
@@ -43,6 +47,13 @@ ListOrder::ListOrder(const QLocale& locale) : collator_(collationLocale(locale))
             ++rank;
         weight_[static_cast<unsigned char>(chars[i])] = rank;
     }
+}
+
+ListOrder::~ListOrder() = default;
+
+const CollationKeys* ListOrder::collationKeys() const {
+    std::call_once(keysMade_, [this] { keys_ = CollationKeys::fromCollator(locale_); });
+    return keys_.get();
 }
 
 bool ListOrder::isFastPath(std::string_view s) {
@@ -64,7 +75,7 @@ int ListOrder::collateFast(std::string_view a, std::string_view b) const {
 }
 
 int ListOrder::collate(std::string_view a, std::string_view b) const {
-    if (isFastPath(a) && isFastPath(b))
+    if (asciiExact_ && isFastPath(a) && isFastPath(b))
         return collateFast(a, b);
     const QString qa = QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
     const QString qb = QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -13,14 +15,18 @@ namespace listavo {
 // The one comparison behind every sorted list of the program ("list order"): ascending,
 // whole strings, letter case ignored, in the collation of the user's locale. Strings of
 // printable ASCII take a fast path whose per-character weights are read off the locale's
-// collator once, so both paths agree; everything else goes through the collator.
+// collator once, so both paths agree, in every locale where ASCII has no letters that
+// count as one (the Danish "aa"); everything else goes through the collator.
 // Equal strings under the collation are ordered by their bytes, so the order is total and
 // every listing is deterministic. Thread-safe once constructed.
+class CollationKeys;
+
 class ListOrder {
 public:
     static const ListOrder& instance();
 
     explicit ListOrder(const QLocale& locale);
+    ~ListOrder();
 
     int compare(std::string_view a, std::string_view b) const;
     bool less(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
@@ -48,11 +54,23 @@ public:
     // converted once (the same result as collate() on their UTF-8 forms).
     const QCollator& collator() const { return collator_; }
 
+    // Whether two texts of printable ASCII collate by their characters' weights (collate()
+    // takes the fast path only then).
+    bool asciiWeightsExact() const { return asciiExact_; }
+
+    // First-level sort keys for long texts (see CollationKeys), made on first use; null
+    // where the locale's collator has none.
+    const CollationKeys* collationKeys() const;
+
 private:
     static bool isFastPath(std::string_view s);
 
+    QLocale locale_;
     QCollator collator_;
     std::array<uint8_t, 128> weight_{};
+    bool asciiExact_ = true;
+    mutable std::once_flag keysMade_;
+    mutable std::unique_ptr<CollationKeys> keys_;
 };
 
 } // namespace listavo

@@ -567,6 +567,10 @@ void TextCommandsTest::sortLines_data() {
         << "zz \n\tb\n  a\nc\t" << QStringList({"\tb", "  a", "c\t", "zz "});
     QTest::newRow("duplicates stay") << "x\ny\nx" << QStringList({"x", "x", "y"});
     QTest::newRow("empty pane") << "" << QStringList();
+    // Every byte of a line stays, a carriage return before the line break too; the last
+    // line gets a line break (as the command-line tool sorts).
+    QTest::newRow("CR LF lines") << "b\r\na\r\nc" << QStringList({"a\r", "b\r", "c"});
+    QTest::newRow("lone CR") << "x\ry\nx\n" << QStringList({"x", "x\ry"});
 }
 
 void TextCommandsTest::sortLines() {

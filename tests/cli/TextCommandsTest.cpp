@@ -51,7 +51,9 @@ TEST(CliText, SortLeavesTheLinesAsThePaneHasThem) {
         {"b\nA\na\n\n", "\nA\na\nb\n"},
         {"", ""},
         {"b\na", "a\nb\n"},
-        {"b\r\na\r\n", "a\nb\n"},
+        {"b\r\na\r\n", "a\r\nb\r\n"}, // every byte of a line stays
+        {"b\r\na", "a\nb\r\n"},
+        {"x\ry\nx\n", "x\nx\ry\n"},
         {"x\n x\n\tx\nx\n", "\tx\n x\nx\nx\n"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineSort.h"
+#include "CollationKeys.h"
 #include "LineCount.h"
 #include "ListOrder.h"
 
@@ -12,9 +13,15 @@ using namespace listavo;
 
 namespace {
 
+// The lines as the sort takes them: up to each "\n", a "\r" before it included.
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> out;
-    ForEachLine(text, [&](std::string_view l) { out.emplace_back(l); });
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t nl = std::min(text.find('\n', start), text.size());
+        out.emplace_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
     return out;
 }
 
@@ -29,29 +36,66 @@ std::string Reference(std::string_view text, const ListOrder& order) {
     return out;
 }
 
-// Lines that mix the cases the sort treats apart: printable ASCII, tabs, blanks,
-// letters with diacritics, other scripts, control characters and bytes that are no UTF-8.
+// Lines that mix the cases the sort treats apart: printable ASCII, tabs, blanks, carriage
+// returns, letters with diacritics (composed, decomposed, marks out of canonical order),
+// letters that some locales count as one ("aa", "ch", "l·"), other scripts, control
+// characters, byte order marks and bytes that are no UTF-8.
 std::string RandomText(size_t lines, unsigned seed) {
     static const std::vector<std::string> pieces = {
-        "a",        "A",
-        "b",        "B",
-        "z",        "Z",
-        "0",        "9",
-        " ",        "\t",
-        "-",        "_",
-        ".",        "~",
-        "[",        "report",
-        "Report",   "REPORT",
-        "ä",        "Ä",
-        "ö",        "ß",
-        "é",        "É",
-        "ø",        "Å",
-        "ж",        "Ж",
-        "日本",     "\x01",
-        "\x7f",     "\xff",
-        "\xc3",     "\xef\xbb\xbf",
-        "\xe2\x82", "ab",
-        "aB",       "a b",
+        "a",
+        "A",
+        "b",
+        "B",
+        "z",
+        "Z",
+        "0",
+        "9",
+        " ",
+        "\t",
+        "\r",
+        "-",
+        "_",
+        ".",
+        "~",
+        "[",
+        "/home/user/report",
+        "Report",
+        "REPORT",
+        "ä",
+        "Ä",
+        "a\xcc\x88",    // a + combining diaeresis
+        "\xcc\xa3",     // combining dot below
+        "\xe1\xba\xa1", // a with dot below
+        "ö",
+        "ß",
+        "\xe1\xba\x9e", // capital sharp s
+        "é",
+        "É",
+        "ø",
+        "Å",
+        "aa",
+        "ch",
+        "l\xc2\xb7", // l + middle dot
+        "ж",
+        "Ж",
+        "й",
+        "\xd0\xb8\xcc\x86", // и + combining breve
+        "\xce\xac",         // Greek alpha with tonos
+        "\xd8\xa2",         // Arabic alef with madda
+        "\xe2\x80\x93",     // en dash
+        "\xe2\x82\xac",     // euro sign
+        "\xe1\xbe\xb3",     // Greek alpha with ypogegrammeni (outside the key table)
+        "日本",
+        "\x01",
+        "\x7f",
+        "\xff",
+        "\xc3",
+        "\xef\xbb\xbf",
+        "\xef\xbf\xbd",
+        "\xe2\x82",
+        "ab",
+        "aB",
+        "a b",
         "a\tb",
     };
     std::mt19937 rng(seed);
@@ -94,7 +138,10 @@ TEST(LineSort, CasesOfThePane) {
         {"\n\n", "\n\n"},
         // A line break follows the last line, also when the text had none.
         {"b\na", "a\nb\n"},
-        {"b\r\na\r\n", "a\nb\n"},
+        // A carriage return before the line break stays with its line, as every byte does.
+        {"b\r\na\r\n", "a\r\nb\r\n"},
+        {"b\r\na", "a\nb\r\n"},
+        {"a\r\na\n", "a\na\r\n"},
         // Duplicates stay.
         {"x\ny\nx\nx\n", "x\nx\nx\ny\n"},
         // Blanks and tabs at the start or end stay in place and take part in the order.
@@ -108,13 +155,19 @@ TEST(LineSort, CasesOfThePane) {
         EXPECT_EQ(SortLines(c.in), c.out) << c.in;
 }
 
+// Every way of comparing lines gives the order of the reference comparison, in locales
+// with and without letters that count as one.
 TEST(LineSort, SameOrderAsTheListOrderInEveryLocale) {
+    const LineKeys ways[] = {LineKeys::Automatic, LineKeys::Collator, LineKeys::AsciiRanks,
+                             LineKeys::None};
     // A small text takes one thread; the big one (over 1 MiB) is cut into pieces.
     const std::string small = RandomText(3000, 2);
-    for (const char* name : {"C", "de_DE", "en_US", "sv_SE"}) {
+    for (const char* name : {"C", "de_DE", "en_US", "sv_SE", "da_DK", "cs_CZ", "ru_RU"}) {
         const ListOrder order{QLocale(QString::fromLatin1(name))};
-        EXPECT_EQ(Difference(SortedLines(small, order).joined(), Reference(small, order)), "")
-            << name;
+        const std::string expected = Reference(small, order);
+        for (LineKeys keys : ways)
+            EXPECT_EQ(Difference(SortedLines(small, order, 1, keys).joined(), expected), "")
+                << name << ", keys " << int(keys);
     }
     const std::string big = RandomText(90000, 1);
     ASSERT_GT(big.size(), size_t(1) << 20);
@@ -122,37 +175,70 @@ TEST(LineSort, SameOrderAsTheListOrderInEveryLocale) {
         const ListOrder order{QLocale(QString::fromLatin1(name))};
         const std::string expected = Reference(big, order);
         for (unsigned threads : {2u, 3u})
-            EXPECT_EQ(Difference(SortedLines(big, order, threads).joined(), expected), "")
-                << name << ", threads " << threads;
+            for (LineKeys keys : {LineKeys::Automatic, LineKeys::AsciiRanks})
+                EXPECT_EQ(Difference(SortedLines(big, order, threads, keys).joined(), expected), "")
+                    << name << ", threads " << threads << ", keys " << int(keys);
     }
 }
 
+// Texts of one kind of line only: ASCII, Latin letters with accents (keys), a script
+// outside the key table (the collator alone), and paths that share long starts, so that
+// the keys are compared far beyond their first bytes and some are equal to the end.
 TEST(LineSort, OnlyAsciiOrOnlyOtherLines) {
-    std::string ascii, other;
+    std::string ascii, accents, other, paths;
     std::mt19937 rng(3);
+    const char* folders[] = {"/home/user/Dokumente/Projekte/Übersicht 2019/Berichte/",
+                             "/home/user/Dokumente/Projekte/Übersicht 2019/berichte/",
+                             "/home/user/Dokumente/Projekte/Uebersicht 2019/Berichte/",
+                             "/home/user/Dokumente/Projekte/Übersicht 2019/"};
     for (int i = 0; i < 60000; ++i) {
         std::string line = "name" + std::to_string(rng() % 100000);
         if (rng() % 2)
             line[0] = 'N';
         ascii += line + "\n";
-        other += "ä" + line + "\n";
+        accents += (rng() % 2 ? "ä" : "Ä") + line + "\n";
+        other += "日" + line + "\n";
+        paths +=
+            folders[rng() % 4] + line.substr(0, 4 + rng() % 4) + (rng() % 2 ? "é" : "e") + "\n";
     }
     const ListOrder order{QLocale(QStringLiteral("de_DE"))};
-    for (const auto* text : {&ascii, &other})
+    for (const auto* text : {&ascii, &accents, &other, &paths})
         EXPECT_EQ(Difference(SortedLines(*text, order, 2).joined(), Reference(*text, order)), "");
 }
 
+// The collator's keys cover what listings hold, so such text takes the fast way; text they
+// cannot stand for goes to the collator.
+TEST(CollationKeys, CoverWhatListingsHold) {
+    for (const char* name : {"C", "de_DE"}) {
+        const ListOrder order{QLocale(QString::fromLatin1(name))};
+        const CollationKeys* keys = order.collationKeys();
+        ASSERT_NE(keys, nullptr) << name;
+        uint64_t prefix;
+        for (const char* line : {"", "Übersicht_Größe-12.txt     1.234 03.02.2003 07:05:08",
+                                 "/home/user/Café naïve – 5 € ẞ", "Ωμέγα\tжук\r"})
+            EXPECT_TRUE(keys->prefix(line, prefix)) << name << ": " << line;
+        for (const char* line :
+             {"\xef\xbb\xbf"
+              "bom",
+              "bad \xff", "日本", "a\xcc\x88\xcc\xa3"}) // marks out of canonical order
+            EXPECT_FALSE(keys->prefix(line, prefix)) << name << ": " << line;
+    }
+    // Russian puts Cyrillic before Latin at comparison time: no keys from its weights.
+    EXPECT_EQ(ListOrder(QLocale(QStringLiteral("ru_RU"))).collationKeys(), nullptr);
+}
+
 TEST(LineSort, LinesLongerThanTheLengthField) {
-    // Lines of 16 MiB and more keep their length through a lookup.
+    // Lines of 16 MiB and more keep their length through a lookup, the carriage return of
+    // the long one included.
     const std::string longA(size_t(1) << 24, 'a');
-    const std::string longB = std::string((size_t(1) << 24) + 5, 'b') + "\t";
-    const std::string text = longB + "\r\n" + "b\n" + longA + "\n" + "a";
+    const std::string longB = std::string((size_t(1) << 24) + 5, 'b') + "\t\r";
+    const std::string text = longB + "\n" + "b\n" + longA + "\n" + "a";
     const SortedLines sorted(text);
     ASSERT_EQ(sorted.size(), 4u);
     EXPECT_EQ(sorted[0], "a");
-    EXPECT_EQ(sorted[1], longA);
+    EXPECT_TRUE(sorted[1] == longA);
     EXPECT_EQ(sorted[2], "b");
-    EXPECT_EQ(sorted[3], longB);
+    EXPECT_TRUE(sorted[3] == longB);
 }
 
 TEST(LineSort, WriteHandsOverBlocksAndStopsOnFailure) {

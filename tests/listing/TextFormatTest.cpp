@@ -187,14 +187,26 @@ TEST(ListOrder, CaseInsensitiveWholeStrings) {
     EXPECT_LT(order.compare("1", "a"), 0);
 }
 
-// The ASCII fast path must agree with the collator it was read from, in every locale.
+// Letters of two characters that the locale counts as one sort where the locale puts them,
+// also when both strings are plain ASCII.
+TEST(ListOrder, LettersThatCountAsOne) {
+    const ListOrder da{QLocale(QStringLiteral("da_DK"))}, cs{QLocale(QStringLiteral("cs_CZ"))},
+        de{QLocale(QStringLiteral("de_DE"))};
+    EXPECT_LT(da.compare("zz", "aa"), 0); // "aa" is the letter after "z"
+    EXPECT_LT(cs.compare("hz", "ch"), 0); // "ch" follows "h"
+    EXPECT_LT(de.compare("aa", "zz"), 0);
+    EXPECT_LT(de.compare("ch", "hz"), 0);
+}
+
+// The ASCII fast path must agree with the collator it was read from, in every locale; in
+// Danish "aa" is one letter after "z", in Czech "ch" one after "h".
 TEST(ListOrder, FastPathAgreesWithCollator) {
-    for (const char* name : {"C", "en_US", "de_DE"}) {
+    for (const char* name : {"C", "en_US", "de_DE", "da_DK", "cs_CZ"}) {
         const QLocale locale(QString::fromLatin1(name));
         ListOrder order(locale);
         const QCollator& collator = order.collator();
         std::mt19937 rng(42);
-        const std::string alphabet = " !#$%&'()+,-.0123456789;=@ABCXYZ[]^_`abcxyz{}~";
+        const std::string alphabet = " !#$%&'()+,-.0123456789;=@ABCHXYZ[]^_`abchxyz{}~";
         for (int i = 0; i < 3000; ++i) {
             std::string a, b;
             const int la = int(rng() % 6), lb = int(rng() % 6);
