@@ -260,8 +260,8 @@ void AddMerge(std::vector<std::function<void()>>& tasks, Run a, Run b, Entry* ou
 // Below this many lines a run of equal prefixes is sorted by comparing its lines, which
 // then sit in the cache; above it the next key bytes are made once per line instead.
 constexpr size_t SmallRun = 16;
-// Runs still equal after this many key bytes are sorted by comparing their lines, which
-// skips the common start of two lines at once.
+// Runs still equal after this many times eight key bytes are sorted by comparing their
+// lines, which skips the common start of two lines at once.
 constexpr size_t MaxKeyDepth = 6;
 
 // Sorts lines with keys whose prefixes hold their first eight key bytes: by the prefixes;
@@ -292,8 +292,7 @@ void SortKeyed(Entry* begin, Entry* end, const Context& ctx) {
             constexpr ptrdiff_t Ahead = 8;
             for (Entry* e = r.begin; e != r.end; ++e) {
                 if (r.end - e > Ahead)
-                    __builtin_prefetch(ctx.text.data() + (e[Ahead].where >> LengthBits) +
-                                       8 * r.depth);
+                    __builtin_prefetch(ctx.text.data() + (e[Ahead].where >> LengthBits));
                 e->prefix = ctx.keys->bytesAt(ctx.view(*e), 8 * r.depth);
             }
         }
