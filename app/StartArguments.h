@@ -7,7 +7,8 @@
 // What the program's first argument asks for when the window starts. A folder that exists
 // opens in the tree and becomes the current folder; any other non-empty first argument,
 // whatever it says, starts the interface in English. Later arguments are not read.
-// ("--version" never gets here: the program answers it before the window is made.)
+// ("--version", "--help" and "-h" never get here: the program answers them before the
+// window is made.)
 struct StartArguments {
     QString folder;       // absolute, as the tree takes it; empty for none
     bool english = false; // switch the interface to English at start

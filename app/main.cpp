@@ -18,6 +18,21 @@ int main(int argc, char** argv) {
         std::printf("listavo %s\n", LISTAVO_VERSION);
         return 0;
     }
+    // Without this, "--help" would count as any other word and start the window in English.
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs("Usage: listavo [FOLDER | WORD | --version | --help]\n"
+                   "Lists the contents of folders as plain text, in a window.\n"
+                   "\n"
+                   "  FOLDER     open the window with this folder selected\n"
+                   "  WORD       any other first argument starts the interface in English\n"
+                   "  --version  print the version and exit\n"
+                   "  --help     print this help and exit\n"
+                   "\n"
+                   "The command-line tool listavo-cli lists without a window; see listavo(1)\n"
+                   "and listavo-cli(1).\n",
+                   stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Listavo"));
     QApplication::setApplicationVersion(QStringLiteral(LISTAVO_VERSION));

@@ -70,6 +70,8 @@ done
 # --version of both programs, without a display.
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/listavo" --version)" = "listavo $version" ] ||
     fail "listavo --version does not print 'listavo $version'"
+env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/listavo" --help | grep -q '^Usage: listavo ' ||
+    fail "listavo --help does not print its usage"
 [ "$("$usr/bin/listavo-cli" --version)" = "listavo-cli $version" ] ||
     fail "listavo-cli --version does not print 'listavo-cli $version'"
 
