@@ -9,6 +9,8 @@
 #include "ComPtr.h"
 #include "ShellTypes.h"
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -28,6 +30,10 @@ public:
     virtual int DidAlloc(const void* block) = 0;
 };
 
+// Small blocks (lists are mostly a few dozen bytes) lie in slots of 1 MiB chunks, one slot
+// size per chunk, each slot headed by its block's size and state. Whether an address lies
+// in a block, and in which, is then a look at the chunk's and the slot's head, without a
+// lock: the tree asks that on every walk over a list. Larger blocks are kept in a map.
 class TaskAllocator final : public IMalloc {
 public:
     // The one process-wide allocator (never destroyed).
@@ -45,12 +51,29 @@ public:
     // Number of live blocks (for leak checks in tests).
     size_t LiveBlocks() const;
 
+    struct Chunk;
+
 private:
     TaskAllocator() = default;
     ~TaskAllocator() override = default;
 
-    mutable std::mutex mutex_;
-    std::map<uintptr_t, size_t> blocks_; // start address -> size
+    // The live slot block that holds `p` (its start and size), if any.
+    bool FindSmall(const void* p, const uint8_t*& start, size_t& size) const;
+    const Chunk* ChunkOf(const void* p) const;
+    Chunk* NewChunk(uint32_t slotSize);
+    void* AllocLarge(size_t size);
+
+    static constexpr size_t kTableSize = 8192; // chunk addresses, open addressing
+    std::array<std::atomic<uintptr_t>, kTableSize> chunks_{};
+    size_t chunkCount_ = 0;
+
+    mutable std::mutex mutex_; // slots: free lists and chunks with room
+    static constexpr size_t kClasses = 160;
+    std::array<Chunk*, kClasses> withRoom_{}; // by slot size / 16
+    std::atomic<size_t> liveSmall_{0};
+
+    mutable std::mutex largeMutex_;
+    std::map<uintptr_t, size_t> large_; // start address -> size
 };
 
 // The task allocator, with a reference for the caller. Always S_OK.

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace listavo;
@@ -159,6 +161,78 @@ TEST(ItemIdList, TaskAllocatorKnowsItsBlocks) {
     a.Free(&local); // foreign: left alone
     a.Free(p);
     EXPECT_EQ(a.DidAlloc(p), 0);
+}
+
+TEST(ItemIdList, TaskAllocatorTellsAddressesInsideItsBlocks) {
+    TaskAllocator& a = TaskAllocator::instance();
+    const size_t live = a.LiveBlocks();
+    // Small and large blocks, at the edges of the sizes that are kept apart.
+    for (size_t size : {0, 1, 15, 16, 17, 100, 496, 497, 2048, 2049, 70000}) {
+        auto* p = static_cast<uint8_t*>(a.Alloc(size));
+        ASSERT_NE(p, nullptr) << size;
+        std::memset(p, 0xEE, size); // the whole block is the caller's
+        EXPECT_EQ(a.GetSize(p), size);
+        EXPECT_EQ(a.DidAlloc(p), 1);
+        const uint8_t* end = nullptr;
+        if (size > 0) {
+            EXPECT_TRUE(a.BlockEnd(p, end) && end == p + size) << size;
+            EXPECT_TRUE(a.BlockEnd(p + size - 1, end) && end == p + size) << size;
+        } else {
+            EXPECT_FALSE(a.BlockEnd(p, end)) << "no byte lies in an empty block";
+        }
+        // Just before and just behind the block: not in it (perhaps in another one).
+        EXPECT_FALSE(a.BlockEnd(p - 1, end) && end == p + size) << size;
+        EXPECT_FALSE(a.BlockEnd(p + size, end) && end == p + size) << size;
+        if (size > 1) {
+            EXPECT_EQ(a.DidAlloc(p + 1), 0);
+            EXPECT_EQ(a.GetSize(p + 1), static_cast<size_t>(-1));
+            a.Free(p + 1); // inside a block: left alone
+            EXPECT_EQ(a.DidAlloc(p), 1);
+        }
+        a.Free(p);
+        EXPECT_EQ(a.DidAlloc(p), 0) << size;
+        EXPECT_FALSE(a.BlockEnd(p, end) && end == p + size) << size;
+        a.Free(p); // twice: left alone
+    }
+    EXPECT_EQ(a.LiveBlocks(), live);
+}
+
+TEST(ItemIdList, TaskAllocatorOnManyThreadsAtOnce) {
+    TaskAllocator& a = TaskAllocator::instance();
+    const size_t live = a.LiveBlocks();
+    std::atomic<int> wrong{0};
+    auto work = [&](unsigned seed) {
+        std::vector<std::pair<uint8_t*, size_t>> mine;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 20000; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const size_t size = (seed >> 8) % 300;
+                auto* p = static_cast<uint8_t*>(a.Alloc(size));
+                if (!p) {
+                    ++wrong;
+                    continue;
+                }
+                std::memset(p, int(size & 0xFF), size);
+                mine.emplace_back(p, size);
+            }
+            for (const auto& [p, size] : mine) {
+                const uint8_t* end = nullptr;
+                if (a.GetSize(p) != size ||
+                    (size && (!a.BlockEnd(p + size / 2, end) || end != p + size ||
+                              p[size - 1] != uint8_t(size & 0xFF))))
+                    ++wrong;
+                a.Free(p);
+            }
+            mine.clear();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 4; ++t)
+        threads.emplace_back(work, t + 1);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(a.LiveBlocks(), live);
 }
 
 TEST(ItemIdList, StripLastItem) {
