@@ -27,8 +27,11 @@ InotifyHub::InotifyHub() {
 
 InotifyHub::~InotifyHub() {
     if (reader_.joinable()) {
-        const uint64_t one = 1;
-        (void)!::write(wakeFd_, &one, sizeof one);
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        Wake();
         reader_.join();
     }
     if (fd_ >= 0)
@@ -53,8 +56,84 @@ bool InotifyHub::Apply(int wd, const std::string& path) {
     return again == wd;
 }
 
+void InotifyHub::Wake() {
+    const uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+void InotifyHub::DoOnePending() {
+    const Pending p = pending_.front();
+    pending_.pop_front();
+    if (p.handle < 0) {
+        // The last listener of this kernel watch went; a watch made for the folder since
+        // has its own number.
+        if (!byWd_.count(p.wd))
+            inotify_rm_watch(fd_, p.wd);
+        return;
+    }
+    --pendingAdds_;
+    auto it = entries_.find(p.handle);
+    if (it == entries_.end())
+        return; // removed before it was made
+    Entry& e = it->second;
+    // IN_MASK_ADD keeps what other listeners of the same folder asked for.
+    const int wd = inotify_add_watch(fd_, e.path.c_str(), e.mask | IN_MASK_ADD);
+    e.mask &= ~uint32_t(IN_ONLYDIR | IN_MASK_ADD);
+    if (wd < 0) {
+        e.failed = true;
+        return;
+    }
+    e.wd = wd;
+    byWd_[wd].push_back(p.handle);
+}
+
+void InotifyHub::DoPending() {
+    while (!pending_.empty())
+        DoOnePending();
+}
+
+bool InotifyHub::Settle(std::chrono::steady_clock::time_point until) {
+    // One change per turn of the lock, so that callers adding watches meanwhile are not
+    // held up for long.
+    for (;;) {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty())
+            return true;
+        DoOnePending();
+        if (std::chrono::steady_clock::now() >= until)
+            return pending_.empty();
+    }
+}
+
+int InotifyHub::AddWatchSoon(const std::string& path, uint32_t mask, InotifyListener* listener) {
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0 || !reader_.joinable()) {
+        errno = EMFILE;
+        return -1;
+    }
+    if (limit_ && byWd_.size() + pendingAdds_ >= limit_) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const int handle = nextHandle_++;
+    entries_[handle] = Entry{-1, mask, listener, path, false};
+    pending_.push_back(Pending{handle, -1});
+    ++pendingAdds_;
+    if (pending_.size() == 1)
+        Wake();
+    return handle;
+}
+
+bool InotifyHub::WatchFailed(int handle) {
+    std::lock_guard lock(mutex_);
+    DoPending();
+    auto it = entries_.find(handle);
+    return it != entries_.end() && it->second.failed;
+}
+
 int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener* listener) {
     std::lock_guard lock(mutex_);
+    DoPending(); // in order with what waits
     if (fd_ < 0) {
         errno = EMFILE;
         return -1;
@@ -75,9 +154,14 @@ int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener
 
 bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
     std::lock_guard lock(mutex_);
+    DoPending();
     auto it = entries_.find(handle);
     if (it == entries_.end())
         return false;
+    if (it->second.failed) {
+        entries_.erase(it);
+        return false;
+    }
     const int wd = it->second.wd;
     it->second.mask = mask & ~uint32_t(IN_ONLYDIR | IN_MASK_ADD);
     const uint32_t kernel = KernelMask(wd) | (mask & IN_ONLYDIR);
@@ -104,19 +188,24 @@ void InotifyHub::RemoveWatch(int handle) {
     entries_.erase(it);
     auto w = byWd_.find(wd);
     if (w == byWd_.end())
-        return;
+        return; // not made yet (it never will be), refused, or dropped by the kernel
     auto& handles = w->second;
     handles.erase(std::remove(handles.begin(), handles.end(), handle), handles.end());
     if (handles.empty()) {
         byWd_.erase(w);
-        inotify_rm_watch(fd_, wd);
+        // The kernel's watch ends on the hub's thread; nothing reaches the listener from now.
+        pending_.push_back(Pending{-1, wd});
+        if (pending_.size() == 1)
+            Wake();
     } else {
+        DoPending();
         Apply(wd, path);
     }
 }
 
 size_t InotifyHub::WatchCount() const {
     std::lock_guard lock(mutex_);
+    const_cast<InotifyHub*>(this)->DoPending();
     return byWd_.size();
 }
 
@@ -134,8 +223,16 @@ void InotifyHub::Run() {
                 continue;
             return;
         }
-        if (fds[1].revents)
-            return;
+        if (fds[1].revents) {
+            uint64_t count = 0;
+            (void)!::read(wakeFd_, &count, sizeof count);
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    return;
+            }
+            Settle();
+        }
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0)

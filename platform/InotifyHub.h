@@ -6,7 +6,9 @@
 // called on the reading thread; after RemoveWatch returns, the listener is never called
 // again, so it may go away.
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,8 +39,21 @@ public:
     // with errno set (ENOSPC when the watch limit is reached, ENOTDIR with IN_ONLYDIR on a
     // file).
     int AddWatch(const std::string& path, uint32_t mask, InotifyListener* listener);
+    // The same, with the kernel's part done on the hub's own thread, for callers that set up
+    // many watches at once: the handle is there at once (-1 only when the hub has no inotify
+    // instance or its own limit is reached); whether the kernel refused the watch tells
+    // WatchFailed. Until the watch is in force the folder's events are not heard.
+    int AddWatchSoon(const std::string& path, uint32_t mask, InotifyListener* listener);
+    // Whether the kernel refused the watch of a handle of AddWatchSoon (waits until it was
+    // asked).
+    bool WatchFailed(int handle);
+    // Does the kernel's part of the changes still waiting on this thread, beside the hub's
+    // own, until none waits (true) or `until` has passed (false).
+    bool Settle(
+        std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
     // Sets the mask of a watch anew; false (the watch removed) when the kernel refuses.
     bool ChangeWatch(int handle, uint32_t mask);
+    // The kernel's part of ending a watch is done on the hub's own thread.
     void RemoveWatch(int handle);
 
     // Watches of this hub in force.
@@ -52,15 +67,29 @@ private:
     void Run();
     uint32_t KernelMask(int wd) const;
     bool Apply(int wd, const std::string& path);
+    void Wake();
+    // Does the kernel's part of the first waiting change, or of every one (mutex_ held).
+    void DoOnePending();
+    void DoPending();
 
     struct Entry {
-        int wd = -1;
+        int wd = -1; // -1 until the kernel's watch is made
         uint32_t mask = 0;
         InotifyListener* listener = nullptr;
         std::string path;
+        bool failed = false; // the kernel refused the watch
+    };
+    // A change waiting for the kernel: a watch to make for a handle, or a kernel watch that
+    // no listener uses any more.
+    struct Pending {
+        int handle = -1;
+        int wd = -1;
     };
 
     mutable std::mutex mutex_;
+    std::deque<Pending> pending_;
+    size_t pendingAdds_ = 0;
+    bool stopping_ = false;
     int fd_ = -1;
     int wakeFd_ = -1;
     int nextHandle_ = 0;

@@ -37,9 +37,17 @@ bool TDiscMonitorThread::Matches(uint32_t filter, uint32_t mask) {
 }
 
 void TDiscMonitorThread::Open() {
-    // A file cannot be watched as a folder: IN_ONLYDIR makes that fail at once.
-    FWatch = FHub->AddWatch(FPath, EventsOf(FFilter) | IN_ONLYDIR, this);
+    // A file cannot be watched as a folder: IN_ONLYDIR makes the kernel refuse it. The
+    // kernel is asked on the hub's thread: a folder read with many subfolders starts a
+    // watcher for each.
+    FWatch = FHub->AddWatchSoon(FPath, EventsOf(FFilter) | IN_ONLYDIR, this);
     FFailed = FWatch < 0;
+}
+
+bool TDiscMonitorThread::Failed() const {
+    if (!FFailed && FHub->WatchFailed(FWatch))
+        FFailed = true;
+    return FFailed;
 }
 
 void TDiscMonitorThread::ClearNode() {
@@ -47,7 +55,7 @@ void TDiscMonitorThread::ClearNode() {
 }
 
 void TDiscMonitorThread::SetFilter(uint32_t filter) {
-    if (filter == FFilter || FFailed)
+    if (filter == FFilter || Failed())
         return;
     FFilter = filter;
     if (!FHub->ChangeWatch(FWatch, EventsOf(filter) | IN_ONLYDIR)) {
@@ -93,5 +101,6 @@ void MonitorRefresh(TShellnode* node) {
         listavo::WindowId w;
         ~Restore() { t->SetOwnerWindow(w); }
     } restore{tree, saved};
+    const TShellTree::Answering answering(tree);
     tree->RefreshBranch(node, false);
 }

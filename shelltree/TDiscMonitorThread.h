@@ -29,7 +29,7 @@ public:
     ~TDiscMonitorThread() override;
 
     void ClearNode() override;
-    bool Failed() const override { return FFailed; }
+    bool Failed() const override;
     void SetFilter(uint32_t filter) override;
 
     uint32_t Filter() const { return FFilter; }
@@ -53,7 +53,7 @@ private:
     TShellnode* FNode;
     std::string FPath;
     std::atomic<uint32_t> FFilter;
-    bool FFailed = false;
+    mutable bool FFailed = false;
     int FWatch = -1;
     int FRefreshes = 0;
     std::atomic<bool> FPending{false};

@@ -155,4 +155,50 @@ TEST(InotifyHubTest, WatchesThatCannotBeSet) {
     hub->RemoveWatch(e);
 }
 
+TEST(InotifyHubTest, WatchesMadeOnTheHubsThread) {
+    TempTree tree;
+    tree.dir("w");
+    tree.file("f");
+    auto hub = InotifyHub::Instance();
+    const size_t before = hub->WatchCount();
+    Recorder dirs, file, early;
+    const int w = hub->AddWatchSoon(tree.path("w"), IN_CREATE | IN_ONLYDIR, &dirs);
+    const int f = hub->AddWatchSoon(tree.path("f"), IN_CREATE | IN_ONLYDIR, &file);
+    const int e = hub->AddWatchSoon(tree.path("w"), IN_CREATE, &early);
+    ASSERT_GE(w, 0);
+    ASSERT_GE(f, 0);
+    ASSERT_GE(e, 0);
+    hub->RemoveWatch(e); // perhaps before the kernel was asked: never heard of again
+    EXPECT_FALSE(hub->WatchFailed(w));
+    EXPECT_TRUE(hub->WatchFailed(f)) << "a file is no folder";
+    EXPECT_EQ(hub->WatchCount(), before + 1);
+    tree.dir("w/x");
+    EXPECT_TRUE(WaitUntil([&] { return dirs.events > 0; }));
+    EXPECT_EQ(early.events, 0);
+
+    // Ended and made again at once, for the same folder: the new watch hears.
+    hub->RemoveWatch(w);
+    hub->RemoveWatch(f);
+    EXPECT_EQ(hub->WatchCount(), before);
+    Recorder again, direct;
+    const int a = hub->AddWatchSoon(tree.path("w"), IN_CREATE | IN_ONLYDIR, &again);
+    ASSERT_GE(a, 0);
+    tree.dir("w/y");
+    EXPECT_TRUE(WaitUntil([&] { return again.events > 0; }));
+    hub->RemoveWatch(a);
+    const int d = hub->AddWatch(tree.path("w"), IN_CREATE | IN_ONLYDIR, &direct);
+    ASSERT_GE(d, 0);
+    tree.dir("w/z");
+    EXPECT_TRUE(WaitUntil([&] { return direct.events > 0; }));
+
+    // The hub's own limit refuses at once.
+    hub->SetWatchLimit(hub->WatchCount());
+    errno = 0;
+    EXPECT_EQ(hub->AddWatchSoon(tree.path("w"), IN_CREATE, &again), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    hub->SetWatchLimit(0);
+    hub->RemoveWatch(d);
+    EXPECT_EQ(hub->WatchCount(), before);
+}
+
 } // namespace
