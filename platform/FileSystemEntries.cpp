@@ -4,11 +4,15 @@
 #include "FolderSearch.h"
 #include "PathUtils.h"
 
+#include <algorithm>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace listavo {
@@ -95,6 +99,108 @@ bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted) {
     }
     ::closedir(d);
     return found;
+}
+
+namespace {
+
+// Has-subfolder answers by folder, kept while the folder stays as it was: making, removing
+// or renaming an entry in a folder moves its modification and change times, and so does a
+// change of its mode. An answer is only kept when the folder had been left alone for a
+// while before it was looked at, so that a change within one tick of the file system's
+// clock cannot pass unseen. Reading a folder again then opens none of its subfolders that
+// stayed as they were.
+class SubfolderAnswers {
+public:
+    static SubfolderAnswers& instance() {
+        static SubfolderAnswers* const answers = new SubfolderAnswers; // used by workers
+        return *answers;
+    }
+
+    bool find(const struct stat& st, bool hidden, bool& has) {
+        std::lock_guard lock(mutex_);
+        const auto it = answers_.find(keyOf(st, hidden));
+        if (it == answers_.end() || !same(it->second, st))
+            return false;
+        has = it->second.has;
+        return true;
+    }
+
+    void keep(const struct stat& st, bool hidden, bool has, const timespec& askedAt) {
+        // A folder changed shortly before it was looked at may change again within the same
+        // tick of its clock (or a clock elsewhere, for a network file system).
+        const auto newest = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+        if (askedAt.tv_sec - newest < kSettled)
+            return;
+        std::lock_guard lock(mutex_);
+        if (answers_.size() >= kMaxAnswers)
+            answers_.clear();
+        answers_[keyOf(st, hidden)] = Answer{st.st_mtim, st.st_ctim, has};
+    }
+
+private:
+    static constexpr time_t kSettled = 2; // seconds
+    static constexpr size_t kMaxAnswers = 1 << 20;
+
+    struct Key {
+        uint64_t dev, ino;
+        bool hidden;
+        bool operator==(const Key& o) const {
+            return dev == o.dev && ino == o.ino && hidden == o.hidden;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(k.ino * 0x9E3779B97F4A7C15ull ^ k.dev ^ k.hidden);
+        }
+    };
+    struct Answer {
+        timespec mtime, ctime;
+        bool has;
+    };
+
+    static Key keyOf(const struct stat& st, bool hidden) {
+        return Key{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), hidden};
+    }
+    static bool same(const Answer& a, const struct stat& st) {
+        return a.mtime.tv_sec == st.st_mtim.tv_sec && a.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+               a.ctime.tv_sec == st.st_ctim.tv_sec && a.ctime.tv_nsec == st.st_ctim.tv_nsec;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<Key, Answer, KeyHash> answers_;
+};
+
+std::mutex clockMutex;
+std::function<timespec()> answerClock;
+
+timespec answerTime() {
+    {
+        std::lock_guard lock(clockMutex);
+        if (answerClock)
+            return answerClock();
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+} // namespace
+
+void SetSubfolderAnswerClock(std::function<timespec()> clock) {
+    std::lock_guard lock(clockMutex);
+    answerClock = std::move(clock);
+}
+
+bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted) {
+    bool has = false;
+    if (SubfolderAnswers::instance().find(st, hiddenCounted, has))
+        return has;
+    const timespec now = answerTime();
+    has = HasSubfolder(dirfd, name, hiddenCounted);
+    // Should the folder have changed since `st` was taken, its times moved on: the answer
+    // is then never given for it as it is now.
+    SubfolderAnswers::instance().keep(st, hiddenCounted, has, now);
+    return has;
 }
 
 std::set<std::string> ReadUserShares(const std::string& sharesDir) {
@@ -195,7 +301,7 @@ uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
         a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
     if (folder && !readOnlyFs_ && MayWrite(st))
         a |= SFGAO_DROPTARGET;
-    if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name, hiddenCounted))
+    if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name, st, hiddenCounted))
         a |= SFGAO_HASSUBFOLDER;
     if (folder && (requested & SFGAO_SHARE) && isShared(JoinPath(path_, name)))
         a |= SFGAO_SHARE;

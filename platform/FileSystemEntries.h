@@ -7,6 +7,8 @@
 #include "ItemData.h"
 #include "ShellEnvironment.h"
 
+#include <ctime>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -64,6 +66,12 @@ private:
 // begins with ".") only with `hiddenCounted`; reads its entries only up to the first folder
 // that counts.
 bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted);
+// The same for a folder whose status (links not followed) is `st`: an answer found before
+// for the folder as it is now is given again without reading it.
+bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted);
+// The clock against which a folder counts as left alone long enough for its answer to be
+// kept (the real time unless set; tests set a later one). Null puts the real time back.
+void SetSubfolderAnswerClock(std::function<timespec()> clock);
 
 // Whether the process may write to a file with status `st`, by its mode bits.
 bool MayWrite(const struct stat& st);

@@ -145,6 +145,75 @@ uintptr_t SHGetFileInfo(LPCITEMIDLIST list, uint32_t /*attributes*/, SHFILEINFO*
     return (flags & SHGFI_SYSICONINDEX) ? ShellImageList::instance().handle() : 1;
 }
 
+std::vector<ChildItemFacts> GetChildItemFacts(LPCITEMIDLIST parent,
+                                              const std::vector<LPCITEMIDLIST>& items,
+                                              bool openIcons, bool paths) {
+    std::vector<ChildItemFacts> facts(items.size());
+    ComPtr<DesktopFolder> root = desktop();
+    // The folder that SHGetFileInfo and SHGetPathFromIDList reach for every item's list.
+    ComPtr<NamespaceFolder> folder;
+    if (IsEmptyPidl(parent))
+        folder = root;
+    else if (FAILED(root->bindList(parent, folder)))
+        folder.Reset();
+    for (size_t i = 0; i < items.size(); ++i) {
+        ChildItemFacts& f = facts[i];
+        if (FirstItemSize(items[i]) == 0) {
+            // No item: the list is the parent's own; asked the ordinary way.
+            ScopedPidl list(ConcatPidls(&TaskAllocator::instance(), parent, items[i]));
+            SHFILEINFO info;
+            SHGetFileInfo(list.get(), 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL);
+            f.icon = info.iIcon;
+            if (openIcons) {
+                SHFILEINFO open;
+                SHGetFileInfo(list.get(), 0, &open,
+                              SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_OPENICON);
+                f.openIcon = open.iIcon;
+            }
+            if (paths)
+                f.path = PidlToPath(list.get());
+            continue;
+        }
+        ItemData d;
+        if (!folder || !DecodeItem(items[i], d) || !folder->accepts(d))
+            continue;
+        f.icon = folder->childIcon(d, false);
+        if (openIcons)
+            f.openIcon = folder->childIcon(d, true);
+        if (paths)
+            f.path = folder->childPath(d);
+    }
+    return facts;
+}
+
+struct ItemComparer::Decoded {
+    std::vector<ItemData> data;
+    std::vector<bool> ok; // decoded and accepted by the folder
+};
+
+ItemComparer::ItemComparer(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items)
+    : folder_(folder), items_(items) {
+    auto* own = dynamic_cast<NamespaceFolder*>(folder);
+    if (!own)
+        return;
+    decoded_ = std::make_unique<Decoded>();
+    decoded_->data.resize(items.size());
+    decoded_->ok.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        decoded_->ok[i] = IsEmptyPidl(NextItem(items[i])) && !IsEmptyPidl(items[i]) &&
+                          DecodeItem(items[i], decoded_->data[i]) &&
+                          own->accepts(decoded_->data[i]);
+}
+
+ItemComparer::~ItemComparer() = default;
+
+HRESULT ItemComparer::Compare(uint32_t column, size_t a, size_t b) const {
+    // Two single items of one of the namespace's folders compare by their data alone.
+    if (decoded_ && decoded_->ok[a] && decoded_->ok[b])
+        return MakeCompareResult(CompareItems(column, decoded_->data[a], decoded_->data[b]));
+    return folder_ ? folder_->CompareIDs(column, items_[a], items_[b]) : E_INVALIDARG;
+}
+
 HRESULT SetStrRet(STRRET& strret, const std::string& text) {
     strret = STRRET{};
     if (text.size() < MAX_PATH && text.find('\0') == std::string::npos) {

@@ -9,7 +9,9 @@
 #include "ItemIdList.h"
 #include "ShellTypes.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace listavo {
 
@@ -76,6 +78,37 @@ bool SHGetPathFromIDList(LPCITEMIDLIST list, std::string& path);
 // the answer is that list's handle (see ShellImageList); SHGFI_OPENICON gives the open-state
 // icon. Answers 0 on failure, else non-zero.
 uintptr_t SHGetFileInfo(LPCITEMIDLIST list, uint32_t attributes, SHFILEINFO* info, uint32_t flags);
+
+// What SHGetFileInfo (SHGFI_SYSICONINDEX, without and with SHGFI_OPENICON) and
+// SHGetPathFromIDList answer for the absolute list of each of many items of one folder, that
+// list being `parent` followed by the item (`parent` null or empty: the desktop). The folder
+// is bound once for all of them. Safe to call on any thread.
+struct ChildItemFacts {
+    int icon = -1;     // -1 where SHGetFileInfo fails
+    int openIcon = -1; // only with `openIcons`
+    std::string path;  // only with `paths`; "" outside the file system
+};
+std::vector<ChildItemFacts> GetChildItemFacts(LPCITEMIDLIST parent,
+                                              const std::vector<LPCITEMIDLIST>& items,
+                                              bool openIcons, bool paths);
+
+// Compares single-item lists of one folder many times as that folder's CompareIDs does,
+// reading each item once: for the namespace's own folders without a call per comparison.
+class ItemComparer {
+public:
+    ItemComparer(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items);
+    ~ItemComparer();
+    ItemComparer(const ItemComparer&) = delete;
+    ItemComparer& operator=(const ItemComparer&) = delete;
+    // What CompareIDs(column, items[a], items[b]) answers.
+    HRESULT Compare(uint32_t column, size_t a, size_t b) const;
+
+private:
+    struct Decoded;
+    IShellFolder* folder_;
+    const std::vector<LPCITEMIDLIST>& items_;
+    std::unique_ptr<Decoded> decoded_;
+};
 
 // ---- Routines of the tree over the interfaces ---------------------------------------------
 
