@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace listavo {
 
@@ -31,9 +33,14 @@ namespace {
 
 std::atomic<int> abandonedRunning{0};
 
-void freeItems(std::deque<ReadItem>& items) {
+void freeItem(ReadItem& r) {
+    FreePidl(&TaskAllocator::instance(), r.item);
+    FreePidl(&TaskAllocator::instance(), r.absolute);
+}
+
+template <typename Items> void freeItems(Items& items) {
     for (auto& r : items)
-        FreePidl(&TaskAllocator::instance(), r.item);
+        freeItem(r);
     items.clear();
 }
 
@@ -46,15 +53,17 @@ struct ReadJob {
     std::condition_variable changed;
     std::deque<ReadItem> queue;
     HRESULT enumResult = S_OK;
-    bool finished = false;  // the worker is done with the folder
-    bool stop = false;      // the caller wants no more items
-    bool abandoned = false; // the caller has gone
+    bool finished = false;           // the worker is done with the folder
+    bool stop = false;               // the caller wants no more items
+    bool abandoned = false;          // the caller has gone
+    std::atomic<size_t> progress{0}; // items read so far
 
     void run() {
         ComPtr<IEnumIDList> items;
         HRESULT hr = folder->EnumObjects(request.owner, request.flags, items);
         if (hr == S_OK && !items)
             hr = E_FAIL;
+        std::vector<ReadItem> whole; // a whole read's items until the end
         if (hr == S_OK) {
             items->Reset();
             while (true) {
@@ -69,6 +78,7 @@ struct ReadJob {
                     FreePidl(&TaskAllocator::instance(), r.item);
                     break;
                 }
+                ++progress;
                 uint32_t a = request.attributeMask;
                 LPCITEMIDLIST list = r.item;
                 if (folder->GetAttributesOf(1, &list, &a) != S_OK)
@@ -77,9 +87,19 @@ struct ReadJob {
                 if (request.fileNames && (a & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) &&
                     !(a & SFGAO_FOLDER))
                     r.parsingName = GetItemName(folder.Get(), r.item, SHGDN_FORPARSING);
+                if (request.whole) {
+                    try {
+                        whole.push_back(std::move(r));
+                    } catch (...) {
+                        freeItem(r);
+                        hr = E_OUTOFMEMORY;
+                        break;
+                    }
+                    continue;
+                }
                 std::lock_guard lock(mutex);
                 if (stop) {
-                    FreePidl(&TaskAllocator::instance(), r.item);
+                    freeItem(r);
                     break;
                 }
                 const bool wake = queue.empty();
@@ -89,7 +109,22 @@ struct ReadJob {
             }
         }
         items.Reset();
+        if (request.prepare && !whole.empty()) {
+            try {
+                request.prepare(whole);
+            } catch (...) {
+                // Out of memory: the receiver asks the folder itself where nothing was
+                // prepared.
+            }
+        }
+        // What the preparation holds goes with the caller's part, not whenever this thread
+        // lets go of the job.
+        request.prepare = nullptr;
         std::lock_guard lock(mutex);
+        if (stop)
+            freeItems(whole);
+        for (ReadItem& r : whole)
+            queue.push_back(std::exchange(r, ReadItem{}));
         enumResult = hr;
         finished = true;
         if (abandoned) {
@@ -169,16 +204,30 @@ FolderReadOutcome ReadFolder(const ComPtr<IShellFolder>& folder, const FolderRea
         freeItems(job->queue);
         return FolderReadOutcome::Stalled;
     };
+    size_t progressSeen = 0;
     // Waits until the worker has something or is done; false when it stalled.
     auto waitForWorker = [&] {
         while (job->queue.empty() && !job->finished) {
-            const Clock::time_point stallAt = lastProgress + request.stallTimeout;
-            const Clock::time_point wakeAt =
-                busy.shown() ? stallAt : std::min(stallAt, busy.dueAt());
+            Clock::time_point stallAt = lastProgress + request.stallTimeout;
+            Clock::time_point wakeAt = busy.shown() ? stallAt : std::min(stallAt, busy.dueAt());
+            if (request.idle)
+                wakeAt = std::min(wakeAt, Clock::now() + request.idleEvery);
             job->changed.wait_until(lock, wakeAt);
             busy.poll();
-            if (job->queue.empty() && !job->finished && Clock::now() >= stallAt)
+            if (const size_t p = job->progress; p != progressSeen) {
+                progressSeen = p;
+                lastProgress = Clock::now();
+                stallAt = lastProgress + request.stallTimeout;
+            }
+            if (!job->queue.empty() || job->finished)
+                break;
+            if (Clock::now() >= stallAt)
                 return false;
+            if (request.idle) {
+                lock.unlock();
+                request.idle();
+                lock.lock();
+            }
         }
         return true;
     };
@@ -195,7 +244,7 @@ FolderReadOutcome ReadFolder(const ComPtr<IShellFolder>& folder, const FolderRea
             for (auto& r : batch) {
                 if (!stopped && !take(r))
                     stopped = true;
-                FreePidl(&TaskAllocator::instance(), r.item); // null when taken over
+                freeItem(r); // null when taken over
             }
         } catch (...) {
             // The receiver failed (out of memory): the worker is told to stop and left to it.

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace listavo {
 
@@ -43,6 +44,15 @@ struct ReadItem {
     LPITEMIDLIST item = nullptr; // one-item list; the receiver owns it
     uint32_t attributes = 0;     // 0 when the folder could not tell
     std::string parsingName;     // SHGDN_FORPARSING name, for file items when asked for
+
+    // Filled by a whole read's `prepare` (see FolderReadRequest), for the receiver to take
+    // as they are instead of asking the folder itself.
+    LPITEMIDLIST absolute = nullptr; // the item's absolute list; the receiver owns it
+    bool prepared = false;           // the fields below hold what the receiver would ask
+    std::string displayName;         // SHGDN_NORMAL name
+    int image = -1, selectedImage = -1;
+    std::string path;   // file-system path of the absolute list
+    uint32_t order = 0; // position class among the items: equal for items that compare equal
 };
 
 struct FolderReadRequest {
@@ -52,6 +62,16 @@ struct FolderReadRequest {
     // Also fetch the parsing name of items that are file-system items but not folders.
     bool fileNames = false;
     std::chrono::milliseconds stallTimeout{10000};
+
+    // A whole read: the items come all at once when the folder was read to its end and
+    // `prepare` (when given) ran over them on the worker, in enumeration order. A folder
+    // that keeps delivering items counts as answering even before the first is handed over.
+    bool whole = false;
+    std::function<void(std::vector<ReadItem>&)> prepare;
+    // Runs on the calling thread about every `idleEvery` while it waits for the worker (to
+    // let a window answer meanwhile). It must not start another read of the same folder.
+    std::function<void()> idle;
+    std::chrono::milliseconds idleEvery{10};
 };
 
 enum class FolderReadOutcome {

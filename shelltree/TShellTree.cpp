@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TShellTree.h"
 
+#include "InotifyHub.h"
 #include "ItemProp.h"
 #include "MountWatcher.h"
 #include "TDiscMonitorThread.h"
@@ -26,96 +27,7 @@
 
 using namespace listavo;
 
-namespace {
-
-// Keeps the node list's update lock for a scope.
-class UpdateLock {
-public:
-    explicit UpdateLock(TShellTree* tree) : tree_(tree) { tree_->BeginUpdate(); }
-    ~UpdateLock() { tree_->EndUpdate(); }
-    UpdateLock(const UpdateLock&) = delete;
-    UpdateLock& operator=(const UpdateLock&) = delete;
-
-private:
-    TShellTree* tree_;
-};
-
-// A 64-bit hash of the first item's bytes (FNV-1a).
-uint64_t itemHash(LPCITEMIDLIST list) {
-    const uint16_t cb = FirstItemSize(list);
-    const auto* p = reinterpret_cast<const uint8_t*>(list);
-    uint64_t h = 1469598103934665603ull;
-    for (uint16_t i = 0; i < cb; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-// The name part of a parsing name.
-std::string_view fileNamePart(std::string_view name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
-} // namespace
-
-// The children of a node by the bytes of their items, so that each enumerated item finds
-// its node in constant time. A bucket holds its nodes in child order; a child whose item
-// turned up again is marked Seen and skipped, so every copy of an item that an enumeration
-// yields twice matches at most one node.
-class TShellTree::ChildIndex {
-public:
-    explicit ChildIndex(TShellnode* node) {
-        const int n = node->Count();
-        buckets_.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            TShellnode* child = node->Item(i);
-            child->FNodeInfo.Seen = false;
-            buckets_[itemHash(child->FNodeInfo.RelativePidl)].nodes.push_back(child);
-        }
-    }
-
-    // The first child not yet seen whose item has the bytes of `item`; it is marked seen.
-    TShellnode* Find(LPCITEMIDLIST item) {
-        const auto it = buckets_.find(itemHash(item));
-        if (it == buckets_.end())
-            return nullptr;
-        Bucket& b = it->second;
-        for (size_t i = b.first; i < b.nodes.size(); ++i) {
-            TShellnode* child = b.nodes[i];
-            if (child->FNodeInfo.Seen)
-                continue;
-            if (ItemEquals(0, item, child->FNodeInfo.RelativePidl)) {
-                child->FNodeInfo.Seen = true;
-                // Leading children that were all seen are not looked at again.
-                while (b.first < b.nodes.size() && b.nodes[b.first]->FNodeInfo.Seen)
-                    ++b.first;
-                return child;
-            }
-        }
-        return nullptr;
-    }
-
-    // A child found by Find whose item was then turned down: it may match again.
-    void Unsee(TShellnode* child) {
-        child->FNodeInfo.Seen = false;
-        Bucket& b = buckets_[itemHash(child->FNodeInfo.RelativePidl)];
-        for (size_t i = 0; i < b.first; ++i) {
-            if (b.nodes[i] == child) {
-                b.first = i;
-                break;
-            }
-        }
-    }
-
-private:
-    struct Bucket {
-        std::vector<TShellnode*> nodes;
-        size_t first = 0;
-    };
-    std::unordered_map<uint64_t, Bucket> buckets_;
-};
+using UpdateLock = TreeUpdateLock;
 
 // ---- Construction and destruction ---------------------------------------------------------
 
@@ -462,7 +374,8 @@ void TShellTree::AddRootNode(LPITEMIDLIST list) {
 // ---- Nodes --------------------------------------------------------------------------------
 
 void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parentFolder,
-                            LPITEMIDLIST list, bool recursive, TShellnode* parentNode) {
+                            LPITEMIDLIST list, bool recursive, TShellnode* parentNode,
+                            LPITEMIDLIST* absolute) {
     TNodeInfo& info = node->FNodeInfo;
     info.ParentFolder = parentFolder;
     if (list) {
@@ -473,7 +386,9 @@ void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parent
         }
     }
     FreePidl(FMalloc.Get(), info.AbsolutePidl);
-    if (parentNode) {
+    if (absolute && *absolute) {
+        info.AbsolutePidl = std::exchange(*absolute, nullptr); // built the same way already
+    } else if (parentNode) {
         // The parent's own folder is bound first; an unbound parent counts as empty.
         const LPCITEMIDLIST base =
             parentNode->GetFolder() ? parentNode->FNodeInfo.AbsolutePidl : nullptr;
@@ -497,221 +412,13 @@ void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parent
     }
 }
 
-uint32_t TShellTree::EnumerationFlags() const {
-    uint32_t flags = 0;
-    if (FOptions.Contains(TF_FOLDERS))
-        flags |= SHCONTF_FOLDERS;
-    if (FOptions.Contains(TF_NONFOLDERS))
-        flags |= SHCONTF_NONFOLDERS;
-    if (FOptions.Contains(TF_HIDDEN))
-        flags |= SHCONTF_INCLUDEHIDDEN;
-    return flags;
-}
-
-void TShellTree::ReadChildren(TShellnode* node, bool all) {
-    if (!node)
-        return;
-    const ComPtr<IShellFolder> folder = node->GetFolder();
-    if (!folder)
-        return;
-    UpdateLock lock(this);
-    BusyAfterMoment busy([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
-                         [] { QApplication::restoreOverrideCursor(); }, BusyMoment);
-    FolderReadRequest request;
-    request.owner = MessageOwner();
-    request.flags = EnumerationFlags();
-    if (!node->FNodeInfo.RelativePidl)
-        request.flags |= SHCONTF_FOLDERS;
-    request.attributeMask = kTreeAttributeMask;
-    request.fileNames = FOptions.Contains(TF_NONFOLDERS);
-    request.stallTimeout = ReadStallTimeout;
-
-    ChildIndex index(node);
-    std::vector<QTreeWidgetItem*> added;
-    FolderReadOutcome outcome;
-    try {
-        outcome = ReadFolder(
-            folder, request,
-            [&](ReadItem& item) {
-                const bool accepted = AddChildItem(node, item, index, added);
-                return all || !accepted;
-            },
-            busy);
-    } catch (...) {
-        qDeleteAll(added); // new children not yet in the tree
-        throw;
-    }
-    if (outcome == FolderReadOutcome::Stalled) {
-        // A folder that does not answer is shown empty; the worker still holds its folder
-        // object, so the node binds a fresh one next time.
-        for (int i = 0; i < node->Count(); ++i)
-            node->Item(i)->FNodeInfo.Seen = false;
-        qDeleteAll(added);
-        added.clear();
-        node->ReleaseFolder();
-        ReportStalled(node->NodePath().empty() ? node->Text() : node->NodePath());
-    }
-    if (!added.empty()) {
-        node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
-        for (QTreeWidgetItem* child : added)
-            static_cast<TShellnode*>(child)->FPendingParent = nullptr;
-    }
-
-    std::vector<TShellnode*> gone;
-    for (int i = node->Count() - 1; i >= 0; --i)
-        if (!node->Item(i)->FNodeInfo.Seen)
-            gone.push_back(node->Item(i));
-    RemoveChildren(node, gone);
-    node->SetHasChildren(node->Count() > 0);
-    busy.poll();
-    SortChildren(node, false);
-}
-
-bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& index,
-                              std::vector<QTreeWidgetItem*>& added) {
-    bool allow = true;
-    const ComPtr<IShellFolder> folder = node->GetFolder();
-    TShellnode* existing = index.Find(read.item);
-    const uint32_t attributes = read.attributes;
-    const bool fileSystem = attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR);
-    if (!FShowVirtualFolders && !fileSystem)
-        allow = false;
-    if (FOptions.Contains(TF_NONFOLDERS) && allow && fileSystem && !(attributes & SFGAO_FOLDER)) {
-        const std::string& name = read.parsingName;
-        if (FFileMaskUse && !MatchesMaskList(fileNamePart(name), FFileMasks))
-            allow = false;
-        else
-            DoFileAdd(name, attributes, allow);
-    }
-    if (!allow) {
-        FreePidl(FMalloc.Get(), read.item);
-        if (existing)
-            index.Unsee(existing);
-        return false;
-    }
-
-    TShellnode* child = existing;
-    const LPITEMIDLIST item = std::exchange(read.item, nullptr);
-    if (!child) {
-        // A new child is made whole before it joins the tree, so the view hears of it once.
-        child = CreateNode();
-        child->FPendingParent = node;
-        AssignItem(child, folder, item, false, node);
-        child->UpdateText();
-        child->FNodeInfo.Populated = false;
-        added.push_back(child);
-        if (!node->FMonitorChecked)
-            node->StartMonitor();
-    } else {
-        AssignItem(child, folder, item, false, node);
-        child->UpdateText();
-    }
-    child->FNodeInfo.Seen = true;
-    child->FNodeInfo.Attributes = attributes;
-    bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
-    if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
-        child->GetFolder()) {
-        if (!child->isExpanded()) {
-            ReadChildren(child, false);
-            hasChildren = child->Count() > 0;
-        } else {
-            hasChildren = true;
-        }
-    }
-    if (!hasChildren) {
-        child->FNodeInfo.Populated = false;
-        CollapseReset(child);
-        if (!child->FMonitorChecked)
-            child->StartMonitor();
-    }
-    child->SetHasChildren(hasChildren);
-    child->UpdateIcons();
-    return true;
-}
-
-void TShellTree::DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow) {
-    if (OnFileAdd)
-        OnFileAdd(fileName, attributes, allow);
-}
-
-void TShellTree::SetExpandedQuietly(TShellnode* node, bool expanded) {
-    ++FQuietExpansion;
-    node->setExpanded(expanded);
-    --FQuietExpansion;
-}
-
-void TShellTree::CollapseReset(TShellnode* node) {
-    if (node->isExpanded())
-        SetExpandedQuietly(node, false);
-    if (node->Count() > 0)
-        qDeleteAll(node->takeChildren());
-    node->SetHasChildren(false);
-}
-
-void TShellTree::RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone) {
-    if (gone.empty())
-        return;
-    const int count = node->Count();
-    if (static_cast<int>(gone.size()) == count) {
-        qDeleteAll(node->takeChildren());
-        return;
-    }
-    if (gone.size() <= 32) {
-        // `gone` runs from the last child to the first: each removal leaves the earlier
-        // positions as they are.
-        int at = count - 1;
-        for (TShellnode* g : gone) {
-            while (at >= 0 && node->child(at) != g)
-                --at;
-            if (at >= 0)
-                delete node->takeChild(at--);
-        }
-        return;
-    }
-    // Many scattered removals: the children are taken out at once and the survivors put
-    // back, with their expansion and the selection as they were.
-    TShellnode* current = static_cast<TShellnode*>(currentItem());
-    const bool currentWasSelected = current && current->isSelected();
-    std::vector<TShellnode*> expanded;
-    std::vector<TShellnode*> todo;
-    for (int i = 0; i < count; ++i)
-        if (node->Item(i)->FNodeInfo.Seen)
-            todo.push_back(node->Item(i));
-    while (!todo.empty()) {
-        TShellnode* n = todo.back();
-        todo.pop_back();
-        if (n->isExpanded())
-            expanded.push_back(n);
-        for (int i = 0; i < n->Count(); ++i)
-            todo.push_back(n->Item(i));
-    }
-    const int scroll = verticalScrollBar()->value();
-    ++FQuietChange; // no change events while the children are out
-    const QList<QTreeWidgetItem*> all = node->takeChildren();
-    QList<QTreeWidgetItem*> kept;
-    kept.reserve(all.size());
-    bool currentGone = false;
-    for (QTreeWidgetItem* item : all) {
-        auto* child = static_cast<TShellnode*>(item);
-        if (child->FNodeInfo.Seen) {
-            kept.append(child);
-        } else {
-            for (const QTreeWidgetItem* p = current; p && !currentGone; p = p->parent())
-                currentGone = p == child;
-            delete child;
-        }
-    }
-    node->addChildren(kept);
-    for (TShellnode* n : expanded)
-        SetExpandedQuietly(n, true);
-    if (current && !currentGone && currentItem() != current) {
-        setCurrentItem(current);
-        current->setSelected(currentWasSelected);
-    }
-    --FQuietChange;
-    verticalScrollBar()->setValue(scroll);
-    if (currentGone || currentItem() != current)
-        Change(static_cast<TShellnode*>(currentItem()));
+int TShellTree::OverlayOf(uint32_t attributes) const {
+    // The share overlay wins over the link overlay.
+    if (FShowSharedOverlay && (attributes & SFGAO_SHARE))
+        return 0;
+    if (FShowLinkOverlay && (attributes & SFGAO_LINK))
+        return 1;
+    return -1;
 }
 
 // ---- Expansion and refresh ----------------------------------------------------------------
@@ -901,6 +608,7 @@ void TShellTree::SortOne(TShellnode* node) {
         sorted = !(*node->child(i) < *node->child(i - 1));
     if (sorted)
         return;
+    ++FChanges;
     if (node->treeWidget()) {
         // The view's own sort keeps expansion and selection; it orders by operator<.
         node->sortChildren(0, Qt::AscendingOrder);
@@ -1051,7 +759,18 @@ void TShellTree::Change(TShellnode* node) {
 // ---- Monitors -----------------------------------------------------------------------------
 
 std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode* node) {
+    FWatchesStarted = true;
     return std::make_unique<TDiscMonitorThread>(node);
+}
+
+void TShellTree::SettleWatches(bool answer) {
+    const std::shared_ptr<InotifyHub> hub = InotifyHub::Instance();
+    if (!answer) {
+        hub->Settle();
+        return;
+    }
+    while (!hub->Settle(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TShellTree::ApplyNotifyFilter() {
@@ -1219,6 +938,7 @@ void TShellTree::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const Answering answering(this);
     QTreeWidget::keyPressEvent(event);
 }
 
@@ -1231,7 +951,13 @@ void TShellTree::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    const Answering answering(this); // a click on a node's button opens it
     QTreeWidget::mousePressEvent(event);
+}
+
+void TShellTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    const Answering answering(this);
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void TShellTree::mouseReleaseEvent(QMouseEvent* event) {

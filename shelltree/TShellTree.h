@@ -24,6 +24,9 @@
 
 namespace listavo {
 struct ReadItem;
+struct FolderReadRequest;
+class BusyAfterMoment;
+enum class FolderReadOutcome;
 struct MountChange;
 class MountWatcher;
 } // namespace listavo
@@ -170,8 +173,11 @@ public:
     bool ImagesShown() const { return FImagesShown; }
 
     // ---- Node population (used by the nodes) ----------------------------------------------
+    // `absolute`, when given and not null, is the node's absolute list as this would build
+    // it; it is taken over.
     void AssignItem(TShellnode* node, const listavo::ComPtr<listavo::IShellFolder>& parentFolder,
-                    listavo::LPITEMIDLIST list, bool recursive, TShellnode* parentNode);
+                    listavo::LPITEMIDLIST list, bool recursive, TShellnode* parentNode,
+                    listavo::LPITEMIDLIST* absolute = nullptr);
     void ReadChildren(TShellnode* node, bool all);
     bool CanExpand(TShellnode* node);
     bool CanEdit(TShellnode* node);
@@ -180,6 +186,25 @@ public:
     void Change(TShellnode* node);
     // Whether a node of this tree still exists.
     bool NodeExists(const TShellnode* node) const { return FLiveNodes.count(node) > 0; }
+
+    // While one of these lives, a reading of a folder lets the window answer while it waits
+    // for the worker (paints, timers, other workers' results; not the user's input, which
+    // waits for the reading). For the readings a person or a folder's watcher asks for.
+    class Answering {
+    public:
+        explicit Answering(TShellTree* tree) : tree_(tree) { ++tree_->FAnswering; }
+        ~Answering() { --tree_->FAnswering; }
+        Answering(const Answering&) = delete;
+        Answering& operator=(const Answering&) = delete;
+
+    private:
+        TShellTree* tree_;
+    };
+    // The path of a node that its reading already knows (a folder's watcher asks for it),
+    // or null.
+    const std::string* KnownPath(const TShellnode* node) const {
+        return node == FPathHintNode ? FPathHint : nullptr;
+    }
 
     // A watcher for a node's folder, or none. Folder-change monitoring provides it.
     virtual std::unique_ptr<FolderMonitor> CreateMonitor(TShellnode* node);
@@ -213,6 +238,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Shift+F10 asks for the context menu as the menu key does (which the window system
@@ -233,6 +259,18 @@ private:
     void OnItemExpanded(QTreeWidgetItem* item);
     bool AddChildItem(TShellnode* node, listavo::ReadItem& item, ChildIndex& index,
                       std::vector<QTreeWidgetItem*>& added);
+    // A whole read of a node's children (ReadChildren with all = true).
+    void ReadAll(TShellnode* node, const listavo::ComPtr<listavo::IShellFolder>& folder,
+                 listavo::FolderReadRequest& request, listavo::BusyAfterMoment& busy);
+    // Puts the new children in and takes the ones not seen out; with `ordered`, each child
+    // goes to its place by its order class at once.
+    void FinishRead(TShellnode* node, listavo::FolderReadOutcome outcome,
+                    std::vector<QTreeWidgetItem*>& added, bool ordered);
+    void InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
+                       const std::vector<TShellnode*>& gone);
+    void ReplaceChildren(TShellnode* node, const QList<QTreeWidgetItem*>& children);
+    // The overlay of an item with these attributes (-1 none, 0 shared, 1 link).
+    int OverlayOf(uint32_t attributes) const;
     void DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow);
     void CollapseReset(TShellnode* node);
     void RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone);
@@ -243,8 +281,14 @@ private:
     // Makes the column as wide as the rows in view (at least the view's width).
     void FitColumn();
     QRect TextRectOf(const TShellnode* node) const;
-    void RegisterNode(TShellnode* node) { FLiveNodes.insert(node); }
-    void UnregisterNode(TShellnode* node) { FLiveNodes.erase(node); }
+    void RegisterNode(TShellnode* node) {
+        FLiveNodes.insert(node);
+        node->FSerial = ++FNextSerial;
+    }
+    void UnregisterNode(TShellnode* node) {
+        FLiveNodes.erase(node);
+        ++FChanges;
+    }
 
     // Fields, in the order of the design; the allocator first, so that it goes last.
     listavo::ComPtr<listavo::IMalloc> FMalloc;
@@ -290,5 +334,48 @@ private:
     bool FShowingChangePending = false;
     int FShowingChanges = 0;
     std::unordered_set<const TShellnode*> FLiveNodes;
+    uint64_t FNextSerial = 0;
+    // Counts changes of the nodes' children (a node gone, children read, put in order), so
+    // that a reading that let the window answer knows whether its own work still fits.
+    uint64_t FChanges = 0;
+    int FAnswering = 0;
+    int FReadDepth = 0;
+    int FReading = 0;             // readings under way, probes included
+    bool FWatchesStarted = false; // since the outermost reading began
+    // Waits until the hub has made the watches asked for (letting the window answer).
+    void SettleWatches(bool answer);
+    const TShellnode* FPathHintNode = nullptr;
+    const std::string* FPathHint = nullptr;
+    // Tells KnownPath for one node for a scope.
+    class PathHint {
+    public:
+        PathHint(TShellTree* tree, const TShellnode* node, const std::string* path) : tree_(tree) {
+            if (path) {
+                tree_->FPathHintNode = node;
+                tree_->FPathHint = path;
+            }
+        }
+        ~PathHint() {
+            tree_->FPathHintNode = nullptr;
+            tree_->FPathHint = nullptr;
+        }
+        PathHint(const PathHint&) = delete;
+        PathHint& operator=(const PathHint&) = delete;
+
+    private:
+        TShellTree* tree_;
+    };
     std::unique_ptr<listavo::MountWatcher> FNotifyWindow;
+};
+
+// Keeps the tree's update lock (BeginUpdate/EndUpdate) for a scope.
+class TreeUpdateLock {
+public:
+    explicit TreeUpdateLock(TShellTree* tree) : tree_(tree) { tree_->BeginUpdate(); }
+    ~TreeUpdateLock() { tree_->EndUpdate(); }
+    TreeUpdateLock(const TreeUpdateLock&) = delete;
+    TreeUpdateLock& operator=(const TreeUpdateLock&) = delete;
+
+private:
+    TShellTree* tree_;
 };

@@ -74,13 +74,7 @@ void TShellnode::UpdateIcons() {
                       SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_OPENICON);
         selected = open.iIcon;
     }
-    // The share overlay wins over the link overlay.
-    int overlay = -1;
-    if (FTree && FTree->ShowSharedOverlay() && HasAttributes(SFGAO_SHARE))
-        overlay = 0;
-    else if (FTree && FTree->ShowLinkOverlay() && HasAttributes(SFGAO_LINK))
-        overlay = 1;
-    SetIcons(image, selected, overlay);
+    SetIcons(image, selected, FTree ? FTree->OverlayOf(FNodeInfo.Attributes) : -1);
 }
 
 void TShellnode::SetIcons(int image, int selected, int overlay) {
@@ -127,6 +121,9 @@ bool TShellnode::IsFile() const {
 }
 
 std::string TShellnode::NodePath() const {
+    if (FTree)
+        if (const std::string* known = FTree->KnownPath(this))
+            return *known;
     return PidlToPath(FNodeInfo.AbsolutePidl);
 }
 

@@ -76,7 +76,7 @@ public:
     bool HasChildren() const { return FHasChildren; }
     void SetHasChildren(bool value);
     // Expanded and showing children.
-    bool Expanded() const { return isExpanded() && childCount() > 0; }
+    bool Expanded() const { return childCount() > 0 && isExpanded(); }
 
     // Indexes into the shell image list (-1 none); OverlayIndex 0 shares, 1 links.
     int ImageIndex() const { return FImageIndex; }
@@ -95,6 +95,12 @@ public:
     TNodeInfo FNodeInfo;
     std::unique_ptr<FolderMonitor> FMonitorThread;
     TShellnode* FPendingParent = nullptr;
+    // Tells this node from one made later at the same address.
+    uint64_t FSerial = 0;
+    // Place among its siblings by the last reading's order classes, and its row when the
+    // reading began.
+    uint32_t FOrder = 0;
+    int FRow = 0;
 
 private:
     TShellTree* FTree;

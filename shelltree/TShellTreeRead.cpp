@@ -1,0 +1,555 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a node's children: the enumeration on a worker, the filters, and the merge of
+// the items into the existing child nodes.
+
+#include "TShellTree.h"
+
+#include "ChildPreparation.h"
+#include "FileMask.h"
+#include "FolderReader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+
+using namespace listavo;
+
+using UpdateLock = TreeUpdateLock;
+
+namespace {
+
+// How long the window's thread files items before the window answers, while a reading
+// lets it answer.
+constexpr qint64 kAnswerSliceMs = 10;
+
+} // namespace
+
+namespace {
+
+// A 64-bit hash of the first item's bytes (FNV-1a).
+uint64_t itemHash(LPCITEMIDLIST list) {
+    const uint16_t cb = FirstItemSize(list);
+    const auto* p = reinterpret_cast<const uint8_t*>(list);
+    uint64_t h = 1469598103934665603ull;
+    for (uint16_t i = 0; i < cb; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The name part of a parsing name.
+std::string_view fileNamePart(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+} // namespace
+
+// The children of a node by the bytes of their items, so that each enumerated item finds
+// its node in constant time. A bucket holds its nodes in child order; a child whose item
+// turned up again is marked Seen and skipped, so every copy of an item that an enumeration
+// yields twice matches at most one node.
+class TShellTree::ChildIndex {
+public:
+    ChildIndex(TShellTree* tree, TShellnode* node) : tree_(tree), node_(node) {
+        count_ = node->Count();
+        buckets_.reserve(static_cast<size_t>(count_));
+        for (int i = 0; i < count_; ++i) {
+            TShellnode* child = node->Item(i);
+            child->FNodeInfo.Seen = false;
+            child->FRow = i;
+            buckets_[itemHash(child->FNodeInfo.RelativePidl)].nodes.push_back(child);
+        }
+    }
+
+    // Whether a child that was there when the index was made is open in the view. Among
+    // many children it is asked by its row: the view would look each one up among all its
+    // siblings.
+    bool Expanded(const TShellnode* child) {
+        if (count_ < 64)
+            return child->isExpanded();
+        if (!parentKnown_) {
+            parent_ = tree_->indexFromItem(node_);
+            parentKnown_ = true;
+        }
+        return tree_->isExpanded(tree_->model()->index(child->FRow, 0, parent_));
+    }
+
+    // The first child not yet seen whose item has the bytes of `item`; it is marked seen.
+    TShellnode* Find(LPCITEMIDLIST item) {
+        const auto it = buckets_.find(itemHash(item));
+        if (it == buckets_.end())
+            return nullptr;
+        Bucket& b = it->second;
+        for (size_t i = b.first; i < b.nodes.size(); ++i) {
+            TShellnode* child = b.nodes[i];
+            if (child->FNodeInfo.Seen)
+                continue;
+            if (ItemEquals(0, item, child->FNodeInfo.RelativePidl)) {
+                child->FNodeInfo.Seen = true;
+                // Leading children that were all seen are not looked at again.
+                while (b.first < b.nodes.size() && b.nodes[b.first]->FNodeInfo.Seen)
+                    ++b.first;
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    // A child found by Find whose item was then turned down: it may match again.
+    void Unsee(TShellnode* child) {
+        child->FNodeInfo.Seen = false;
+        Bucket& b = buckets_[itemHash(child->FNodeInfo.RelativePidl)];
+        for (size_t i = 0; i < b.first; ++i) {
+            if (b.nodes[i] == child) {
+                b.first = i;
+                break;
+            }
+        }
+    }
+
+private:
+    struct Bucket {
+        std::vector<TShellnode*> nodes;
+        size_t first = 0;
+    };
+    TShellTree* tree_;
+    TShellnode* node_;
+    int count_ = 0;
+    bool parentKnown_ = false;
+    QModelIndex parent_;
+    std::unordered_map<uint64_t, Bucket> buckets_;
+};
+
+uint32_t TShellTree::EnumerationFlags() const {
+    uint32_t flags = 0;
+    if (FOptions.Contains(TF_FOLDERS))
+        flags |= SHCONTF_FOLDERS;
+    if (FOptions.Contains(TF_NONFOLDERS))
+        flags |= SHCONTF_NONFOLDERS;
+    if (FOptions.Contains(TF_HIDDEN))
+        flags |= SHCONTF_INCLUDEHIDDEN;
+    return flags;
+}
+
+void TShellTree::ReadChildren(TShellnode* node, bool all) {
+    if (!node)
+        return;
+    const ComPtr<IShellFolder> folder = node->GetFolder();
+    if (!folder)
+        return;
+    UpdateLock lock(this);
+    BusyAfterMoment busy([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                         [] { QApplication::restoreOverrideCursor(); }, BusyMoment);
+    FolderReadRequest request;
+    request.owner = MessageOwner();
+    request.flags = EnumerationFlags();
+    if (!node->FNodeInfo.RelativePidl)
+        request.flags |= SHCONTF_FOLDERS;
+    request.attributeMask = kTreeAttributeMask;
+    request.fileNames = FOptions.Contains(TF_NONFOLDERS);
+    request.stallTimeout = ReadStallTimeout;
+    // The watchers of the nodes made now are in force before the outermost reading ends, so
+    // that a change right after it is seen; the hub sets them up on its own thread
+    // meanwhile.
+    const bool answer = FAnswering > 0 && FReadDepth == 0;
+    ++FReading;
+    struct Settle {
+        TShellTree* tree;
+        bool answer;
+        ~Settle() {
+            if (--tree->FReading == 0 && tree->FWatchesStarted) {
+                tree->FWatchesStarted = false;
+                tree->SettleWatches(answer);
+            }
+        }
+    } settle{this, answer};
+    if (all) {
+        ReadAll(node, folder, request, busy);
+        return;
+    }
+
+    // A probe for a first child: the items are filed as they come, up to the first accepted.
+    ChildIndex index(this, node);
+    std::vector<QTreeWidgetItem*> added;
+    FolderReadOutcome outcome;
+    try {
+        outcome = ReadFolder(
+            folder, request,
+            [&](ReadItem& item) { return !AddChildItem(node, item, index, added); }, busy);
+    } catch (...) {
+        qDeleteAll(added); // new children not yet in the tree
+        throw;
+    }
+    FinishRead(node, outcome, added, false);
+    busy.poll();
+    SortChildren(node, false);
+}
+
+namespace {
+
+// The items of a whole read until they are filed; what is left is freed.
+struct ReadItems {
+    std::vector<ReadItem> items;
+    ~ReadItems() {
+        for (ReadItem& r : items) {
+            FreePidl(&TaskAllocator::instance(), r.item);
+            FreePidl(&TaskAllocator::instance(), r.absolute);
+        }
+    }
+};
+
+bool sameList(LPCITEMIDLIST a, LPCITEMIDLIST b) {
+    if (!a || !b)
+        return a == b;
+    const size_t size = PidlSize(a);
+    return size == PidlSize(b) && std::memcmp(a, b, size) == 0;
+}
+
+} // namespace
+
+void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
+                         FolderReadRequest& request, BusyAfterMoment& busy) {
+    // The worker reads the folder to its end and works out what the children need: the
+    // window's thread only files the results.
+    auto prep = std::make_shared<ChildPreparation>();
+    prep->folder = folder;
+    CopyPidl(FMalloc.Get(), node->FNodeInfo.AbsolutePidl, prep->parentAbsolute);
+    prep->fileColumn = static_cast<uint32_t>(FFileSortType);
+    prep->filesDescending = FFileSortOrder == so_Descending;
+    request.whole = true;
+    request.prepare = [prep](std::vector<ReadItem>& items) { prep->Prepare(items); };
+    const uint64_t serial = node->FSerial;
+    const bool answer = FAnswering > 0 && FReadDepth == 0;
+    if (answer)
+        request.idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+
+    // Readings started while the window answers do not answer themselves.
+    ++FReadDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{FReadDepth};
+    ReadItems read;
+    const FolderReadOutcome outcome = ReadFolder(
+        folder, request,
+        [&](ReadItem& item) {
+            read.items.push_back(std::exchange(item, ReadItem{}));
+            return true;
+        },
+        busy);
+    // While the window answered, the node may have gone (its folder removed, the tree built
+    // anew): then there is nothing to file.
+    if (answer && !(NodeExists(node) && node->FSerial == serial))
+        return;
+
+    // What the worker prepared was built on the node's list as it was when the read began.
+    const bool prepared = sameList(prep->parentAbsolute, node->FNodeInfo.AbsolutePidl) &&
+                          node->GetFolder().Get() == folder.Get();
+    if (!prepared)
+        for (ReadItem& r : read.items)
+            r.prepared = false;
+    ChildIndex index(this, node);
+    std::vector<QTreeWidgetItem*> added;
+    try {
+        QElapsedTimer slice;
+        slice.start();
+        for (size_t i = 0; i < read.items.size(); ++i) {
+            AddChildItem(node, read.items[i], index, added);
+            if (!answer || (i & 63) != 63 || slice.elapsed() < kAnswerSliceMs)
+                continue;
+            // The window answers between short stretches of filing.
+            const uint64_t changes = FChanges;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            slice.restart();
+            if (!(NodeExists(node) && node->FSerial == serial)) {
+                qDeleteAll(added);
+                return;
+            }
+            if (FChanges != changes) {
+                // The node's children may have changed meanwhile: they are read again at
+                // once, without answering.
+                qDeleteAll(added);
+                ReadChildren(node, true);
+                return;
+            }
+        }
+    } catch (...) {
+        qDeleteAll(added);
+        throw;
+    }
+    const bool ordered = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
+    FinishRead(node, outcome, added, ordered);
+    busy.poll();
+    if (!ordered)
+        SortChildren(node, false);
+}
+
+void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome,
+                            std::vector<QTreeWidgetItem*>& added, bool ordered) {
+    ++FChanges;
+    if (outcome == FolderReadOutcome::Stalled) {
+        // A folder that does not answer is shown empty; the worker still holds its folder
+        // object, so the node binds a fresh one next time.
+        for (int i = 0; i < node->Count(); ++i)
+            node->Item(i)->FNodeInfo.Seen = false;
+        qDeleteAll(added);
+        added.clear();
+        node->ReleaseFolder();
+        ReportStalled(node->NodePath().empty() ? node->Text() : node->NodePath());
+    }
+    std::vector<TShellnode*> gone;
+    for (int i = node->Count() - 1; i >= 0; --i)
+        if (!node->Item(i)->FNodeInfo.Seen)
+            gone.push_back(node->Item(i));
+    if (ordered) {
+        InsertInOrder(node, added, gone);
+    } else {
+        if (!added.empty()) {
+            node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
+            for (QTreeWidgetItem* child : added)
+                static_cast<TShellnode*>(child)->FPendingParent = nullptr;
+        }
+        RemoveChildren(node, gone);
+    }
+    node->SetHasChildren(node->Count() > 0);
+}
+
+void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
+                               const std::vector<TShellnode*>& gone) {
+    // The children that stay, in their places, and the new ones, in the order they came,
+    // sorted stably by their order classes: what sorting all of them by CompareNodes gives.
+    std::stable_sort(added.begin(), added.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return static_cast<TShellnode*>(a)->FOrder < static_cast<TShellnode*>(b)->FOrder;
+    });
+    struct Joined {
+        std::vector<QTreeWidgetItem*>& added;
+        ~Joined() {
+            for (QTreeWidgetItem* child : added)
+                static_cast<TShellnode*>(child)->FPendingParent = nullptr;
+        }
+    } joined{added};
+    RemoveChildren(node, gone);
+    const int count = node->Count();
+    bool keptInOrder = true;
+    for (int i = 1; i < count && keptInOrder; ++i)
+        keptInOrder = node->Item(i - 1)->FOrder <= node->Item(i)->FOrder;
+    if (count == 0) {
+        node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
+        return;
+    }
+    // Where each run of new children goes among the kept ones (a new child goes after kept
+    // children of its own class, as a stable sort puts it).
+    std::vector<std::pair<int, QList<QTreeWidgetItem*>>> runs;
+    if (keptInOrder) {
+        int at = 0;
+        for (QTreeWidgetItem* a : added) {
+            const uint32_t order = static_cast<TShellnode*>(a)->FOrder;
+            while (at < count && node->Item(at)->FOrder <= order)
+                ++at;
+            if (runs.empty() || runs.back().first != at)
+                runs.emplace_back(at, QList<QTreeWidgetItem*>());
+            runs.back().second.append(a);
+        }
+    }
+    if (keptInOrder && runs.size() <= 32) {
+        // From the last run to the first, so that earlier places stay as they are.
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+            node->insertChildren(it->first, it->second);
+        return;
+    }
+    // Many places, or kept children out of order: all children are put back at once in
+    // their order.
+    QList<QTreeWidgetItem*> all;
+    all.reserve(count + qsizetype(added.size()));
+    for (int i = 0; i < count; ++i)
+        all.append(node->child(i));
+    all.append(QList<QTreeWidgetItem*>(added.begin(), added.end()));
+    std::stable_sort(all.begin(), all.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return static_cast<TShellnode*>(a)->FOrder < static_cast<TShellnode*>(b)->FOrder;
+    });
+    ReplaceChildren(node, all);
+}
+
+bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& index,
+                              std::vector<QTreeWidgetItem*>& added) {
+    bool allow = true;
+    const ComPtr<IShellFolder> folder = node->GetFolder();
+    TShellnode* existing = index.Find(read.item);
+    const uint32_t attributes = read.attributes;
+    const bool fileSystem = attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR);
+    if (!FShowVirtualFolders && !fileSystem)
+        allow = false;
+    if (FOptions.Contains(TF_NONFOLDERS) && allow && fileSystem && !(attributes & SFGAO_FOLDER)) {
+        const std::string& name = read.parsingName;
+        if (FFileMaskUse && !MatchesMaskList(fileNamePart(name), FFileMasks))
+            allow = false;
+        else
+            DoFileAdd(name, attributes, allow);
+    }
+    if (!allow) {
+        FreePidl(FMalloc.Get(), read.item);
+        if (existing)
+            index.Unsee(existing);
+        return false;
+    }
+
+    TShellnode* child = existing;
+    if (!child) {
+        // A new child is made whole before it joins the tree, so the view hears of it once.
+        child = CreateNode();
+        child->FPendingParent = node;
+        try {
+            added.push_back(child);
+        } catch (...) {
+            delete child;
+            throw;
+        }
+    }
+    // What the worker prepared is taken where the node would ask the same (a node of a
+    // class of its own asks itself).
+    const bool prepared = read.prepared && typeid(*child) == typeid(TShellnode);
+    AssignItem(child, folder, std::exchange(read.item, nullptr), false, node,
+               prepared ? &read.absolute : nullptr);
+    if (prepared)
+        child->SetText(read.displayName);
+    else
+        child->UpdateText();
+    if (!existing) {
+        child->FNodeInfo.Populated = false;
+        if (!node->FMonitorChecked)
+            node->StartMonitor();
+    }
+    child->FNodeInfo.Seen = true;
+    child->FNodeInfo.Attributes = attributes;
+    child->FOrder = read.order;
+    bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
+    if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
+        child->GetFolder()) {
+        if (!(existing && index.Expanded(existing))) {
+            ReadChildren(child, false);
+            hasChildren = child->Count() > 0;
+        } else {
+            hasChildren = true;
+        }
+    }
+    if (!hasChildren) {
+        child->FNodeInfo.Populated = false;
+        if (existing && (existing->Count() > 0 || index.Expanded(existing)))
+            CollapseReset(child);
+        else
+            child->SetHasChildren(false);
+        if (!child->FMonitorChecked) {
+            const PathHint hint(this, child, prepared ? &read.path : nullptr);
+            child->StartMonitor();
+        }
+    }
+    child->SetHasChildren(hasChildren);
+    if (prepared)
+        child->SetIcons(read.image, read.selectedImage, OverlayOf(attributes));
+    else
+        child->UpdateIcons();
+    return true;
+}
+
+void TShellTree::DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow) {
+    if (OnFileAdd)
+        OnFileAdd(fileName, attributes, allow);
+}
+
+void TShellTree::SetExpandedQuietly(TShellnode* node, bool expanded) {
+    ++FQuietExpansion;
+    node->setExpanded(expanded);
+    --FQuietExpansion;
+}
+
+void TShellTree::CollapseReset(TShellnode* node) {
+    if (node->isExpanded())
+        SetExpandedQuietly(node, false);
+    if (node->Count() > 0)
+        qDeleteAll(node->takeChildren());
+    node->SetHasChildren(false);
+}
+
+void TShellTree::RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone) {
+    if (gone.empty())
+        return;
+    const int count = node->Count();
+    if (static_cast<int>(gone.size()) == count) {
+        qDeleteAll(node->takeChildren());
+        return;
+    }
+    if (gone.size() <= 32) {
+        // `gone` runs from the last child to the first: each removal leaves the earlier
+        // positions as they are.
+        int at = count - 1;
+        for (TShellnode* g : gone) {
+            while (at >= 0 && node->child(at) != g)
+                --at;
+            if (at >= 0)
+                delete node->takeChild(at--);
+        }
+        return;
+    }
+    // Many scattered removals: the survivors are put back at once.
+    QList<QTreeWidgetItem*> kept;
+    kept.reserve(count);
+    for (int i = 0; i < count; ++i)
+        if (node->Item(i)->FNodeInfo.Seen)
+            kept.append(node->child(i));
+    ReplaceChildren(node, kept);
+}
+
+void TShellTree::ReplaceChildren(TShellnode* node, const QList<QTreeWidgetItem*>& children) {
+    // The children are taken out at once and `children` put in, the ones that were there
+    // with their expansion and the selection as they were; children not among them go.
+    TShellnode* current = static_cast<TShellnode*>(currentItem());
+    const bool currentWasSelected = current && current->isSelected();
+    std::unordered_set<const QTreeWidgetItem*> keep(children.begin(), children.end());
+    std::vector<TShellnode*> expanded;
+    // Open nodes are found by their indexes, row by row: asking a node itself would make
+    // the view look it up among its siblings.
+    std::vector<std::pair<TShellnode*, QModelIndex>> todo;
+    const QModelIndex nodeIndex = indexFromItem(node);
+    for (int i = 0; i < node->Count(); ++i)
+        if (keep.count(node->child(i)))
+            todo.emplace_back(node->Item(i), model()->index(i, 0, nodeIndex));
+    while (!todo.empty()) {
+        const auto [n, index] = todo.back();
+        todo.pop_back();
+        if (!isExpanded(index))
+            continue;
+        expanded.push_back(n);
+        for (int i = 0; i < n->Count(); ++i)
+            todo.emplace_back(n->Item(i), model()->index(i, 0, index));
+    }
+    const int scroll = verticalScrollBar()->value();
+    ++FQuietChange; // no change events while the children are out
+    const QList<QTreeWidgetItem*> all = node->takeChildren();
+    bool currentGone = false;
+    for (QTreeWidgetItem* item : all) {
+        if (keep.count(item))
+            continue;
+        for (const QTreeWidgetItem* p = current; p && !currentGone; p = p->parent())
+            currentGone = p == item;
+        delete item;
+    }
+    node->addChildren(children);
+    for (TShellnode* n : expanded)
+        SetExpandedQuietly(n, true);
+    if (current && !currentGone && currentItem() != current) {
+        setCurrentItem(current);
+        current->setSelected(currentWasSelected);
+    }
+    --FQuietChange;
+    verticalScrollBar()->setValue(scroll);
+    if (currentGone || currentItem() != current)
+        Change(static_cast<TShellnode*>(currentItem()));
+}

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a folder's children again: new children in their places among the ones that
+// stay, and the window answering while a reading that a person asked for waits.
+
+#include "TreeFixture.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace listavo;
+using namespace treetest;
+
+namespace {
+
+using Names_ = std::vector<std::string>;
+
+class TreeReadTest : public TreeFixture {};
+
+// The children's names as the tree's own sort orders them.
+Names_ SortedNames(TShellTree& t, TShellnode* node) {
+    const Names_ before = Names(node);
+    t.SortChildren(node, false);
+    Names_ sorted = Names(node);
+    EXPECT_EQ(before, sorted) << "the reading left the children in the tree's order";
+    return sorted;
+}
+
+TEST_F(TreeReadTest, NewChildrenGoToTheirPlacesAndTheOthersStayAsTheyWere) {
+    // Names whose order is not their byte order: letter case, digits, punctuation.
+    const Names_ first = {"alpha", "Beta", "delta", "Echo",  "golf", "Hotel",  "k9",
+                          "k10",   "m_1",  "m-2",   "Oscar", "papa", "Quebec", "x"};
+    for (const auto& n : first)
+        tree.dir("w/" + n + "/inner");
+    auto t = FolderTree("w");
+    TShellnode* root = t->RootNode();
+    ASSERT_EQ(root->Count(), int(first.size()));
+    TShellnode* beta = Child(root, "Beta");
+    TShellnode* papa = Child(root, "papa");
+    t->Expand(beta);
+    t->Expand(papa);
+    ASSERT_TRUE(beta->Expanded());
+    t->Select(papa);
+    std::vector<TShellnode*> nodes;
+    for (int i = 0; i < root->Count(); ++i)
+        nodes.push_back(root->Item(i));
+
+    struct Step {
+        const char* what;
+        Names_ made;
+        Names_ removed;
+    };
+    const std::vector<Step> steps = {
+        {"one between others", {"charlie"}, {}},
+        {"at both ends", {"_first", "zulu"}, {}},
+        // More places than are worth inserting one by one: the children are put in anew.
+        {"between every two",
+         {"alpha2", "Beta2", "charlie2", "delta2", "Echo2",   "golf2", "Hotel2", "k9a", "k10a",
+          "m_1a",   "m-2a",  "Oscar2",   "papa2",  "Quebec2", "x2",    "A",      "b",   "C",
+          "D",      "e",     "F",        "G",      "h",       "I",     "J",      "K",   "L",
+          "M",      "N",     "O",        "P",      "q",       "R",     "S"},
+         {"golf"}},
+        {"made and removed at once", {"kilo", "lima"}, {"Hotel", "x2", "alpha2"}},
+    };
+    Names_ all = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const auto& n : step.made) {
+            tree.dir("w/" + n);
+            all.push_back(n);
+        }
+        for (const auto& n : step.removed) {
+            std::filesystem::remove_all(path("w/" + n));
+            all.erase(std::find(all.begin(), all.end(), n));
+        }
+        t->RefreshBranch(root, false);
+        EXPECT_EQ(root->Count(), int(all.size()));
+        SortedNames(*t, root);
+        // The children that stay are the same nodes, open and selected as before.
+        for (TShellnode* n : nodes) {
+            if (t->NodeExists(n)) {
+                EXPECT_EQ(n->Parent(), root) << n->Text();
+            }
+        }
+        EXPECT_TRUE(beta->Expanded());
+        EXPECT_TRUE(papa->Expanded());
+        EXPECT_EQ(t->Selected(), papa);
+        EXPECT_EQ(t->Path(), path("w/papa"));
+    }
+    Names_ expected = all;
+    std::sort(expected.begin(), expected.end());
+    Names_ shown = Names(root);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(TreeReadTest, FilesFollowTheSortSettings) {
+    tree.file("w/b.txt", 10, 3000);
+    tree.file("w/a.log", 30, 1000);
+    tree.file("w/C.txt", 20, 2000);
+    tree.dir("w/sub");
+    auto t = FolderTree("w", {TF_FOLDERS, TF_NONFOLDERS});
+    TShellnode* root = t->RootNode();
+    EXPECT_EQ(Names(root), (Names_{"sub", "a.log", "b.txt", "C.txt"}));
+    const struct {
+        TFileSortType type;
+        TFileSortOrder order;
+        Names_ names;
+    } cases[] = {
+        {so_Size, so_Ascending, {"sub", "b.txt", "C.txt", "a.log"}},
+        {so_Date, so_Descending, {"sub", "b.txt", "C.txt", "a.log"}},
+        {so_Type, so_Ascending, {"sub", "a.log", "b.txt", "C.txt"}},
+        {so_Name, so_Descending, {"sub", "C.txt", "b.txt", "a.log"}},
+    };
+    for (const auto& c : cases) {
+        t->SetFileSortType(c.type);
+        t->SetFileSortOrder(c.order);
+        tree.file("w/new.txt", 15, 2500);
+        t->RefreshBranch(root, false);
+        Names_ names = c.names;
+        names.insert(std::find_if(names.begin(), names.end(),
+                                  [&](const std::string& n) {
+                                      return n != "sub" && t->CompareNodes(Child(root, "new.txt"),
+                                                                           Child(root, n)) < 0;
+                                  }),
+                     "new.txt");
+        EXPECT_EQ(Names(root), names) << c.type << " " << c.order;
+        SortedNames(*t, root);
+        std::filesystem::remove(path("w/new.txt"));
+        t->RefreshBranch(root, false);
+    }
+}
+
+// A folder that answers only once `release` holds, or after `patience`.
+struct HeldFolder {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::chrono::milliseconds patience{3000};
+    void Wait() {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, patience, [&] { return release; });
+    }
+    void Release() {
+        std::lock_guard lock(m);
+        release = true;
+        cv.notify_all();
+    }
+};
+
+class HeldReadTest : public TreeFixture {
+protected:
+    void SetUp() override {
+        TreeFixture::SetUp();
+        t = std::make_unique<TShellTree>();
+        t->ShowMessages = false;
+        t->HandleNeeded();
+        folder = MakeCom<ScriptedFolder>();
+        folder->names = {"a", "b"};
+        folder->onEnum = [this] { held.Wait(); };
+        t->AssignItem(t->RootNode(), folder, nullptr, false, nullptr);
+        t->RootNode()->ReleaseFolder();
+    }
+    void TearDown() override {
+        t.reset();
+        folder.Reset();
+        TreeFixture::TearDown();
+    }
+
+    std::unique_ptr<TShellTree> t;
+    ComPtr<ScriptedFolder> folder;
+    HeldFolder held;
+};
+
+TEST_F(HeldReadTest, TheWindowAnswersWhileAReadingAPersonAskedForWaits) {
+    bool ticked = false;
+    QTimer::singleShot(0, t.get(), [&] {
+        ticked = true;
+        held.Release(); // the folder answers once the window has answered
+    });
+    {
+        const TShellTree::Answering answering(t.get());
+        t->RefreshBranch(t->RootNode(), false);
+    }
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b"}));
+}
+
+TEST_F(HeldReadTest, OtherReadingsKeepTheWindowWaiting) {
+    // Readings that code asks for answer their callers before anything else happens.
+    bool ticked = false;
+    QTimer::singleShot(0, t.get(), [&] { ticked = true; });
+    held.patience = std::chrono::milliseconds(200);
+    t->RefreshBranch(t->RootNode(), false);
+    EXPECT_FALSE(ticked);
+    EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ticked);
+}
+
+TEST_F(HeldReadTest, TheNodeGoesWhileTheWindowAnswers) {
+    // The tree is built anew meanwhile: the reading has nothing left to file its items in.
+    TShellnode* old = t->RootNode();
+    const uint64_t serial = old->FSerial;
+    QTimer::singleShot(0, t.get(), [&] {
+        t->Rebuild(0);
+        held.Release();
+    });
+    {
+        const TShellTree::Answering answering(t.get());
+        t->RefreshBranch(old, false);
+    }
+    // (A new node may have taken the old one's place in memory.)
+    EXPECT_FALSE(t->NodeExists(old) && old->FSerial == serial);
+    ASSERT_NE(t->RootNode(), nullptr);
+    EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop");
+    EXPECT_EQ(Child(t->RootNode(), "a"), nullptr);
+}
+
+} // namespace
