@@ -6,7 +6,6 @@
 #include "HintTracker.h"
 #include "Icons.h"
 #include "LanguageTable.h"
-#include "SettingsLocation.h"
 #include "SettingsStore.h"
 #include "StartArguments.h"
 #include "TextFormat.h"
@@ -346,7 +345,7 @@ void TForm1::FormCreate(QObject*) {
     ShellTree1->SetPath("/");
     Hints = new HintTracker(this);
     connect(Hints, &HintTracker::hintChanged, this, [this] { ShowAppHint(Hints); });
-    IniFileName = SettingsFilePath();
+    IniFileName = listavo::SettingsStore::Locate();
     // A folder as the first argument opens there; any other non-empty first argument starts
     // the interface in English.
     const StartArguments start = ReadStartArguments(QCoreApplication::arguments());

@@ -146,7 +146,7 @@ public:
     listavo::BranchWorker* Branches = nullptr;
     // Runs the listings of the current folder (DB1Click to DB14Click, B30Click) off it.
     FolderListingWorker* FolderListings = nullptr;
-    // The settings file (see SettingsLocation.h).
+    // The settings file (see SettingsStore::Locate).
     QString IniFileName;
     // The About box comes up when the window is first shown (tests switch it off).
     bool AboutOnFirstShow = true;

@@ -2,7 +2,7 @@
 #include "FolderListingWorker.h"
 #include "HintTracker.h"
 #include "ModalHelper.h"
-#include "SettingsLocation.h"
+#include "SettingsStore.h"
 #include "TempTree.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -719,12 +719,14 @@ void MainWindowTest::sortedLineStore() {
 void MainWindowTest::settingsFileLocation() {
     QTemporaryDir exe, config;
     // No file beside the program: the user's configuration folder.
-    QCOMPARE(SettingsFilePath(exe.path(), config.path()), config.path() + "/listavo/listavo.ini");
+    QCOMPARE(listavo::SettingsStore::Locate(exe.path(), config.path()),
+             config.path() + "/listavo/listavo.ini");
     // A file beside the program in a writable folder: portable mode.
     QFile beside(exe.path() + "/listavo.ini");
     QVERIFY(beside.open(QIODevice::WriteOnly));
     beside.close();
-    QCOMPARE(SettingsFilePath(exe.path(), config.path()), exe.path() + "/listavo.ini");
+    QCOMPARE(listavo::SettingsStore::Locate(exe.path(), config.path()),
+             exe.path() + "/listavo.ini");
     // The window uses the executable's folder.
     auto w = quietWindow();
     QVERIFY(w->IniFileName.endsWith("/listavo.ini"));
