@@ -108,7 +108,8 @@ namespace {
 // change of its mode. An answer is only kept when the folder had been left alone for a
 // while before it was looked at, so that a change within one tick of the file system's
 // clock cannot pass unseen. Reading a folder again then opens none of its subfolders that
-// stayed as they were.
+// stayed as they were. Asked and filled by every reading worker at once: `mutex_` guards
+// the table.
 class SubfolderAnswers {
 public:
     static SubfolderAnswers& instance() {

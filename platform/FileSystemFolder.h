@@ -2,6 +2,11 @@
 #pragma once
 
 // A folder of the file system, given by its path: its items are its entries.
+//
+// Threads: a folder object is used by the window's thread and, during a reading, by one
+// reading worker at a time (never both at once: the window waits for the worker or leaves
+// the object to it). `liveMutex_` guards live_, which the worker sets while it enumerates
+// and the window's thread may look at.
 
 #include "FileSystemEntries.h"
 #include "NamespaceFolder.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InotifyHub.h"
 
+#include "PlatformLog.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -80,6 +82,8 @@ void InotifyHub::DoOnePending() {
     const int wd = inotify_add_watch(fd_, e.path.c_str(), e.mask | IN_MASK_ADD);
     e.mask &= ~uint32_t(IN_ONLYDIR | IN_MASK_ADD);
     if (wd < 0) {
+        const int error = errno;
+        qCDebug(logMonitor, "watch of %s refused: %s", e.path.c_str(), std::strerror(error));
         e.failed = true;
         return;
     }
@@ -112,6 +116,8 @@ int InotifyHub::AddWatchSoon(const std::string& path, uint32_t mask, InotifyList
         return -1;
     }
     if (limit_ && byWd_.size() + pendingAdds_ >= limit_) {
+        qCDebug(logMonitor, "watch of %s refused: the hub's limit of %zu watches", path.c_str(),
+                limit_);
         errno = ENOSPC;
         return -1;
     }
@@ -139,13 +145,19 @@ int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener
         return -1;
     }
     if (limit_ && byWd_.size() >= limit_) {
+        qCDebug(logMonitor, "watch of %s refused: the hub's limit of %zu watches", path.c_str(),
+                limit_);
         errno = ENOSPC;
         return -1;
     }
     // IN_MASK_ADD keeps what other listeners of the same folder asked for.
     const int wd = inotify_add_watch(fd_, path.c_str(), mask | IN_MASK_ADD);
-    if (wd < 0)
+    if (wd < 0) {
+        const int error = errno;
+        qCDebug(logMonitor, "watch of %s refused: %s", path.c_str(), std::strerror(error));
+        errno = error;
         return -1;
+    }
     const int handle = nextHandle_++;
     entries_[handle] = Entry{wd, mask & ~uint32_t(IN_ONLYDIR | IN_MASK_ADD), listener, path};
     byWd_[wd].push_back(handle);
@@ -153,6 +165,7 @@ int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener
 }
 
 bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
+    const auto calls = HoldCalls(); // a false answer lets the listener go
     std::lock_guard lock(mutex_);
     DoPending();
     auto it = entries_.find(handle);
@@ -168,6 +181,7 @@ bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
     if (inotify_add_watch(fd_, it->second.path.c_str(), kernel) == wd)
         return true;
     // The folder went or changed its identity: the watch is over.
+    qCDebug(logMonitor, "watch of %s ended: the folder went", it->second.path.c_str());
     auto& handles = byWd_[wd];
     handles.erase(std::remove(handles.begin(), handles.end(), handle), handles.end());
     if (handles.empty()) {
@@ -179,6 +193,7 @@ bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
 }
 
 void InotifyHub::RemoveWatch(int handle) {
+    const auto calls = HoldCalls(); // no call of the listener is under way after this
     std::lock_guard lock(mutex_);
     auto it = entries_.find(handle);
     if (it == entries_.end())
@@ -237,35 +252,68 @@ void InotifyHub::Run() {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0)
                 break;
-            std::lock_guard lock(mutex_);
+            // Listeners run without mutex_, so that they may call the hub; callMutex_ keeps
+            // RemoveWatch waiting until a call under way has returned.
+            std::lock_guard calls(callMutex_);
             for (char* p = buffer; p < buffer + n;) {
                 const auto* ev = reinterpret_cast<const inotify_event*>(p);
                 p += sizeof(inotify_event) + ev->len;
-                if (ev->mask & IN_Q_OVERFLOW) {
-                    for (auto& [h, e] : entries_)
-                        e.listener->OnInotifyOverflow();
-                    continue;
+                std::vector<int> handles;
+                {
+                    std::lock_guard lock(mutex_);
+                    if (ev->mask & IN_Q_OVERFLOW) {
+                        qCDebug(logMonitor,
+                                "the kernel's event queue overflowed: %zu watches "
+                                "read their folders again",
+                                entries_.size());
+                        for (const auto& [h, e] : entries_)
+                            handles.push_back(h);
+                    } else {
+                        auto w = byWd_.find(ev->wd);
+                        if (w == byWd_.end())
+                            continue;
+                        if (ev->mask & IN_IGNORED) {
+                            // The kernel dropped the watch (the folder was deleted or
+                            // unmounted).
+                            for (int h : w->second) {
+                                qCDebug(logMonitor, "watch of %s dropped by the kernel",
+                                        entries_.at(h).path.c_str());
+                                entries_.erase(h);
+                            }
+                            byWd_.erase(w);
+                            continue;
+                        }
+                        handles = w->second;
+                    }
                 }
-                auto w = byWd_.find(ev->wd);
-                if (w == byWd_.end())
-                    continue;
                 const std::string name = ev->len ? std::string(ev->name) : std::string();
-                const std::vector<int> handles = w->second;
-                if (ev->mask & IN_IGNORED) {
-                    // The kernel dropped the watch (the folder was deleted or unmounted).
-                    for (int h : handles)
-                        entries_.erase(h);
-                    byWd_.erase(w);
-                    continue;
-                }
-                for (int h : handles) {
-                    const Entry& e = entries_.at(h);
-                    if (ev->mask & e.mask)
-                        e.listener->OnInotifyEvent(ev->mask, name);
-                }
+                for (int h : handles)
+                    Deliver(h, ev->mask, name, ev->mask & IN_Q_OVERFLOW);
             }
         }
     }
+}
+
+std::unique_lock<std::mutex> InotifyHub::HoldCalls() {
+    if (std::this_thread::get_id() == reader_.get_id())
+        return {};
+    return std::unique_lock(callMutex_);
+}
+
+void InotifyHub::Deliver(int handle, uint32_t mask, const std::string& name, bool overflow) {
+    InotifyListener* listener = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        // An earlier listener of this batch may have removed the watch.
+        auto it = entries_.find(handle);
+        if (it == entries_.end() || !(overflow || (mask & it->second.mask)))
+            return;
+        listener = it->second.listener;
+    }
+    if (overflow)
+        listener->OnInotifyOverflow();
+    else
+        listener->OnInotifyEvent(mask, name);
 }
 
 } // namespace listavo

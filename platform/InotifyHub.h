@@ -2,9 +2,16 @@
 #pragma once
 
 // One inotify instance and one reading thread for every watch of the process (the kernel
-// allows few instances per user, so one per folder fails on any real tree). Listeners are
-// called on the reading thread; after RemoveWatch returns, the listener is never called
-// again, so it may go away.
+// allows few instances per user, so one per folder fails on any real tree).
+//
+// Threads: every member may be called from any thread. `mutex_` guards the tables
+// (entries_, byWd_, pending_, limits); it is never held while a listener runs. Listeners
+// are called on the hub's reading thread only, with `callMutex_` held: RemoveWatch and
+// ChangeWatch take it (unless a listener itself calls them, on the reading thread), so
+// that once RemoveWatch returns, or ChangeWatch returned false, the listener is not being
+// called and never will be again, and may go away. A listener may call back into the hub,
+// remove its own watch or others', or add new ones; it must not wait for a thread that is
+// itself waiting in RemoveWatch or ChangeWatch.
 
 #include <chrono>
 #include <cstdint>
@@ -71,6 +78,10 @@ private:
     // Does the kernel's part of the first waiting change, or of every one (mutex_ held).
     void DoOnePending();
     void DoPending();
+    // Holds callMutex_, except on the reading thread, which holds it while it calls out.
+    std::unique_lock<std::mutex> HoldCalls();
+    // Calls the listener of `handle`, if it is still there, with mutex_ not held.
+    void Deliver(int handle, uint32_t mask, const std::string& name, bool overflow);
 
     struct Entry {
         int wd = -1; // -1 until the kernel's watch is made
@@ -87,6 +98,7 @@ private:
     };
 
     mutable std::mutex mutex_;
+    std::mutex callMutex_; // held by the reading thread while listeners run
     std::deque<Pending> pending_;
     size_t pendingAdds_ = 0;
     bool stopping_ = false;

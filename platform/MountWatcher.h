@@ -5,6 +5,10 @@
 // and went. The kernel's table is watched for POLLPRI; any other file (a test's table) is
 // watched through the shared inotify instance and read again whenever it was written.
 // Reports arrive on the thread that made the watcher, from its event loop.
+//
+// Threads: owned by the thread that made it (the window's). Only OnInotifyEvent and
+// OnInotifyOverflow run on the inotify hub's thread: they touch nothing but the atomic
+// `pending_` and queue Check() to the owner.
 
 #include "InotifyHub.h"
 #include "MountTable.h"

@@ -5,7 +5,8 @@
 // SHGetFileInfo answers indexes into it; the tree holds it (its handle is the answer of
 // SHGetFileInfo with SHGFI_SYSICONINDEX | SHGFI_SMALLICON) and makes the pictures, looking
 // each name up in the icon theme and falling back along the entry's list. Indexes never
-// change once given. Thread-safe.
+// change once given. Threads: used from every thread (the reading workers ask for indexes,
+// the window's thread for names); `mutex_` guards the list and its index by name.
 
 #include <cstdint>
 #include <mutex>

@@ -34,6 +34,12 @@ public:
 // size per chunk, each slot headed by its block's size and state. Whether an address lies
 // in a block, and in which, is then a look at the chunk's and the slot's head, without a
 // lock: the tree asks that on every walk over a list. Larger blocks are kept in a map.
+//
+// Threads: used from every thread (the window's, the reading workers). `mutex_` guards the
+// slot free lists and withRoom_; `largeMutex_` guards large_. chunks_ is written under
+// mutex_ and read without a lock (a chunk, once published, stays for the process's life);
+// a slot's head is written by its owner's Alloc/Free, so asking about a block while
+// another thread frees it is the caller's error, as with any allocator.
 class TaskAllocator final : public IMalloc {
 public:
     // The one process-wide allocator (never destroyed).

@@ -4,6 +4,10 @@
 // What the tree would ask the shell about every child of a folder it reads (the child's
 // absolute list, caption, icons, path and place among its siblings), worked out on the
 // reading worker for a whole read, so that the tree's thread only files the answers.
+//
+// Threads: the window's thread fills in the settings before the read starts; Prepare runs
+// on the worker; the window's thread reads the results (and `ordered`) only once the read
+// has ended. The shared_ptr that both hold keeps it alive for whichever lets go last.
 
 #include "FolderReader.h"
 

@@ -7,6 +7,11 @@
 // come, without running its event loop, so the tree's code stays on its own thread. A
 // folder that delivers nothing for the stall time (a dead network mount) is given up: its
 // worker is left to finish on its own and the read counts as failed.
+//
+// Threads: ReadFolder is called on the window's thread; the folder object, the request's
+// `prepare` and the items belong to the worker until it hands them over (one read shared
+// by both, guarded by its own mutex; see FolderReader.cpp). BusyAfterMoment belongs to the
+// calling thread.
 
 #include "ShellFolder.h"
 

@@ -6,6 +6,11 @@
 // pending mark and, if none was set, queues one refresh onto the user-interface thread, so a
 // burst of changes leads to a few refreshes, not one per change. The queued call belongs to
 // this object: when the node frees its watcher, pending calls are dropped with it.
+//
+// Threads: owned by the window's thread (made, filtered and freed there, with its node).
+// OnInotifyEvent and OnInotifyOverflow run on the hub's reading thread and touch only the
+// atomics FFilter and FPending; the hub's RemoveWatch in the destructor waits for a call
+// under way, so none runs once the object is gone.
 
 #include "FolderMonitor.h"
 #include "InotifyHub.h"

@@ -6,6 +6,10 @@
 // read their children when they expand, merge later readings into the existing nodes, and
 // rename their items through label editing.
 //
+// Threads: the control and its nodes live on the window's thread alone. Folders are read on
+// workers (FolderReader), whose results this thread files; a watcher's report arrives as
+// a queued call (TDiscMonitorThread).
+//
 // The control "has a window" once it was shown or asked for one (HandleNeeded): a root node
 // only exists from then on. Property writes before that only store their values.
 

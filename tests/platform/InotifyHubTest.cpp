@@ -128,6 +128,64 @@ TEST(InotifyHubTest, QueueOverflowReachesEveryListener) {
     hub->RemoveWatch(o);
 }
 
+// A listener may call back into the hub from its call: end its own watch, start another.
+// With the hub's lock held during calls this deadlocked the reading thread.
+TEST(InotifyHubTest, ListenersMayCallTheHubFromTheirCall) {
+    TempTree tree;
+    tree.dir("a");
+    tree.dir("b");
+    auto hub = InotifyHub::Instance();
+    struct Relay : Recorder {
+        InotifyHub* hub = nullptr;
+        std::string next;
+        Recorder* then = nullptr;
+        std::atomic<int> own{-1};
+        std::atomic<int> added{-1};
+        void OnInotifyEvent(uint32_t mask, const std::string& name) override {
+            Recorder::OnInotifyEvent(mask, name);
+            hub->RemoveWatch(own.exchange(-1));
+            added = hub->AddWatch(next, IN_CREATE, then);
+        }
+    } relay;
+    Recorder later;
+    relay.hub = hub.get();
+    relay.next = tree.path("b");
+    relay.then = &later;
+    relay.own = hub->AddWatch(tree.path("a"), IN_CREATE, &relay);
+    ASSERT_GE(relay.own, 0);
+    tree.dir("a/1");
+    ASSERT_TRUE(WaitUntil([&] { return relay.added >= 0; }));
+    tree.dir("a/2"); // its watch is over
+    tree.dir("b/1");
+    EXPECT_TRUE(WaitUntil([&] { return later.events > 0; }));
+    EXPECT_EQ(relay.events, 1);
+    hub->RemoveWatch(relay.added);
+
+    // RemoveWatch from another thread waits for a call under way: afterwards the listener
+    // may go.
+    struct Slow : Gate {
+        std::atomic<bool> left{false};
+        void OnInotifyEvent(uint32_t mask, const std::string& name) override {
+            Gate::OnInotifyEvent(mask, name);
+            left = true;
+        }
+    } slow;
+    const int g = hub->AddWatch(tree.path("a"), IN_CREATE, &slow);
+    tree.dir("a/3");
+    ASSERT_TRUE(WaitUntil([&] { return slow.entered.load(); }));
+    std::atomic<bool> removing{false};
+    bool leftBeforeReturn = false;
+    std::thread remover([&] {
+        removing = true;
+        hub->RemoveWatch(g);
+        leftBeforeReturn = slow.left;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return removing.load(); }));
+    slow.Open();
+    remover.join();
+    EXPECT_TRUE(leftBeforeReturn);
+}
+
 TEST(InotifyHubTest, WatchesThatCannotBeSet) {
     TempTree tree;
     tree.file("f");
