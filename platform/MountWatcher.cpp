@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MountWatcher.h"
 
+#include "PlatformLog.h"
+
 #include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -18,6 +23,9 @@ MountWatcher::MountWatcher(const ShellEnvironment& env, QObject* parent)
         if (procFd_ >= 0) {
             notifier_ = new QSocketNotifier(procFd_, QSocketNotifier::Exception, this);
             connect(notifier_, &QSocketNotifier::activated, this, [this] { Check(); });
+        } else {
+            qCDebug(logMonitor, "mount table %s cannot be followed: %s", file.c_str(),
+                    std::strerror(errno));
         }
         return;
     }
@@ -27,6 +35,9 @@ MountWatcher::MountWatcher(const ShellEnvironment& env, QObject* parent)
     fileName_ = slash == std::string::npos ? file : file.substr(slash + 1);
     hub_ = InotifyHub::Instance();
     watch_ = hub_->AddWatch(folder, IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE, this);
+    if (watch_ < 0)
+        qCDebug(logMonitor, "mount table %s cannot be followed: %s", file.c_str(),
+                std::strerror(errno));
 }
 
 MountWatcher::~MountWatcher() {
@@ -68,7 +79,19 @@ void MountWatcher::Check() {
     std::vector<VolumeInfo> now = ReadVolumes(env_);
     MountChange change = Compare(volumes_, now);
     volumes_ = std::move(now);
-    if ((change.removed.empty() && change.arrived.empty()) || !OnChange)
+    if (change.removed.empty() && change.arrived.empty())
+        return;
+    if (logNamespace().isDebugEnabled()) {
+        auto join = [](const std::vector<std::string>& points) {
+            std::string text;
+            for (const std::string& p : points)
+                text += (text.empty() ? "" : ", ") + p;
+            return text.empty() ? std::string("-") : text;
+        };
+        qCDebug(logNamespace, "volumes changed: removed %s; arrived %s",
+                join(change.removed).c_str(), join(change.arrived).c_str());
+    }
+    if (!OnChange)
         return;
     OnChange(change);
 }

@@ -5,6 +5,7 @@
 #include "BookmarksFolder.h"
 #include "DesktopFolder.h"
 #include "PathUtils.h"
+#include "PlatformLog.h"
 #include "ShellFolder.h"
 #include "ShellImageList.h"
 
@@ -292,6 +293,8 @@ bool ParsePath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& list
     LPITEMIDLIST parsed = nullptr;
     const HRESULT hr = folder->ParseDisplayName(owner, text, &eaten, &parsed, &attributes);
     if (hr != S_OK) {
+        qCDebug(logNamespace, "\"%s\" did not parse (0x%08x)", text.c_str(),
+                static_cast<unsigned>(hr));
         FreePidl(&TaskAllocator::instance(), parsed);
         return false;
     }

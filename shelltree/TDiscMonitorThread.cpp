@@ -4,6 +4,9 @@
 #include "TShellnode.h"
 #include "TShellTree.h"
 
+#include "PlatformLog.h"
+#include "TreeLog.h"
+
 #include <sys/inotify.h>
 
 TDiscMonitorThread::TDiscMonitorThread(TShellnode* node)
@@ -45,8 +48,11 @@ void TDiscMonitorThread::Open() {
 }
 
 bool TDiscMonitorThread::Failed() const {
-    if (!FFailed && FHub->WatchFailed(FWatch))
+    if (!FFailed && FHub->WatchFailed(FWatch)) {
+        qCDebug(listavo::logMonitor, "the watcher of %s failed: changes there are not seen",
+                FPath.c_str());
         FFailed = true;
+    }
     return FFailed;
 }
 
@@ -75,8 +81,12 @@ void TDiscMonitorThread::OnInotifyOverflow() {
 
 // Reading thread: one queued refresh at a time; later changes ride on it.
 void TDiscMonitorThread::Report() {
-    if (FPending.exchange(true))
+    if (FPending.exchange(true)) {
+        qCDebug(listavo::logMonitor, "change in %s: joins the refresh already queued",
+                FPath.c_str());
         return;
+    }
+    qCDebug(listavo::logMonitor, "change in %s: refresh queued", FPath.c_str());
     QMetaObject::invokeMethod(
         this, [this] { DoRefresh(); }, Qt::QueuedConnection);
 }
@@ -91,8 +101,13 @@ void TDiscMonitorThread::DoRefresh() {
 
 void MonitorRefresh(TShellnode* node) {
     TShellTree* tree = node ? node->Tree() : nullptr;
-    if (!tree || !tree->UpdAutoThread)
+    if (!tree || !tree->UpdAutoThread) {
+        if (tree)
+            qCDebug(logTree, "refresh of %s from its watcher not done: automatic updates are off",
+                    node->NodePath().c_str());
         return;
+    }
+    qCDebug(logTree, "refresh of %s asked by its watcher", node->NodePath().c_str());
     // No shell message may appear during a refresh nobody asked for.
     const listavo::WindowId saved = tree->OwnerWindow();
     tree->SetOwnerWindow(0);

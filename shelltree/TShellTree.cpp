@@ -6,6 +6,7 @@
 #include "MountWatcher.h"
 #include "TDiscMonitorThread.h"
 #include "TreeCommandHost.h"
+#include "TreeLog.h"
 
 #include "FileMask.h"
 #include "FolderReader.h"
@@ -461,9 +462,13 @@ bool TShellTree::CanExpand(TShellnode* node) {
 void TShellTree::RefreshBranch(TShellnode* node, bool recursive) {
     if (!node)
         return;
+    qCDebug(logTree, "refresh of %s%s", node->NodePath().c_str(),
+            recursive ? " and its open subfolders" : "");
     ReadChildren(node, true);
-    if (!recursive)
+    if (!recursive) {
+        qCDebug(logTree, "refresh done: %d children", NodeExists(node) ? node->Count() : 0);
         return;
+    }
     // Depth first in child order, without recursion: expanded folders are read again,
     // collapsed ones marked stale.
     std::vector<TShellnode*> todo;
@@ -484,6 +489,7 @@ void TShellTree::RefreshBranch(TShellnode* node, bool recursive) {
             child->FNodeInfo.Populated = false;
         }
     }
+    qCDebug(logTree, "refresh done");
 }
 
 void TShellTree::RefreshTree() {
@@ -754,313 +760,4 @@ void TShellTree::Edit(TShellnode* node, const std::string& text) {
 void TShellTree::Change(TShellnode* node) {
     if (OnChange)
         OnChange(this, node);
-}
-
-// ---- Monitors -----------------------------------------------------------------------------
-
-std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode* node) {
-    FWatchesStarted = true;
-    return std::make_unique<TDiscMonitorThread>(node);
-}
-
-void TShellTree::SettleWatches(bool answer) {
-    const std::shared_ptr<InotifyHub> hub = InotifyHub::Instance();
-    if (!answer) {
-        hub->Settle();
-        return;
-    }
-    while (!hub->Settle(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TShellTree::ApplyNotifyFilter() {
-    std::vector<TShellnode*> todo;
-    for (int i = topLevelItemCount() - 1; i >= 0; --i)
-        todo.push_back(static_cast<TShellnode*>(topLevelItem(i)));
-    while (!todo.empty()) {
-        TShellnode* node = todo.back();
-        todo.pop_back();
-        if (node->FMonitorChecked && node->FMonitorThread && !node->FMonitorThread->Failed())
-            node->FMonitorThread->SetFilter(FNotifyFilter);
-        for (int i = node->Count() - 1; i >= 0; --i)
-            todo.push_back(node->Item(i));
-    }
-}
-
-// ---- Volume changes ---------------------------------------------------------------------------
-
-void TShellTree::NotifyWndProc(const MountChange& change) {
-    if (FDestroying)
-        return;
-    if (!change.removed.empty())
-        DeviceChanged(DBT_DEVICEREMOVECOMPLETE, change.removed);
-    if (!change.arrived.empty())
-        DeviceChanged(DBT_DEVICEARRIVAL, change.arrived);
-}
-
-void TShellTree::DeviceChanged(uint32_t event, const std::vector<std::string>& mountPoints) {
-    // The drives folder drops whatever it knows of the volumes.
-    if (FDrivesFolder) {
-        uint32_t validate = SFGAO_VALIDATE;
-        FDrivesFolder->GetAttributesOf(0, nullptr, &validate);
-    }
-    if (!FRootNode || !FDrivesPidl)
-        return;
-    const size_t count = PidlCount(FRootNode->FNodeInfo.AbsolutePidl);
-    if (count < 2) {
-        // The drives folder's node, if it was read; a volume that came or went is listed or
-        // removed there.
-        TShellnode* drives = FindNodeByPidl(FDrivesPidl, false, true);
-        VolumeChanged(event, mountPoints, drives);
-        RefreshNode(drives);
-    } else if (count == 2) {
-        LPITEMIDLIST parent = nullptr;
-        CopyPidl(FMalloc.Get(), FRootNode->FNodeInfo.AbsolutePidl, parent);
-        const bool isDrive = parent && StripLastItem(parent) &&
-                             FDesktopFolder->CompareIDs(0, parent, FDrivesPidl) == 0;
-        FreePidl(FMalloc.Get(), parent);
-        if (isDrive)
-            VolumeChanged(event, mountPoints, nullptr);
-    }
-}
-
-void TShellTree::VolumeChanged(uint32_t event, const std::vector<std::string>& mountPoints,
-                               TShellnode* drivesNode) {
-    auto concerned = [&mountPoints](const std::string& path) {
-        return !path.empty() &&
-               std::find(mountPoints.begin(), mountPoints.end(), path) != mountPoints.end();
-    };
-    auto mounted = [this](const std::string& path) {
-        if (!FNotifyWindow)
-            return true;
-        for (const VolumeInfo& v : FNotifyWindow->Volumes())
-            if (v.mountPoint == path)
-                return true;
-        return false;
-    };
-    if (drivesNode) {
-        for (int i = 0; i < drivesNode->Count(); ++i) {
-            TShellnode* node = drivesNode->Item(i);
-            if (!node->HasAttributes(SFGAO_FILESYSTEM))
-                continue;
-            const std::string path = node->NodePath();
-            if (!concerned(path))
-                continue;
-            if (event == DBT_DEVICEREMOVECOMPLETE) {
-                // Its children go (and with them their monitors); it stays expandable.
-                node->FNodeInfo.Populated = false;
-                CollapseReset(node);
-                node->SetHasChildren(true);
-            } else if (event == DBT_DEVICEARRIVAL) {
-                node->SetHasChildren(true);
-            }
-            // A volume that is gone altogether leaves the list when the drives are read again.
-            if (mounted(path))
-                ReloadNode(node);
-        }
-        return;
-    }
-    // The root is a volume.
-    if (!FRootNode)
-        return;
-    const bool savedShow = ShowMessages;
-    ShowMessages = false;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{ShowMessages, savedShow};
-    if (!concerned(FRootNode->NodePath()))
-        return;
-    ReloadNode(FRootNode);
-    RefreshBranch(FRootNode, false);
-}
-
-// ---- Context menu -------------------------------------------------------------------------
-
-bool TShellTree::CanPopup(TShellnode* node) {
-    if (!node)
-        return false;
-    bool allow = true;
-    if (OnPopupMenu)
-        OnPopupMenu(node, allow);
-    return allow;
-}
-
-void TShellTree::ShowSystemMenu(TShellnode* node, const QPoint& screenPos) {
-    if (!node || !node->FNodeInfo.ParentFolder)
-        return;
-    const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
-    ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, FOwnerWindow, screenPos,
-                           1);
-}
-
-void TShellTree::contextMenuEvent(QContextMenuEvent* event) {
-    // The base control's own context-menu handling never runs.
-    event->accept();
-    TShellnode* node = nullptr;
-    QPoint client;
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        node = Selected();
-        if (!node)
-            return;
-        const QRect r = TextRectOf(node);
-        client = QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2);
-    } else {
-        client = viewport()->mapFromGlobal(event->globalPos());
-        node = static_cast<TShellnode*>(itemAt(client));
-    }
-    if (!CanPopup(node))
-        return;
-    const QPoint screen = viewport()->mapToGlobal(client);
-    TShellnode* previous = Selected();
-    if (previous == node)
-        previous = nullptr;
-    Select(node);
-    if (PopupMenuMode == pmm_PopupMenu) {
-        if (FPopupMenu) {
-            FPopupMenu->setProperty("PopupComponent", QVariant::fromValue<QObject*>(this));
-            FPopupMenu->exec(screen);
-        }
-    } else {
-        ShowSystemMenu(node, screen);
-    }
-    // The right-clicked node is selected while its menu is open only.
-    if (previous && NodeExists(previous))
-        Select(previous);
-}
-
-void TShellTree::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1),
-                                  event->modifiers());
-        contextMenuEvent(&request);
-        event->accept();
-        return;
-    }
-    const Answering answering(this);
-    QTreeWidget::keyPressEvent(event);
-}
-
-// ---- Mouse, wheel, showing, tool tips ---------------------------------------------------------
-
-void TShellTree::mousePressEvent(QMouseEvent* event) {
-    FLeftPressed = event->button() == Qt::LeftButton;
-    // A right click selects nothing unless asked to; the context menu follows.
-    if (event->button() == Qt::RightButton && !RightClickSelect) {
-        event->accept();
-        return;
-    }
-    const Answering answering(this); // a click on a node's button opens it
-    QTreeWidget::mousePressEvent(event);
-}
-
-void TShellTree::mouseDoubleClickEvent(QMouseEvent* event) {
-    const Answering answering(this);
-    QTreeWidget::mouseDoubleClickEvent(event);
-}
-
-void TShellTree::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && FLeftPressed) {
-        FLeftPressed = false;
-        if (OnClick)
-            OnClick(this);
-    }
-}
-
-void TShellTree::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    if (delta == 0) {
-        QTreeWidget::wheelEvent(event); // sideways
-        return;
-    }
-    // One page per notch (120 units) in the wheel's direction; finer wheels add up.
-    if ((delta > 0) != (FWheelRemainder > 0))
-        FWheelRemainder = 0;
-    FWheelRemainder += delta;
-    while (FWheelRemainder <= -120) {
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        FWheelRemainder += 120;
-    }
-    while (FWheelRemainder >= 120) {
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-        FWheelRemainder -= 120;
-    }
-    event->accept();
-}
-
-void TShellTree::showEvent(QShowEvent* event) {
-    QTreeWidget::showEvent(event);
-    HandleNeeded();
-    FitColumn();
-    if (!event->spontaneous())
-        ShowingChanged();
-}
-
-void TShellTree::hideEvent(QHideEvent* event) {
-    QTreeWidget::hideEvent(event);
-    if (!event->spontaneous())
-        ShowingChanged();
-}
-
-void TShellTree::ShowingChanged() {
-    // Handled once control is back in the event loop: a window being torn down hides its
-    // children from inside its destructor, and hiding and showing in one go needs one pass.
-    if (FShowingChangePending)
-        return;
-    FShowingChangePending = true;
-    QTimer::singleShot(0, this, [this] {
-        FShowingChangePending = false;
-        UpdateOwnerWindow();
-        if (FShowIcons) {
-            SetShowIcons(false);
-            SetShowIcons(true);
-        }
-        RefreshTree();
-        ++FShowingChanges;
-    });
-}
-
-QRect TShellTree::TextRectOf(const TShellnode* node) const {
-    const QModelIndex index = indexFromItem(node, 0);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = visualRect(index);
-    option.index = index;
-    option.text = node->text(0);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    const QVariant icon = node->data(0, Qt::DecorationRole);
-    if (icon.isValid()) {
-        option.icon = icon.value<QIcon>();
-        option.features |= QStyleOptionViewItem::HasDecoration;
-    }
-    return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
-}
-
-QString TShellTree::ToolTipTextAt(const QPoint& viewportPos) const {
-    if (!FToolTips)
-        return {};
-    const auto* node = static_cast<const TShellnode*>(itemAt(viewportPos));
-    if (!node)
-        return {};
-    const QRect text = TextRectOf(node);
-    const int needed = fontMetrics().horizontalAdvance(node->text(0));
-    const bool cut =
-        needed > text.width() || text.left() < 0 || text.left() + needed > viewport()->width();
-    return cut ? node->text(0) : QString();
-}
-
-bool TShellTree::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = ToolTipTextAt(help->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, viewport(),
-                               visualRect(indexAt(help->pos())));
-        return true;
-    }
-    return QTreeWidget::viewportEvent(event);
 }

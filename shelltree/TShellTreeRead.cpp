@@ -4,9 +4,11 @@
 
 #include "TShellTree.h"
 
+#include "ChildMerge.h"
 #include "ChildPreparation.h"
 #include "FileMask.h"
 #include "FolderReader.h"
+#include "TreeLog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
-#include <unordered_map>
 #include <unordered_set>
 
 using namespace listavo;
@@ -32,40 +33,33 @@ constexpr qint64 kAnswerSliceMs = 10;
 
 namespace {
 
-// A 64-bit hash of the first item's bytes (FNV-1a).
-uint64_t itemHash(LPCITEMIDLIST list) {
-    const uint16_t cb = FirstItemSize(list);
-    const auto* p = reinterpret_cast<const uint8_t*>(list);
-    uint64_t h = 1469598103934665603ull;
-    for (uint16_t i = 0; i < cb; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // The name part of a parsing name.
 std::string_view fileNamePart(std::string_view name) {
     const size_t slash = name.rfind('/');
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
+std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
+    std::vector<LPCITEMIDLIST> items;
+    items.reserve(static_cast<size_t>(node->Count()));
+    for (int i = 0; i < node->Count(); ++i)
+        items.push_back(node->Item(i)->FNodeInfo.RelativePidl);
+    return items;
+}
+
 } // namespace
 
-// The children of a node by the bytes of their items, so that each enumerated item finds
-// its node in constant time. A bucket holds its nodes in child order; a child whose item
-// turned up again is marked Seen and skipped, so every copy of an item that an enumeration
-// yields twice matches at most one node.
+// The children of a node matched to the items of a reading (ChildMatcher), with each
+// child's Seen mark kept in step, so that the filing knows which children stay.
 class TShellTree::ChildIndex {
 public:
-    ChildIndex(TShellTree* tree, TShellnode* node) : tree_(tree), node_(node) {
+    ChildIndex(TShellTree* tree, TShellnode* node)
+        : tree_(tree), node_(node), matcher_(childItems(node)) {
         count_ = node->Count();
-        buckets_.reserve(static_cast<size_t>(count_));
         for (int i = 0; i < count_; ++i) {
             TShellnode* child = node->Item(i);
             child->FNodeInfo.Seen = false;
             child->FRow = i;
-            buckets_[itemHash(child->FNodeInfo.RelativePidl)].nodes.push_back(child);
         }
     }
 
@@ -84,48 +78,27 @@ public:
 
     // The first child not yet seen whose item has the bytes of `item`; it is marked seen.
     TShellnode* Find(LPCITEMIDLIST item) {
-        const auto it = buckets_.find(itemHash(item));
-        if (it == buckets_.end())
+        const int row = matcher_.Match(item);
+        if (row < 0)
             return nullptr;
-        Bucket& b = it->second;
-        for (size_t i = b.first; i < b.nodes.size(); ++i) {
-            TShellnode* child = b.nodes[i];
-            if (child->FNodeInfo.Seen)
-                continue;
-            if (ItemEquals(0, item, child->FNodeInfo.RelativePidl)) {
-                child->FNodeInfo.Seen = true;
-                // Leading children that were all seen are not looked at again.
-                while (b.first < b.nodes.size() && b.nodes[b.first]->FNodeInfo.Seen)
-                    ++b.first;
-                return child;
-            }
-        }
-        return nullptr;
+        TShellnode* child = node_->Item(row);
+        child->FNodeInfo.Seen = true;
+        return child;
     }
 
     // A child found by Find whose item was then turned down: it may match again.
     void Unsee(TShellnode* child) {
         child->FNodeInfo.Seen = false;
-        Bucket& b = buckets_[itemHash(child->FNodeInfo.RelativePidl)];
-        for (size_t i = 0; i < b.first; ++i) {
-            if (b.nodes[i] == child) {
-                b.first = i;
-                break;
-            }
-        }
+        matcher_.Unmatch(child->FRow);
     }
 
 private:
-    struct Bucket {
-        std::vector<TShellnode*> nodes;
-        size_t first = 0;
-    };
     TShellTree* tree_;
     TShellnode* node_;
+    ChildMatcher matcher_;
     int count_ = 0;
     bool parentKnown_ = false;
     QModelIndex parent_;
-    std::unordered_map<uint64_t, Bucket> buckets_;
 };
 
 uint32_t TShellTree::EnumerationFlags() const {
@@ -247,8 +220,11 @@ void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
         busy);
     // While the window answered, the node may have gone (its folder removed, the tree built
     // anew): then there is nothing to file.
-    if (answer && !(NodeExists(node) && node->FSerial == serial))
+    if (answer && !(NodeExists(node) && node->FSerial == serial)) {
+        qCDebug(logTree, "reading finished after its node went: %zu items not filed",
+                read.items.size());
         return;
+    }
 
     // What the worker prepared was built on the node's list as it was when the read began.
     const bool prepared = sameList(prep->parentAbsolute, node->FNodeInfo.AbsolutePidl) &&
@@ -270,10 +246,13 @@ void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             slice.restart();
             if (!(NodeExists(node) && node->FSerial == serial)) {
+                qCDebug(logTree, "node went while its children were filed: reading dropped");
                 qDeleteAll(added);
                 return;
             }
             if (FChanges != changes) {
+                qCDebug(logTree, "children of %s changed while they were filed: read again",
+                        node->NodePath().c_str());
                 // The node's children may have changed meanwhile: they are read again at
                 // once, without answering.
                 qDeleteAll(added);
@@ -295,7 +274,12 @@ void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
 void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome,
                             std::vector<QTreeWidgetItem*>& added, bool ordered) {
     ++FChanges;
+    if (outcome == FolderReadOutcome::EnumFailed)
+        qCDebug(logTree, "folder %s could not be read: shown without children",
+                node->NodePath().c_str());
     if (outcome == FolderReadOutcome::Stalled) {
+        qCDebug(logTree, "folder %s did not answer within %lld ms: shown empty",
+                node->NodePath().c_str(), static_cast<long long>(ReadStallTimeout.count()));
         // A folder that does not answer is shown empty; the worker still holds its folder
         // object, so the node binds a fresh one next time.
         for (int i = 0; i < node->Count(); ++i)
@@ -309,6 +293,10 @@ void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome,
     for (int i = node->Count() - 1; i >= 0; --i)
         if (!node->Item(i)->FNodeInfo.Seen)
             gone.push_back(node->Item(i));
+    if (logTree().isDebugEnabled())
+        qCDebug(logTree, "read %s: %d kept, %zu added, %zu gone%s", node->NodePath().c_str(),
+                node->Count() - static_cast<int>(gone.size()), added.size(), gone.size(),
+                outcome == FolderReadOutcome::Stopped ? " (first child only)" : "");
     if (ordered) {
         InsertInOrder(node, added, gone);
     } else {
@@ -338,31 +326,28 @@ void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& 
     } joined{added};
     RemoveChildren(node, gone);
     const int count = node->Count();
-    bool keptInOrder = true;
-    for (int i = 1; i < count && keptInOrder; ++i)
-        keptInOrder = node->Item(i - 1)->FOrder <= node->Item(i)->FOrder;
     if (count == 0) {
         node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
         return;
     }
-    // Where each run of new children goes among the kept ones (a new child goes after kept
-    // children of its own class, as a stable sort puts it).
-    std::vector<std::pair<int, QList<QTreeWidgetItem*>>> runs;
-    if (keptInOrder) {
-        int at = 0;
-        for (QTreeWidgetItem* a : added) {
-            const uint32_t order = static_cast<TShellnode*>(a)->FOrder;
-            while (at < count && node->Item(at)->FOrder <= order)
-                ++at;
-            if (runs.empty() || runs.back().first != at)
-                runs.emplace_back(at, QList<QTreeWidgetItem*>());
-            runs.back().second.append(a);
+    std::vector<uint32_t> keptOrder, addedOrder;
+    keptOrder.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        keptOrder.push_back(node->Item(i)->FOrder);
+    addedOrder.reserve(added.size());
+    for (QTreeWidgetItem* a : added)
+        addedOrder.push_back(static_cast<TShellnode*>(a)->FOrder);
+    const InsertionPlan plan = PlanInsertion(keptOrder, addedOrder);
+    if (!plan.reorderAll) {
+        // From the last place to the first, so that earlier places stay as they are.
+        size_t end = added.size();
+        for (auto it = plan.runs.rbegin(); it != plan.runs.rend(); ++it) {
+            const size_t begin = end - static_cast<size_t>(it->second);
+            node->insertChildren(it->first,
+                                 QList<QTreeWidgetItem*>(added.begin() + qsizetype(begin),
+                                                         added.begin() + qsizetype(end)));
+            end = begin;
         }
-    }
-    if (keptInOrder && runs.size() <= 32) {
-        // From the last run to the first, so that earlier places stay as they are.
-        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-            node->insertChildren(it->first, it->second);
         return;
     }
     // Many places, or kept children out of order: all children are put back at once in

@@ -2,6 +2,7 @@
 #include "SettingsStore.h"
 
 #include "IniScan.h"
+#include "SettingsLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,11 @@ bool Writable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
+// An entry whose text does not fit its property: the window keeps its own value.
+void Ignored(const QString& key, const QString& text) {
+    qCDebug(logSettings) << "entry" << key << "ignored: its value" << text << "does not fit";
+}
+
 // The entry's text, or nothing when it is missing or holds no plain text (QSettings
 // hands back other types for "@Variant(...)" and similar forms).
 std::optional<QString> Text(const QSettings& s, const QString& key) {
@@ -55,6 +61,7 @@ std::optional<bool> Bool(const QSettings& s, const QString& key) {
         return true;
     if (v == QLatin1String("false") || v == QLatin1String("0"))
         return false;
+    Ignored(key, *t);
     return std::nullopt;
 }
 
@@ -64,6 +71,8 @@ std::optional<int> Int(const QSettings& s, const QString& key) {
         return std::nullopt;
     bool ok = false;
     const int v = t->trimmed().toInt(&ok, 10);
+    if (!ok)
+        Ignored(key, *t);
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
@@ -78,6 +87,7 @@ std::optional<WindowState> State(const QSettings& s) {
         return WindowState::Maximized;
     if (v == QLatin1String("minimized"))
         return WindowState::Minimized;
+    Ignored(KeyState, *t);
     return std::nullopt;
 }
 
@@ -164,13 +174,17 @@ StoredSettings Read(QSettings& s) {
         v.richEdit1Font.reset();
     v.richEdit1FontColor = Text(s, KeyFontColor);
     static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    if (v.richEdit1FontColor && !colour.match(*v.richEdit1FontColor).hasMatch())
+    if (v.richEdit1FontColor && !colour.match(*v.richEdit1FontColor).hasMatch()) {
+        Ignored(KeyFontColor, *v.richEdit1FontColor);
         v.richEdit1FontColor.reset();
+    }
     v.shellTree1Path = Text(s, keys[9]);
     v.label2Caption = Text(s, keys[10]);
     v.panel1Width = Int(s, KeyPanel1Width);
-    if (v.panel1Width && *v.panel1Width <= 0)
+    if (v.panel1Width && *v.panel1Width <= 0) {
+        Ignored(KeyPanel1Width, QString::number(*v.panel1Width));
         v.panel1Width.reset();
+    }
     s.endGroup();
     return v;
 }
@@ -181,9 +195,17 @@ SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) 
 
 QString SettingsStore::Locate(const QString& executableFolder, const QString& configHome) {
     const QString beside = QDir(executableFolder).filePath(IniName);
-    if (QFileInfo(beside).isFile() && Writable(executableFolder) && Writable(beside))
+    const bool besideExists = QFileInfo(beside).isFile();
+    if (besideExists && Writable(executableFolder) && Writable(beside)) {
+        qCDebug(logSettings) << "settings file" << beside << "(portable, beside the program)";
         return beside;
-    return QDir(configHome).filePath(QStringLiteral("listavo/") + IniName);
+    }
+    if (besideExists)
+        qCDebug(logSettings) << "settings file" << beside
+                             << "not used: it or its folder is not writable";
+    const QString inConfig = QDir(configHome).filePath(QStringLiteral("listavo/") + IniName);
+    qCDebug(logSettings) << "settings file" << inConfig << "(the user's configuration folder)";
+    return inConfig;
 }
 
 QString SettingsStore::Locate() {
@@ -208,13 +230,20 @@ const QStringList& SettingsStore::PropertyKeys() {
 
 StoredSettings SettingsStore::load() const {
     QFile file(filePath_);
-    if (!QFileInfo(filePath_).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(filePath_).isFile())
         return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(logSettings) << "settings file" << filePath_
+                             << "cannot be read:" << file.errorString();
+        return {};
+    }
     const IniScan scan = ScanIni(file.readAll());
     if (!scan.damaged) {
         QSettings s(filePath_, QSettings::IniFormat);
         return Read(s);
     }
+    qCDebug(logSettings) << "settings file" << filePath_
+                         << "has unreadable lines: they are passed over";
     // The readable lines alone, so that nothing unreadable runs into them.
     QTemporaryFile readable;
     if (!readable.open() || readable.write(scan.readable) != scan.readable.size() ||
@@ -228,6 +257,7 @@ bool SettingsStore::save(const StoredSettings& values, QString* error) const {
     const QFileInfo info(filePath_);
     const QString folder = info.absolutePath();
     auto failed = [&](const QString& reason) {
+        qCDebug(logSettings) << "saving the settings to" << filePath_ << "failed:" << reason;
         if (error)
             *error = QStringLiteral("The settings could not be saved to \"%1\": %2.")
                          .arg(QDir::toNativeSeparators(filePath_), reason);
@@ -244,6 +274,8 @@ bool SettingsStore::save(const StoredSettings& values, QString* error) const {
         file.close();
         if (scan.damaged) {
             const QString aside = filePath_ + QStringLiteral(".damaged");
+            qCDebug(logSettings) << "settings file" << filePath_
+                                 << "has unreadable lines: kept as it was in" << aside;
             QFile::remove(aside);
             if (!QFile::copy(filePath_, aside))
                 return failed(QStringLiteral("it holds unreadable lines, and the copy \"%1\" "

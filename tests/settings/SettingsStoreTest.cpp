@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsStore.h"
 
+#include "LogCapture.h"
+
 #include "TempTree.h"
 #include "Unprivileged.h"
 
@@ -304,4 +306,36 @@ TEST(SettingsStore, PortableFileBesideTheExecutableWhenWritable) {
     const std::string located = RunUnprivileged(
         [&] { return SettingsStore::Locate(Q(t.path("bin")), config).toStdString(); });
     EXPECT_EQ(Q(located), inConfig);
+    // Nor is a file the user may not write in a folder they may (the window's settings
+    // would be lost at every save).
+    t.mode("bin", 0777);
+    t.mode("bin/listavo.ini", 0444);
+    const std::string readOnly = RunUnprivileged(
+        [&] { return SettingsStore::Locate(Q(t.path("bin")), config).toStdString(); });
+    EXPECT_EQ(Q(readOnly), inConfig);
+}
+
+// Why a setting did not come back, for a person who switches the settings' logging on;
+// nothing without it.
+TEST(SettingsStore, IgnoredEntriesAndTheFileUsedAreLoggedWhenTheRulesAskForIt) {
+    TempTree t;
+    t.dir("bin");
+    Write(t.path("bin/listavo.ini"), "[position]\nmenu14.Checked=perhaps\nAlles.Tag=1\n");
+    for (const bool on : {false, true}) {
+        LogCapture log(on ? QStringLiteral("listavo.settings.debug=true") : QString());
+        const QString file = SettingsStore::Locate(Q(t.path("bin")), Q(t.path("config")));
+        EXPECT_EQ(file, Q(t.path("bin/listavo.ini")));
+        const StoredSettings v = SettingsStore(file).load();
+        EXPECT_FALSE(v.menu14Checked);
+        EXPECT_EQ(v.allesTag, 1);
+        const QString lines = log.Lines().join('\n');
+        if (!on) {
+            EXPECT_EQ(lines, QString());
+            continue;
+        }
+        EXPECT_TRUE(lines.contains("listavo.settings: settings file \"" + file + "\" (portable"))
+            << lines.toStdString();
+        EXPECT_TRUE(lines.contains("entry \"menu14.Checked\" ignored: its value \"perhaps\""))
+            << lines.toStdString();
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "TreeFixture.h"
 
+#include "LogCapture.h"
+
 #include <QTimer>
 
 #include <chrono>
@@ -94,6 +96,37 @@ TEST_F(TreeReadTest, NewChildrenGoToTheirPlacesAndTheOthersStayAsTheyWere) {
     Names_ shown = Names(root);
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, expected);
+}
+
+// What a person diagnosing a tree that does not follow the disk sees with the tree's
+// logging on, and that nothing is written without it.
+TEST_F(TreeReadTest, RefreshesAndWhatTheyMergedAreLoggedWhenTheRulesAskForIt) {
+    tree.dir("w/a");
+    tree.dir("w/b");
+    tree.dir("w/c");
+    auto t = FolderTree("w");
+    TShellnode* root = t->RootNode();
+    ASSERT_EQ(root->Count(), 3);
+    tree.dir("w/d");
+    std::filesystem::remove_all(path("w/a"));
+    {
+        LogCapture silent;
+        t->RefreshBranch(root, false);
+        EXPECT_EQ(silent.Lines(), QStringList());
+    }
+    tree.dir("w/e");
+    {
+        LogCapture log(QStringLiteral("listavo.tree.debug=true"));
+        t->RefreshBranch(root, false);
+        const QString lines = log.Lines().join('\n');
+        const QString folder = QString::fromStdString(path("w"));
+        EXPECT_TRUE(lines.contains("listavo.tree: refresh of " + folder)) << lines.toStdString();
+        EXPECT_TRUE(lines.contains("listavo.tree: read " + folder + ": 3 kept, 1 added, 0 gone"))
+            << lines.toStdString();
+        EXPECT_TRUE(lines.contains("listavo.tree: refresh done: 4 children"))
+            << lines.toStdString();
+    }
+    EXPECT_EQ(Names(root), (Names_{"b", "c", "d", "e"}));
 }
 
 TEST_F(TreeReadTest, FilesFollowTheSortSettings) {

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the tree follows the disk: the folder watchers of its nodes and the volumes that
+// come and go.
+
+#include "TShellTree.h"
+
+#include "InotifyHub.h"
+#include "MountWatcher.h"
+#include "PathUtils.h"
+#include "TDiscMonitorThread.h"
+#include "TreeLog.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+using namespace listavo;
+
+// ---- Monitors -----------------------------------------------------------------------------
+
+std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode* node) {
+    FWatchesStarted = true;
+    return std::make_unique<TDiscMonitorThread>(node);
+}
+
+void TShellTree::SettleWatches(bool answer) {
+    const std::shared_ptr<InotifyHub> hub = InotifyHub::Instance();
+    if (!answer) {
+        hub->Settle();
+        return;
+    }
+    while (!hub->Settle(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TShellTree::ApplyNotifyFilter() {
+    std::vector<TShellnode*> todo;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        todo.push_back(static_cast<TShellnode*>(topLevelItem(i)));
+    while (!todo.empty()) {
+        TShellnode* node = todo.back();
+        todo.pop_back();
+        if (node->FMonitorChecked && node->FMonitorThread && !node->FMonitorThread->Failed())
+            node->FMonitorThread->SetFilter(FNotifyFilter);
+        for (int i = node->Count() - 1; i >= 0; --i)
+            todo.push_back(node->Item(i));
+    }
+}
+
+// ---- Volume changes ---------------------------------------------------------------------------
+
+void TShellTree::NotifyWndProc(const MountChange& change) {
+    if (FDestroying)
+        return;
+    if (!change.removed.empty())
+        DeviceChanged(DBT_DEVICEREMOVECOMPLETE, change.removed);
+    if (!change.arrived.empty())
+        DeviceChanged(DBT_DEVICEARRIVAL, change.arrived);
+}
+
+void TShellTree::DeviceChanged(uint32_t event, const std::vector<std::string>& mountPoints) {
+    // The drives folder drops whatever it knows of the volumes.
+    if (FDrivesFolder) {
+        uint32_t validate = SFGAO_VALIDATE;
+        FDrivesFolder->GetAttributesOf(0, nullptr, &validate);
+    }
+    if (!FRootNode || !FDrivesPidl)
+        return;
+    const size_t count = PidlCount(FRootNode->FNodeInfo.AbsolutePidl);
+    if (count < 2) {
+        // The drives folder's node, if it was read; a volume that came or went is listed or
+        // removed there.
+        TShellnode* drives = FindNodeByPidl(FDrivesPidl, false, true);
+        VolumeChanged(event, mountPoints, drives);
+        RefreshNode(drives);
+    } else if (count == 2) {
+        LPITEMIDLIST parent = nullptr;
+        CopyPidl(FMalloc.Get(), FRootNode->FNodeInfo.AbsolutePidl, parent);
+        const bool isDrive = parent && StripLastItem(parent) &&
+                             FDesktopFolder->CompareIDs(0, parent, FDrivesPidl) == 0;
+        FreePidl(FMalloc.Get(), parent);
+        if (isDrive)
+            VolumeChanged(event, mountPoints, nullptr);
+    }
+}
+
+void TShellTree::VolumeChanged(uint32_t event, const std::vector<std::string>& mountPoints,
+                               TShellnode* drivesNode) {
+    auto concerned = [&mountPoints](const std::string& path) {
+        return !path.empty() &&
+               std::find(mountPoints.begin(), mountPoints.end(), path) != mountPoints.end();
+    };
+    auto mounted = [this](const std::string& path) {
+        if (!FNotifyWindow)
+            return true;
+        for (const VolumeInfo& v : FNotifyWindow->Volumes())
+            if (v.mountPoint == path)
+                return true;
+        return false;
+    };
+    if (drivesNode) {
+        for (int i = 0; i < drivesNode->Count(); ++i) {
+            TShellnode* node = drivesNode->Item(i);
+            if (!node->HasAttributes(SFGAO_FILESYSTEM))
+                continue;
+            const std::string path = node->NodePath();
+            if (!concerned(path))
+                continue;
+            if (event == DBT_DEVICEREMOVECOMPLETE) {
+                // Its children go (and with them their monitors); it stays expandable.
+                node->FNodeInfo.Populated = false;
+                CollapseReset(node);
+                node->SetHasChildren(true);
+            } else if (event == DBT_DEVICEARRIVAL) {
+                node->SetHasChildren(true);
+            }
+            // A volume that is gone altogether leaves the list when the drives are read again.
+            if (mounted(path))
+                ReloadNode(node);
+        }
+        return;
+    }
+    // The root is a volume.
+    if (!FRootNode)
+        return;
+    const bool savedShow = ShowMessages;
+    ShowMessages = false;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{ShowMessages, savedShow};
+    if (!concerned(FRootNode->NodePath()))
+        return;
+    ReloadNode(FRootNode);
+    RefreshBranch(FRootNode, false);
+}
