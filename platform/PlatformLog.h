@@ -13,7 +13,7 @@ namespace listavo {
 
 // "listavo.namespace": a path or name that did not parse, a change of the mounted volumes.
 Q_DECLARE_LOGGING_CATEGORY(logNamespace)
-// "listavo.monitor": watches made, refused (with errno) and dropped by the kernel, a queue
+// "listavo.monitor": watches refused (with errno), ended or dropped by the kernel, a queue
 // overflow, refreshes that were coalesced.
 Q_DECLARE_LOGGING_CATEGORY(logMonitor)
 
