@@ -241,6 +241,8 @@ TEST(InotifyHubTest, WatchesMadeOnTheHubsThread) {
     Recorder again, direct;
     const int a = hub->AddWatchSoon(tree.path("w"), IN_CREATE | IN_ONLYDIR, &again);
     ASSERT_GE(a, 0);
+    // Until the kernel's watch is made the folder is not heard: wait for it.
+    EXPECT_FALSE(hub->WatchFailed(a));
     tree.dir("w/y");
     EXPECT_TRUE(WaitUntil([&] { return again.events > 0; }));
     hub->RemoveWatch(a);
