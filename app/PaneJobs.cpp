@@ -2,16 +2,15 @@
 #include "PaneJobs.h"
 
 #include "BusyCursor.h"
+#include "LineCount.h"
 #include "LineSort.h"
+#include "PaneDocument.h"
 #include "TextFile.h"
 #include "TextPane.h"
 
-#include <QAccessible>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <optional>
 
 PaneJobs::PaneJobs(TextPane* pane, QObject* parent) : QObject(parent), pane_(pane) {
     savePool_.setMaxThreadCount(1);
@@ -21,9 +20,13 @@ PaneJobs::PaneJobs(TextPane* pane, QObject* parent) : QObject(parent), pane_(pan
 }
 
 PaneJobs::~PaneJobs() {
-    // A save asked for is finished, not dropped; a sort still running is dropped (its
-    // worker owns its copy of the text and ends on its own).
+    // A save asked for is finished, not dropped; a sort or count still running is waited
+    // for too: its worker reads the held text, which must outlive it.
     waitForSaves();
+    if (sortWatcher_)
+        sortWatcher_->waitForFinished();
+    if (countWatcher_)
+        countWatcher_->waitForFinished();
 }
 
 std::string_view PaneJobs::PaneView(const TextPane& pane) {
@@ -41,61 +44,26 @@ std::string PaneJobs::PaneText(const TextPane& pane) {
     return std::string(PaneView(pane));
 }
 
-namespace {
-
-// Replaces the pane's whole text by what `feed` hands to the append function it gets, in
-// one step that the user cannot undo, with room made for `bytes` at once.
-template <typename Feed> void Replace(TextPane& pane, size_t bytes, Feed&& feed) {
-    // Scintilla reports an insertion with its text, and the widget makes a QString of all
-    // of it for assistive technology. Without such a client the change is reported once,
-    // at the end, without the text: a million lines go in in a third of the time.
-    const bool quiet = !QAccessible::isActive();
-    const long events = pane.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-    if (quiet)
-        pane.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
-    pane.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-    pane.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    pane.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<uintptr_t>(bytes + 1));
-    // Appended with a length, so that a NUL byte in the text does not cut it.
-    feed([&pane](std::string_view block) {
-        pane.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(block.size()),
-                           block.data());
-    });
-    pane.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    pane.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
-    if (quiet) {
-        pane.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
-                           static_cast<unsigned long>(events));
-        Q_EMIT pane.textChanged();
-        Q_EMIT pane.linesChanged();
-    }
-}
-
-} // namespace
-
-// What a sort hands back to the window: the copy of the text and its lines in list order,
-// which refer into it (so the two stay together and are never moved).
-struct PaneJobs::SortResult {
-    std::string text;
-    std::optional<listavo::SortedLines> lines;
-    size_t bytes = 0; // of the sorted text, every line followed by "\n"
-};
-
-void PaneJobs::ReplacePaneText(TextPane& pane, std::string_view text) {
-    Replace(pane, text.size(), [text](const auto& append) { append(text); });
+bool PaneJobs::ReplacePaneText(TextPane& pane, std::string_view text) {
+    return pane.replaceText(text);
 }
 
 void PaneJobs::save(const QString& fileName) {
     ++pendingSaves_;
     auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, fileName] {
-        --pendingSaves_;
-        const QString error = watcher->result();
-        watcher->deleteLater();
-        Q_EMIT saveFinished(fileName, error);
-    });
+    std::shared_ptr<PaneTextHold> hold = pane_->holdText();
+    const std::string_view text = hold->text();
+    connect(watcher, &QFutureWatcher<QString>::finished, this,
+            [this, watcher, fileName, hold]() mutable {
+                --pendingSaves_;
+                // The text is the user's again as soon as it is written.
+                hold.reset();
+                const QString error = watcher->result();
+                watcher->deleteLater();
+                Q_EMIT saveFinished(fileName, error);
+            });
     const std::string path = QFile::encodeName(fileName).toStdString();
-    watcher->setFuture(QtConcurrent::run(&savePool_, [path, text = PaneText(*pane_)] {
+    watcher->setFuture(QtConcurrent::run(&savePool_, [path, text] {
         return QString::fromStdString(listavo::SaveTextFile(path, text));
     }));
 }
@@ -104,40 +72,58 @@ void PaneJobs::waitForSaves() {
     savePool_.waitForDone();
 }
 
+bool PaneJobs::count(bool headerOption) {
+    if (countWatcher_)
+        return false;
+    // One pass over the pane's buffer: a text of a few megabytes is counted in milliseconds,
+    // at once; a larger one on a worker.
+    constexpr size_t countAtOnce = size_t(16) << 20;
+    if (pane_->length() <= qsizetype(countAtOnce) && !pane_->held()) {
+        Q_EMIT countFinished(listavo::CountLines(PaneView(*pane_), headerOption));
+        return true;
+    }
+    countWatcher_ = new QFutureWatcher<long long>(this);
+    std::shared_ptr<PaneTextHold> hold = pane_->holdText();
+    connect(countWatcher_, &QFutureWatcher<long long>::finished, this, [this, hold]() mutable {
+        const long long lines = countWatcher_->result();
+        countWatcher_->deleteLater();
+        countWatcher_ = nullptr;
+        hold.reset();
+        Q_EMIT countFinished(lines);
+    });
+    countWatcher_->setFuture(QtConcurrent::run(
+        [text = hold->text(), headerOption] { return listavo::CountLines(text, headerOption); }));
+    return true;
+}
+
 bool PaneJobs::sort() {
     if (sortWatcher_)
         return false;
     sortCursor_ = std::make_unique<BusyCursor>();
     editsAtSortStart_ = edits_;
-    sortWatcher_ = new QFutureWatcher<std::shared_ptr<SortResult>>(this);
-    connect(sortWatcher_, &QFutureWatcher<std::shared_ptr<SortResult>>::finished, this,
-            &PaneJobs::sortDone);
-    auto result = std::make_shared<SortResult>();
-    result->text = PaneText(*pane_);
-    sortWatcher_->setFuture(QtConcurrent::run([result] {
-        result->lines.emplace(result->text);
-        for (size_t i = 0; i < result->lines->size(); ++i)
-            result->bytes += (*result->lines)[i].size() + 1;
-        return result;
+    sortWatcher_ = new QFutureWatcher<bool>(this);
+    connect(sortWatcher_, &QFutureWatcher<bool>::finished, this, &PaneJobs::sortDone);
+    sortHold_ = pane_->holdText();
+    // The sorted lines go straight from the sort into a new document for the pane: every
+    // line followed by "\n", as the sort leaves the pane.
+    sorted_ = std::make_shared<PaneDocument>(*pane_, sortHold_->text().size() + 1, true);
+    sortWatcher_->setFuture(QtConcurrent::run([text = sortHold_->text(), sorted = sorted_.get()] {
+        const listavo::SortedLines lines(text);
+        return lines.write([sorted](std::string_view block) {
+            sorted->write(block);
+            return sorted->ok();
+        });
     }));
     return true;
 }
 
 void PaneJobs::sortDone() {
-    std::shared_ptr<SortResult> result = sortWatcher_->future().takeResult();
+    const bool written = sortWatcher_->result();
     sortWatcher_->deleteLater();
     sortWatcher_ = nullptr;
-    const bool applied = edits_ == editsAtSortStart_;
-    if (applied) {
-        // The sorted lines go straight from the sort into the pane, without a joined copy.
-        Replace(*pane_, result->bytes, [&result](const auto& append) {
-            result->lines->write([&append](std::string_view block) {
-                append(block);
-                return true;
-            });
-        });
-    }
-    result.reset();
+    sortHold_.reset();
+    const bool applied = edits_ == editsAtSortStart_ && written && pane_->takeDocument(*sorted_);
+    sorted_.reset();
     sortCursor_.reset();
     Q_EMIT sortFinished(applied);
 }

@@ -11,13 +11,17 @@
 
 template <typename T> class QFutureWatcher;
 class BusyCursor;
+class PaneDocument;
+class PaneTextHold;
 class TextPane;
 
 // The long work on the text pane's whole text, done off the window's thread: saving it to a
-// file and sorting its lines. Each job takes a copy of the text when it starts, so the
-// window stays usable meanwhile and the pane's text is never at risk: the pane is not
-// touched until a result is ready, and a sorted text is put in only if the pane has not
-// changed since the sort began.
+// file, counting and sorting its lines. Each job holds the text as it is when the job
+// starts (PaneTextHold) and reads it in place, without a copy: meanwhile the user cannot
+// change it, while the window stays usable and the program's own writes (a listing) give
+// the pane a new text beside the held one. The pane is not touched until a result is
+// ready, and a sorted text is put in only if the pane has not changed since the sort
+// began.
 class PaneJobs : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +33,8 @@ public:
     static std::string_view PaneView(const TextPane& pane);
     static std::string PaneText(const TextPane& pane);
     // Replaces the pane's whole text in one step; like every text the program writes, the
-    // user cannot undo it.
-    static void ReplacePaneText(TextPane& pane, std::string_view text);
+    // user cannot undo it. False (the pane unchanged) when memory ran out.
+    static bool ReplacePaneText(TextPane& pane, std::string_view text);
 
     // Saves the pane's text as it is now to a file. Saves run one after another, in the order
     // they were asked for, so the last one asked for wins.
@@ -38,6 +42,12 @@ public:
     bool saving() const { return pendingSaves_ > 0; }
     // Returns once every save asked for has been written or has failed.
     void waitForSaves();
+
+    // Counts the pane's lines (see listavo::CountLines): a short text at once, a long one
+    // on a worker; countFinished() tells the result. False (and nothing started) while a
+    // count is running.
+    bool count(bool headerOption);
+    bool counting() const { return countWatcher_ != nullptr; }
 
     // Starts sorting the pane's lines in list order, with the busy cursor until it ends.
     // False (and nothing started) while a sort is running.
@@ -47,6 +57,8 @@ public:
 Q_SIGNALS:
     // A save has ended; `error` is empty on success, else the reason, naming the file.
     void saveFinished(const QString& fileName, const QString& error);
+    // A count has ended.
+    void countFinished(long long lines);
     // A sort has ended: the sorted text replaced the pane (true), or it was dropped because
     // the pane changed while the sort ran (false).
     void sortFinished(bool applied);
@@ -59,7 +71,9 @@ private:
     int pendingSaves_ = 0;
     quint64 edits_ = 0; // changes of the pane so far, by the user or the program
     quint64 editsAtSortStart_ = 0;
-    struct SortResult;
-    QFutureWatcher<std::shared_ptr<SortResult>>* sortWatcher_ = nullptr;
+    QFutureWatcher<bool>* sortWatcher_ = nullptr;
+    std::shared_ptr<PaneTextHold> sortHold_;
+    std::shared_ptr<PaneDocument> sorted_;
+    QFutureWatcher<long long>* countWatcher_ = nullptr;
     std::unique_ptr<BusyCursor> sortCursor_;
 };

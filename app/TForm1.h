@@ -21,6 +21,7 @@ class BusyCursor;
 class FolderListingWorker;
 class HelpWindow;
 class HintTracker;
+class PaneDocument;
 class PaneJobs;
 class QFileDialog;
 class QFontDialog;
@@ -259,6 +260,7 @@ private:
     void connectTextCommands();
     void SaveFinished(const QString& fileName, const QString& error);
     QString lastSaved_; // the file saved last: the save dialog opens on it
+    void CountFinished(long long count);
     void SortFinished(bool applied);
     std::unique_ptr<PanePrinter> printer_;
     // Installed as the application's translator while the interface is German.
@@ -307,12 +309,13 @@ private:
     void ExpandTreeStep();
     void WriteTreeCaptions();
 
-    quint64 branchTicket_ = 0;               // the listing whose lines the pane awaits
-    std::string branchRoot_;                 // and the folder it walks
-    quint64 folderTicket_ = 0;               // the same for a listing of the current folder
-    bool copyWhenListed_ = false;            // B30Click: the lines go to the clipboard too
-    std::unique_ptr<BusyCursor> branchBusy_; // shown while that listing runs
-    QTimer* expandTimer_ = nullptr;          // opens the tree step by step (DB21Click)
-    std::vector<TShellnode*> expandTodo_;    // nodes still to open, the next one last
+    quint64 branchTicket_ = 0;                     // the listing whose lines the pane awaits
+    std::string branchRoot_;                       // and the folder it walks
+    std::shared_ptr<PaneDocument> branchDocument_; // and the text it fills meanwhile
+    quint64 folderTicket_ = 0;                     // the same for a listing of the current folder
+    bool copyWhenListed_ = false;                  // B30Click: the lines go to the clipboard too
+    std::unique_ptr<BusyCursor> branchBusy_;       // shown while that listing runs
+    QTimer* expandTimer_ = nullptr;                // opens the tree step by step (DB21Click)
+    std::vector<TShellnode*> expandTodo_;          // nodes still to open, the next one last
     quint64 expandedFolders_ = 0;
 };

@@ -5,8 +5,10 @@
 //
 // Branch walks run on the listing worker, the listings of the current folder on a worker
 // of their own: the window keeps painting and answering, the status bar shows how far a
-// walk has come, and the finished lines reach the pane in one step. Starting another
-// listing cancels the running one; its lines never reach the pane.
+// walk has come. A branch listing's lines go into a document of their own as they are
+// walked, which the pane takes over whole at the end; a folder's lines reach the pane in
+// one step. Starting another listing cancels the running one; its lines never reach the
+// pane.
 
 #include "TForm1.h"
 
@@ -15,6 +17,7 @@
 #include "ColumnListing.h"
 #include "FolderListingWorker.h"
 #include "LanguageTable.h"
+#include "PaneDocument.h"
 #include "PaneJobs.h"
 #include "TextFormat.h"
 #include "TForm3.h"
@@ -143,6 +146,7 @@ void TForm1::CancelRunningListing() {
     if (Branches->isRunning())
         Branches->cancel();
     branchTicket_ = 0;
+    branchDocument_.reset();
     FolderListings->cancel();
     folderTicket_ = 0;
     branchBusy_.reset();
@@ -171,7 +175,8 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
     if (busy)
         branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     branchRoot_ = root;
-    branchTicket_ = Branches->start(command, options);
+    branchDocument_ = std::make_shared<PaneDocument>(*RichEdit1, 0, false, true);
+    branchTicket_ = Branches->start(command, options, branchDocument_);
     StatusBar1->showMessage(BranchTextsInEnglish()
                                 ? QStringLiteral("Reading %1 ...").arg(shown(root))
                                 : QStringLiteral("Liest %1 ...").arg(shown(root)));
@@ -192,6 +197,7 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
     if (result.ticket != branchTicket_)
         return;
     branchTicket_ = 0;
+    const std::shared_ptr<PaneDocument> document = std::move(branchDocument_);
     const bool english = BranchTextsInEnglish();
     const bool summary = result.command == BranchCommand::Summary;
 
@@ -213,7 +219,23 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         return;
     }
 
-    setPaneText(RichEdit1, result.text);
+    if (!RichEdit1->takeDocument(*document)) {
+        // The text could not be held: the pane stays empty rather than show part of it.
+        branchBusy_.reset();
+        StatusBar1->clearMessage();
+        QMetaObject::invokeMethod(
+            this,
+            [this, english] {
+                QMessageBox::warning(
+                    this, QStringLiteral("Listavo"),
+                    english ? QStringLiteral("There is not enough memory for the listing's "
+                                             "text; the pane stays empty.")
+                            : QStringLiteral("Für den Text der Auflistung reicht der Speicher "
+                                             "nicht; das Textfeld bleibt leer."));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // The summary leaves the current folder where its last folder sum left it.
     if (summary && result.currentFolder)
         FileListBox1 = *result.currentFolder;

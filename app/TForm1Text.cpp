@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the text as a whole: save, print, copy, undo, count, font,
-// help and sort. Saving and sorting run on worker threads (PaneJobs), counting is one pass
-// over the pane's buffer, so none of them holds up the window on a long text.
+// help and sort. Saving, counting and sorting run on worker threads (PaneJobs), so none of
+// them holds up the window on a long text.
 
 #include "TForm1.h"
 
@@ -65,6 +65,16 @@ void TForm1::connectTextCommands() {
     Jobs = new PaneJobs(RichEdit1, this);
     connect(Jobs, &PaneJobs::saveFinished, this, &TForm1::SaveFinished);
     connect(Jobs, &PaneJobs::sortFinished, this, &TForm1::SortFinished);
+    connect(Jobs, &PaneJobs::countFinished, this, &TForm1::CountFinished);
+    // While a job reads the text, the pane does not take typing: it says why.
+    connect(RichEdit1, &QsciScintillaBase::SCN_MODIFYATTEMPTRO, this, [this] {
+        StatusBar1->showMessage(Say(*this,
+                                    "Der Text wird gerade gespeichert, gezählt oder sortiert; "
+                                    "danach kann er wieder bearbeitet werden.",
+                                    "The text is being saved, counted or sorted; it can be "
+                                    "edited again when that is done."),
+                                noticeMs);
+    });
     // Ending without closing the window (the session ends, the application is told to
     // quit) still writes the settings.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -180,9 +190,18 @@ void TForm1::BUndoClick(QObject* Sender) {
 }
 
 void TForm1::menu11Click(QObject*) {
-    // One pass over the pane's own buffer: no copy, a million lines in milliseconds.
-    const long long count =
-        listavo::CountLines(PaneJobs::PaneView(*RichEdit1), ZeitPfad->isChecked());
+    // A long text is counted on a worker; the answer comes when it is done.
+    if (!Jobs->count(ZeitPfad->isChecked()))
+        return;
+    if (Jobs->counting())
+        StatusBar1->showMessage(
+            Say(*this, "Die Zeilen werden gezählt ...", "Counting the lines ..."));
+}
+
+void TForm1::CountFinished(long long count) {
+    if (StatusBar1->currentMessage() ==
+        Say(*this, "Die Zeilen werden gezählt ...", "Counting the lines ..."))
+        StatusBar1->clearMessage();
     // English as the command-line tool says it; German in the German interface.
     const QString message =
         menu15->Tag == 1

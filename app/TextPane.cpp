@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextPane.h"
 
+#include "PaneDocument.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -18,6 +20,10 @@ int pointsToPixels(long long points, int dpi) {
 } // namespace
 
 TextPane::TextPane(QWidget* parent) : QsciScintilla(parent) {
+    // From the start the pane holds a document of the kind that listings bring, so that it
+    // behaves the same before the first listing and after it.
+    PaneDocument empty(*this);
+    adoptDocument(empty.release());
     setUtf8(true);
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
@@ -44,8 +50,45 @@ template <typename F> void TextPane::programWrite(F&& change) {
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
 }
 
+void TextPane::adoptDocument(void* document) {
+    if (!document)
+        return;
+    // The code page, the line end mode and the tab settings belong to the document: the new
+    // one takes the pane's.
+    const long tabWidth = SendScintilla(SCI_GETTABWIDTH);
+    SendScintilla(SCI_SETDOCPOINTER, uintptr_t{0}, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, uintptr_t{0}, document);
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setIndentationsUseTabs(true);
+    setTabIndents(false);
+    setBackspaceUnindents(false);
+    SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
+    // A loaded document keeps no undo history; the user's edits from here on are undoable.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+bool TextPane::takeDocument(PaneDocument& document) {
+    void* loaded = document.release();
+    if (!loaded)
+        return false;
+    adoptDocument(loaded);
+    // Exchanging the document reports no change of the text: the pane reports it itself.
+    Q_EMIT textChanged();
+    Q_EMIT linesChanged();
+    return true;
+}
+
+bool TextPane::replaceText(std::string_view text) {
+    // Always a new document: a text held by a worker stays as it is.
+    PaneDocument document(*this, text.size(), true);
+    document.write(text);
+    return takeDocument(document);
+}
+
 void TextPane::clearText() {
-    programWrite([this] { SendScintilla(SCI_CLEARALL); });
+    replaceText({});
 }
 
 void TextPane::setLines(const std::vector<std::string>& lines) {
@@ -59,13 +102,17 @@ void TextPane::setLines(const std::vector<std::string>& lines) {
             all += '\n';
         all += lines[i];
     }
-    programWrite([&] { SendScintilla(SCI_SETTEXT, uintptr_t{0}, all.c_str()); });
+    replaceText(all);
 }
 
 void TextPane::insertFirstLine(std::string_view line) {
     std::string text(line);
     if (length() > 0)
         text += '\n';
+    if (held()) {
+        replaceText(text + std::string(holdText()->text()));
+        return;
+    }
     programWrite([&] { SendScintilla(SCI_INSERTTEXT, uintptr_t{0}, text.c_str()); });
 }
 
@@ -75,7 +122,58 @@ void TextPane::appendLine(std::string_view line) {
     if (len > 0 && SendScintilla(SCI_GETCHARAT, len - 1) != '\n')
         text += '\n';
     text += line;
+    if (held()) {
+        replaceText(std::string(holdText()->text()) + text);
+        return;
+    }
     programWrite([&] { SendScintilla(SCI_APPENDTEXT, uintptr_t{text.size()}, text.c_str()); });
+}
+
+void* TextPane::currentDocument() const {
+    return reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+}
+
+std::shared_ptr<PaneTextHold> TextPane::holdText() {
+    return std::shared_ptr<PaneTextHold>(new PaneTextHold(*this));
+}
+
+bool TextPane::held() const {
+    return holds_.count(currentDocument()) > 0;
+}
+
+void TextPane::endHold(void* document) {
+    const auto it = holds_.find(document);
+    if (it != holds_.end() && --it->second == 0) {
+        holds_.erase(it);
+        if (document == currentDocument())
+            SendScintilla(SCI_SETREADONLY, 0UL);
+    }
+    SendScintilla(SCI_RELEASEDOCUMENT, uintptr_t{0}, document);
+}
+
+PaneTextHold::PaneTextHold(TextPane& pane) : pane_(&pane), document_(pane.currentDocument()) {
+    pane.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, uintptr_t{0}, document_);
+    if (pane.holds_[document_]++ == 0)
+        pane.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1UL);
+    const auto length =
+        static_cast<size_t>(pane.SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
+    // Scintilla closes its gap and hands out its buffer, which stays where it is as long as
+    // the document does not change: and while it is held, nothing changes it.
+    if (length > 0)
+        text_ = {reinterpret_cast<const char*>(
+                     pane.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
+                 length};
+}
+
+PaneTextHold::~PaneTextHold() {
+    if (pane_)
+        pane_->endHold(document_);
+    else if (QsciScintillaBase* any = QsciScintillaBase::pool())
+        any->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, uintptr_t{0}, document_);
+}
+
+bool PaneTextHold::current() const {
+    return pane_ && pane_->currentDocument() == document_;
 }
 
 QString TextPane::line(int i) const {

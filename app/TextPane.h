@@ -13,11 +13,41 @@
 #pragma pop_macro("signals")
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+class PaneDocument;
+class TextPane;
+
+// A worker's hold on the pane's text as it is now. While any hold on a document lasts, the
+// document is read-only, so its buffer neither changes nor moves, and it lives on even when
+// the pane takes another document meanwhile (the program's writes do that while the text
+// is held) or goes away: so a worker can read text() without a copy and without a lock.
+// Made and ended on the window's thread.
+class PaneTextHold {
+public:
+    ~PaneTextHold();
+    PaneTextHold(const PaneTextHold&) = delete;
+    PaneTextHold& operator=(const PaneTextHold&) = delete;
+
+    std::string_view text() const { return text_; }
+    // True while the held text is still the pane's.
+    bool current() const;
+
+private:
+    friend class TextPane;
+    PaneTextHold(TextPane& pane);
+
+    QPointer<TextPane> pane_;
+    void* document_ = nullptr;
+    std::string_view text_;
+};
 
 // A printer for the text pane: each page's text starts the pane's first-line indent to the
 // right of the printable area's left edge.
@@ -40,10 +70,28 @@ class TextPane : public QsciScintilla {
 public:
     explicit TextPane(QWidget* parent = nullptr);
 
+    // How the pane's documents are made: without style bytes (the pane shows plain text in
+    // one style, so a listing needs no second byte per character) and with 64-bit
+    // positions, so that a text beyond 2 GB does not overrun the line index.
+    static constexpr long DocumentOptions =
+        SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE;
+
     // Empties the pane.
     void clearText();
+    // Replaces the whole text by a document filled meanwhile (see PaneDocument), in a step
+    // that does not depend on the text's size and that the user cannot undo. False (and the
+    // pane unchanged) when the document is incomplete.
+    bool takeDocument(PaneDocument& document);
     // Replaces the whole text by these lines in one step (a listing may have millions).
     void setLines(const std::vector<std::string>& lines);
+    // Replaces the whole text in one step. False (and the pane unchanged) when there is not
+    // enough memory for it.
+    bool replaceText(std::string_view text);
+    // Holds the text for a worker that reads it (see PaneTextHold). Meanwhile the user
+    // cannot change the text; the program's writes above put a new document in its place.
+    std::shared_ptr<PaneTextHold> holdText();
+    bool held() const;
+
     // Puts a line above the first line.
     void insertFirstLine(std::string_view line);
     // Puts a line below the last line.
@@ -82,9 +130,15 @@ public:
     static QFont ResolveFont(const QFont& requested);
 
 private:
+    friend class PaneTextHold;
+    // Puts a document in place of the current one; the pane holds its only reference.
+    void adoptDocument(void* document);
+    void* currentDocument() const;
+    void endHold(void* document);
     // Runs a change that the user cannot undo.
     template <typename F> void programWrite(F&& change);
 
     QFont font_;
     int indentPoints_ = 0;
+    std::unordered_map<void*, int> holds_; // documents held, and how often
 };

@@ -31,6 +31,9 @@ public:
     // True when the sink gathers what it is given in memory, so that small writes cost
     // nothing and the walk need not gather them into blocks first.
     virtual bool gathers() const { return false; }
+    // Called once after the last write, on the writing thread, by whoever runs the listing
+    // (BranchWorker): a sink that hands the lines on in the background finishes here.
+    virtual void close() {}
 };
 
 // Collects the lines as separate strings (for tests and small listings).

@@ -51,6 +51,7 @@ struct BranchWorker::Job {
     quint64 ticket = 0;
     BranchCommand command = BranchCommand::Dirs;
     BranchListingOptions options;
+    std::shared_ptr<LineSink> target;
     std::atomic<bool> cancel{false};
     WalkProgress progress;
     QThread* thread = nullptr;
@@ -64,8 +65,10 @@ struct BranchWorker::Job {
         control.afterFolder = afterFolder;
         if (command == BranchCommand::Names)
             control.stopFlag = &StopFlag;
-        ByteArraySink sink(result.text);
+        ByteArraySink gathered(result.text);
+        LineSink& sink = target ? *target : gathered;
         const BranchOutcome outcome = RunBranchListing(command, options, sink, control);
+        sink.close();
         if (cancel.load())
             return;
         if (!result.text.isEmpty() && result.text.endsWith('\n'))
@@ -121,12 +124,14 @@ void BranchWorker::cancel() {
     timer_->stop();
 }
 
-quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options) {
+quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options,
+                            std::shared_ptr<LineSink> target) {
     cancel();
     auto job = std::make_shared<Job>();
     job->ticket = nextTicket_++;
     job->command = command;
     job->options = options;
+    job->target = std::move(target);
     job->afterFolder = afterFolder_;
     if (command == BranchCommand::Names)
         StopFlag = false;

@@ -26,7 +26,8 @@ struct BranchResult {
     WalkStatus status = WalkStatus::Completed; // Completed or Unreadable (cancelled walks
                                                // deliver nothing)
     int error = 0;                             // errno when Unreadable
-    QByteArray text; // the pane's lines, UTF-8, joined by "\n" (no line end after the last)
+    QByteArray text; // the pane's lines, UTF-8, joined by "\n" (no line end after the last);
+                     // empty when the lines went to a target of their own (see start())
     qint64 lineCount = 0;
     quint64 folders = 0;                      // folders read
     quint64 files = 0;                        // files listed (Summary: counted)
@@ -43,8 +44,11 @@ public:
     ~BranchWorker() override; // cancels what runs and waits for it
 
     // Starts a listing. One still running is cancelled first; nothing of it is delivered.
-    // A name listing lowers StopFlag first. Returns the new listing's ticket.
-    quint64 start(BranchCommand command, const BranchListingOptions& options);
+    // A name listing lowers StopFlag first. Returns the new listing's ticket. The lines go
+    // to `target` as they are walked, on the reading thread, when one is given (the worker
+    // keeps it alive while the walk runs); else they are gathered in the result's text.
+    quint64 start(BranchCommand command, const BranchListingOptions& options,
+                  std::shared_ptr<LineSink> target = nullptr);
 
     // Cancels the running listing, if any; it delivers nothing.
     void cancel();

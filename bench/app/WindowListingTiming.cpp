@@ -10,7 +10,10 @@
 //
 // Prints, in milliseconds, the mean and standard deviation of the time to the last line
 // and of the longest time the window did not answer meanwhile (its event loop stalled),
-// the pane's line count, and how long putting the finished lines into the pane takes.
+// the pane's line count, the window's peak memory during a listing as a multiple of the
+// listing's text (the most of any run: /proc/self/status after the peak is reset through
+// /proc/self/clear_refs, above what the window held with an empty pane), and how long
+// putting the finished lines into the pane in one step on the window's thread takes.
 
 #include "BranchWorker.h"
 #include "FolderListingWorker.h"
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,9 +55,24 @@ struct Command {
 struct Run {
     double total = 0; // to the last line in the pane
     double stall = 0; // the longest gap between two ticks of a 1 ms timer
+    long peakKb = 0;  // the most memory above the start
 };
 
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
 Run runOnce(TForm1& w, const Command& c) {
+    // Every listing empties the pane first: the memory is counted from an empty pane.
+    w.RichEdit1->clearText();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long base = statusKb("VmRSS");
     QElapsedTimer clock;
     QElapsedTimer sinceTick;
     qint64 stall = 0;
@@ -94,6 +113,7 @@ Run runOnce(TForm1& w, const Command& c) {
     r.total = double(clock.nsecsElapsed()) / 1e6;
     // The last stretch (putting the lines in) ends the loop before the next tick.
     r.stall = double(std::max(stall, sinceTick.nsecsElapsed())) / 1e6;
+    r.peakKb = statusKb("VmHWM") - base;
     QObject::disconnect(done);
     return r;
 }
@@ -176,17 +196,23 @@ int main(int argc, char** argv) {
     for (int i = 0; i < warmup; ++i)
         runOnce(w, command);
     std::vector<double> totals, stalls;
+    long peakKb = 0;
     for (int i = 0; i < runs; ++i) {
         const Run r = runOnce(w, command);
         totals.push_back(r.total);
         stalls.push_back(r.stall);
+        peakKb = std::max(peakKb, r.peakKb);
     }
     std::printf("%s %s:", args[0].c_str(), folder.c_str());
     report(" to the last line", totals);
     report(", longest stall", stalls);
     std::printf(" (%d runs), %d lines in the pane", runs, w.RichEdit1->lineCount());
-    // Of that, putting the finished lines into the pane (on the window's thread).
     const std::string text = PaneJobs::PaneText(*w.RichEdit1);
+    std::printf(", peak memory %.2f x the text (%.1f MB)",
+                double(peakKb) * 1024.0 / double(std::max<size_t>(text.size(), 1)),
+                double(text.size()) / 1e6);
+    // Beside it, putting the finished lines into the pane in one step on the window's
+    // thread, as a listing did before its text was built on the way.
     std::vector<double> loads;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void countLines_data();
     void countLines();
     void countLinesOfAListing();
+    void countLongTextOnWorker();
     void fontDialogKeepsItsOwnFont();
     void helpOpensAtContents();
     void helpFoundWhereInstalled();
@@ -453,6 +454,30 @@ void TextCommandsTest::countLinesOfAListing() {
     QCOMPARE(shown, QString("10 Lines"));
 }
 
+// A text too long to count at once is counted on a worker: the pane is held meanwhile, and
+// the answer comes when the count is done.
+void TextCommandsTest::countLongTextOnWorker() {
+    auto w = quietWindow();
+    w->BStempel->click(); // no header lines taken off
+    std::string text;
+    const std::string line(99, 'x');
+    for (int i = 0; i < 200000; ++i)
+        text += line + '\n';
+    text += "last";
+    QVERIFY(PaneJobs::ReplacePaneText(*w->RichEdit1, text));
+    QString shown;
+    OnNextModal([&](QWidget* modal) {
+        shown = static_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    w->BCount->click();
+    QVERIFY(w->Jobs->counting());
+    QVERIFY(w->RichEdit1->held());
+    QTRY_COMPARE(shown, QString("200001 Zeilen"));
+    QVERIFY(!w->Jobs->counting());
+    QVERIFY(!w->RichEdit1->held());
+}
+
 void TextCommandsTest::fontDialogKeepsItsOwnFont() {
     auto w = quietWindow();
     const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -608,8 +633,13 @@ void TextCommandsTest::sortDroppedWhenTextChanges() {
     // A second request while the first runs starts nothing.
     w->Sortieren1->trigger();
     QVERIFY(w->StatusBar1->currentMessage().contains("schon"));
-    // Typing (or a listing) before the sorted text is back: the newer text stays.
-    w->RichEdit1->insertAt("c\n", 0, 0);
+    // While the sort reads the text, typing is refused, with a word why.
+    w->RichEdit1->show();
+    QTest::keyClicks(w->RichEdit1, "x");
+    QCOMPARE(w->RichEdit1->text(), QString("b\na\n"));
+    QVERIFY(w->StatusBar1->currentMessage().contains("sortiert"));
+    // A listing (a program write) before the sorted text is back: the newer text stays.
+    w->RichEdit1->insertFirstLine("c");
     QTRY_VERIFY(!w->Jobs->sorting());
     QCOMPARE(w->RichEdit1->text(), QString("c\nb\na\n"));
     QVERIFY(w->StatusBar1->currentMessage().contains("unsortiert"));

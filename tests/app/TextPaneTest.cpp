@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextPane.h"
 
+#include "PaneDocument.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 class TextPaneTest : public QObject {
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void insertFirstAndAppend();
     void programWritesAreNotUndoable();
     void tabTypesATab();
+    void documentFilledElsewhere();
+    void heldTextStaysWhileProgramWrites();
     void fontNames_data();
     void fontNames();
     void indentIsLeftMargin();
@@ -100,6 +105,81 @@ void TextPaneTest::programWritesAreNotUndoable() {
     QCOMPARE(pane.line(1), QString("listing 2!"));
     pane.undo();
     QCOMPARE(paneLines(pane), QStringList({"listing 1", "listing 2"}));
+}
+
+// A document filled on another thread becomes the pane's text whole, with the pane's
+// settings, and without undo history; one that could not be completed is not taken.
+void TextPaneTest::documentFilledElsewhere() {
+    TextPane pane;
+    pane.show();
+    QTest::keyClicks(&pane, "typed");
+    PaneDocument document(pane);
+    QThread* writer = QThread::create([&document] {
+        // Blocks as a walk hands them over; the line end after the last line is left out.
+        document.write("eins\nPr\xc3\xa4sentation\n");
+        document.write("");
+        document.write("\ndrei\tvier\n");
+    });
+    writer->start();
+    QVERIFY(writer->wait(10000));
+    delete writer;
+    QVERIFY(document.ok());
+    QVERIFY(pane.takeDocument(document));
+    QCOMPARE(pane.text(), QString::fromUtf8("eins\nPräsentation\n\ndrei\tvier"));
+    QCOMPARE(pane.lineCount(), 4);
+    QVERIFY(!pane.isUndoAvailable());
+    // Handed over once only.
+    QVERIFY(!pane.takeDocument(document));
+    // The user's edits on it are undoable, the text is UTF-8, Tab types a tab.
+    pane.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(&pane, "x");
+    QTest::keyClick(&pane, Qt::Key_Tab);
+    QCOMPARE(pane.line(3), QString("drei\tvierx\t"));
+    QCOMPARE(pane.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE),
+             long(QsciScintillaBase::SC_CP_UTF8));
+    QVERIFY(pane.isUndoAvailable());
+    QCOMPARE(pane.eolMode(), QsciScintilla::EolUnix);
+}
+
+// While a worker holds the text, it stays as it was, in place: typing is refused, and the
+// program's writes give the pane a new text beside it. When the last hold ends, the pane
+// takes typing again.
+void TextPaneTest::heldTextStaysWhileProgramWrites() {
+    TextPane pane;
+    pane.show();
+    pane.setLines({"a", "b"});
+    auto first = pane.holdText();
+    auto second = pane.holdText();
+    const std::string_view held = first->text();
+    QCOMPARE(held, std::string_view("a\nb"));
+    QVERIFY(pane.held());
+    QTest::keyClicks(&pane, "x");
+    QCOMPARE(pane.text(), QString("a\nb"));
+    first.reset();
+    QVERIFY(pane.held());
+    QTest::keyClicks(&pane, "x");
+    QCOMPARE(pane.text(), QString("a\nb"));
+    second.reset();
+    QVERIFY(!pane.held());
+    QTest::keyClicks(&pane, "x");
+    QCOMPARE(pane.text(), QString("xa\nb"));
+
+    auto hold = pane.holdText();
+    const std::string_view text = hold->text();
+    pane.insertFirstLine("0");
+    pane.appendLine("c");
+    QCOMPARE(pane.text(), QString("0\nxa\nb\nc"));
+    pane.setLines({"neu"});
+    QCOMPARE(pane.text(), QString("neu"));
+    // The new text is the user's; the held one is unchanged where it was.
+    QVERIFY(!pane.held());
+    QVERIFY(!hold->current());
+    QTest::keyClicks(&pane, "z");
+    QCOMPARE(pane.text(), QString("zneu"));
+    QCOMPARE(text, std::string_view("xa\nb"));
+    QCOMPARE(hold->text().data(), text.data());
+    hold.reset();
+    QCOMPARE(pane.text(), QString("zneu"));
 }
 
 void TextPaneTest::tabTypesATab() {
