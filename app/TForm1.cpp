@@ -6,6 +6,7 @@
 #include "HintTracker.h"
 #include "Icons.h"
 #include "LanguageTable.h"
+#include "PanePrintJob.h"
 #include "SettingsStore.h"
 #include "StartArguments.h"
 #include "TextFormat.h"
@@ -510,6 +511,8 @@ void TForm1::menu17Click(QObject*) {
 
 void TForm1::BInfoClick(QObject* Sender) {
     StopFlag = true;
+    if (PrintJob)
+        PrintJob->cancel();
     menu17Click(Sender);
 }
 

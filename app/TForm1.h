@@ -23,6 +23,7 @@ class HelpWindow;
 class HintTracker;
 class PaneDocument;
 class PaneJobs;
+class PanePrintJob;
 class QFileDialog;
 class QFontDialog;
 class QPrintDialog;
@@ -219,7 +220,9 @@ public:
     QFont FontDialog1Font;                // the font last confirmed in FontDialog1
     QPrintDialog* PrintDialog1 = nullptr; // made with the printer, on first use
     PanePrinter& Printer();               // the printer of PrintDialog1, made on first use
-    HelpWindow* Help = nullptr;           // made on first use
+    // The print running on its worker, if any; the Info button or Esc cancels it.
+    PanePrintJob* PrintJob = nullptr;
+    HelpWindow* Help = nullptr; // made on first use
     PaneJobs* Jobs = nullptr;
 
     // Settings and language (TForm1Settings.cpp).
@@ -260,9 +263,11 @@ private:
     void connectTextCommands();
     void SaveFinished(const QString& fileName, const QString& error);
     QString lastSaved_; // the file saved last: the save dialog opens on it
+    void PrintFinished(bool printed, bool cancelled);
     void CountFinished(long long count);
     void SortFinished(bool applied);
     std::unique_ptr<PanePrinter> printer_;
+    std::unique_ptr<BusyCursor> printBusy_; // shown while PrintJob runs
     // Installed as the application's translator while the interface is German.
     std::unique_ptr<listavo::GermanTranslator> germanTexts_;
     bool germanInstalled_ = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the text as a whole: save, print, copy, undo, count, font,
-// help and sort. Saving, counting and sorting run on worker threads (PaneJobs), so none of
-// them holds up the window on a long text.
+// help and sort. Saving, counting, sorting (PaneJobs) and printing (PanePrintJob) run on
+// worker threads, so none of them holds up the window on a long text.
 
 #include "TForm1.h"
 
@@ -9,10 +9,12 @@
 #include "HelpWindow.h"
 #include "LineCount.h"
 #include "PaneJobs.h"
+#include "PanePrintJob.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -26,6 +28,26 @@ const QString AppTitle = QStringLiteral("Listavo");
 QString Say(const TForm1& w, const char* german, const char* english) {
     return QString::fromUtf8(w.menu15->Tag == 1 ? english : german);
 }
+
+// Cancels a print when Esc is pressed in any of the program's windows, whichever control
+// has the focus (the pane would take Esc for itself); it goes with the print job.
+class EscCancelsPrint : public QObject {
+public:
+    explicit EscCancelsPrint(PanePrintJob* job) : QObject(job), job_(job) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            job_->cancel();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    PanePrintJob* job_;
+};
 
 // How long a notice stays in the status bar.
 constexpr int noticeMs = 8000;
@@ -66,13 +88,14 @@ void TForm1::connectTextCommands() {
     connect(Jobs, &PaneJobs::saveFinished, this, &TForm1::SaveFinished);
     connect(Jobs, &PaneJobs::sortFinished, this, &TForm1::SortFinished);
     connect(Jobs, &PaneJobs::countFinished, this, &TForm1::CountFinished);
+
     // While a job reads the text, the pane does not take typing: it says why.
     connect(RichEdit1, &QsciScintillaBase::SCN_MODIFYATTEMPTRO, this, [this] {
         StatusBar1->showMessage(Say(*this,
-                                    "Der Text wird gerade gespeichert, gezählt oder sortiert; "
-                                    "danach kann er wieder bearbeitet werden.",
-                                    "The text is being saved, counted or sorted; it can be "
-                                    "edited again when that is done."),
+                                    "Der Text wird gerade gespeichert, gezählt, sortiert oder "
+                                    "gedruckt; danach kann er wieder bearbeitet werden.",
+                                    "The text is being saved, counted, sorted or printed; it "
+                                    "can be edited again when that is done."),
                                 noticeMs);
     });
     // Ending without closing the window (the session ends, the application is told to
@@ -137,6 +160,12 @@ PanePrinter& TForm1::Printer() {
 }
 
 void TForm1::Menu3Click(QObject*) {
+    // One print at a time: the printer is the running job's until it ends.
+    if (PrintJob) {
+        StatusBar1->showMessage(Say(*this, "Es wird schon gedruckt.", "Printing already."),
+                                noticeMs);
+        return;
+    }
     PanePrinter& printer = Printer();
     if (!PrintDialog1)
         PrintDialog1 = new QPrintDialog(&printer, this);
@@ -151,11 +180,32 @@ void TForm1::Menu3Click(QObject*) {
     const QMarginsF margins = layout.margins();
     printer.setPageMargins(QMarginsF(least.left(), margins.top(), least.right(), margins.bottom()),
                            layout.units());
-    bool printed = false;
-    {
-        BusyCursor busy;
-        printed = RichEdit1->printTo(printer);
+    // The pages are made on a worker; the window answers meanwhile.
+    PrintJob = new PanePrintJob(*RichEdit1, printer, this);
+    connect(PrintJob, &PanePrintJob::progress, this, [this](qint64 done, qint64 lines, int pages) {
+        const int percent = lines > 0 ? int(done * 100 / lines) : 100;
+        StatusBar1->showMessage(Say(*this, "Drucken: %1 %, Seite %2 - Abbrechen mit Esc oder Info",
+                                    "Printing: %1 %, page %2 - Esc or Info cancels")
+                                    .arg(percent)
+                                    .arg(pages));
+    });
+    connect(PrintJob, &PanePrintJob::finished, this, &TForm1::PrintFinished);
+    new EscCancelsPrint(PrintJob);
+    printBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
+    StatusBar1->showMessage(Say(*this, "Drucken ...", "Printing ..."));
+    PrintJob->start();
+}
+
+void TForm1::PrintFinished(bool printed, bool cancelled) {
+    PrintJob->deleteLater();
+    PrintJob = nullptr;
+    printBusy_.reset();
+    if (cancelled) {
+        StatusBar1->showMessage(Say(*this, "Drucken abgebrochen.", "Printing cancelled."),
+                                noticeMs);
+        return;
     }
+    StatusBar1->clearMessage();
     if (!printed)
         QMessageBox::warning(
             this, AppTitle,

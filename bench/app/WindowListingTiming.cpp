@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main window's listings offscreen, in one process, after warm-up runs:
 //
-//   window_listing_timing [--runs N] [--warmup N] db6|db6a|db5|db20 FOLDER
+//   window_listing_timing [--runs N] [--warmup N] db6|db6a|menu9|db5|db20 FOLDER
 //       a branch listing of FOLDER, from the confirmation (OK pressed) to the last line in
 //       the pane
 //   window_listing_timing [--runs N] [--warmup N] db1|db12|db13|db14|b30 FOLDER
@@ -42,7 +42,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: window_listing_timing [--runs N] [--warmup N] "
-                         "db6|db6a|db5|db20|db1|db12|db13|db14|b30 FOLDER\n");
+                         "db6|db6a|menu9|db5|db20|db1|db12|db13|db14|b30 FOLDER\n");
     return 2;
 }
 
@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
     if (args.size() != 2 || runs < 1 || warmup < 0)
         return usage();
     const std::map<std::string, Command> commands = {
-        {"db6", {&TForm1::DB6Click, true, true}},     {"db6a", {&TForm1::DB6aClick, true, true}},
-        {"db5", {&TForm1::DB5Click, true, false}},    {"db20", {&TForm1::DB20Click, true, false}},
-        {"db1", {&TForm1::DB1Click, false, false}},   {"db12", {&TForm1::DB12Click, false, false}},
-        {"db13", {&TForm1::DB13Click, false, false}}, {"db14", {&TForm1::DB14Click, false, false}},
-        {"b30", {&TForm1::B30Click, false, false}}};
+        {"db6", {&TForm1::DB6Click, true, true}},      {"db6a", {&TForm1::DB6aClick, true, true}},
+        {"menu9", {&TForm1::Menu9Click, true, false}}, {"db5", {&TForm1::DB5Click, true, false}},
+        {"db20", {&TForm1::DB20Click, true, false}},   {"db1", {&TForm1::DB1Click, false, false}},
+        {"db12", {&TForm1::DB12Click, false, false}},  {"db13", {&TForm1::DB13Click, false, false}},
+        {"db14", {&TForm1::DB14Click, false, false}},  {"b30", {&TForm1::B30Click, false, false}}};
     const auto found = commands.find(args[0]);
     if (found == commands.end())
         return usage();

@@ -5,19 +5,21 @@
 //       the pane holds the lines of LINES_FILE (bench/gen-lines.py makes them), or
 //       1,000,000 generated listing lines
 //
-// For saving, counting and sorting it prints the whole time, the longest time the window's
-// event loop did not run (ticks of a 5 ms timer), and the peak memory above what the
-// process held before, as a multiple of the text's size (from /proc/self/status after the
-// peak is reset through /proc/self/clear_refs).
+// For saving, counting, sorting and printing to a PDF file it prints the whole time, the longest
+// time the window's event loop did not run (ticks of a 5 ms timer), and the peak memory above what
+// the process held before, as a multiple of the text's size (from /proc/self/status after the peak
+// is reset through /proc/self/clear_refs).
 
 #include "LineCount.h"
 #include "PaneJobs.h"
+#include "PanePrintJob.h"
 #include "TForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     Watch watch;
 
-    // Saving: the window is held only while the text is copied.
+    // Saving: the worker writes the held text; the window only holds it.
     {
         resetPeak();
         const long before = statusKb("VmRSS");
@@ -133,12 +135,53 @@ int main(int argc, char** argv) {
             std::printf("save:  the file has the wrong size\n");
     }
 
-    // Counting: one pass over the pane's buffer, on the window's thread.
+    // Counting: one pass over the pane's buffer, on a worker for a long text.
     {
+        QEventLoop loop;
+        long long count = 0;
+        QObject::connect(w.Jobs, &PaneJobs::countFinished, &loop, [&](long long n) {
+            count = n;
+            loop.quit();
+        });
+        watch.start();
         QElapsedTimer t;
         t.start();
-        const long long count = listavo::CountLines(PaneJobs::PaneView(*w.RichEdit1), true);
-        std::printf("count: %6lld ms (window held all of it), %lld lines\n", t.elapsed(), count);
+        w.Jobs->count(true);
+        if (w.Jobs->counting())
+            loop.exec();
+        watch.stop();
+        std::printf("count: %6lld ms in all, window held at most %4lld ms, %lld lines\n",
+                    t.elapsed(), watch.longestGap, count);
+    }
+
+    // Printing to a PDF file, on a worker.
+    if (!qEnvironmentVariableIsSet("NO_PRINT")) {
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("printed.pdf"));
+        PanePrintJob job(*w.RichEdit1, printer);
+        QEventLoop loop;
+        bool printed = false;
+        int pages = 0;
+        QObject::connect(&job, &PanePrintJob::progress, [&](qint64, qint64, int n) { pages = n; });
+        QObject::connect(&job, &PanePrintJob::finished, &loop, [&](bool ok, bool) {
+            printed = ok;
+            loop.quit();
+        });
+        watch.start();
+        QElapsedTimer t;
+        t.start();
+        job.start();
+        loop.exec();
+        watch.stop();
+        const long peak = statusKb("VmHWM");
+        std::printf("print: %6lld ms in all, window held at most %4lld ms, peak +%.2f x text, "
+                    "%d+ pages, %.0f MB PDF%s\n",
+                    t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size, pages,
+                    QFile(dir.filePath("printed.pdf")).size() / 1e6, printed ? "" : " (failed!)");
+        QFile::remove(dir.filePath("printed.pdf"));
     }
 
     // Sorting: the window is held while the text is copied and when the result goes in.
@@ -162,15 +205,17 @@ int main(int argc, char** argv) {
                     t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size,
                     applied ? "" : " (result dropped!)");
     }
-    // The two steps of the sort on the window's thread, alone.
+    // Beside it, what a sort did on the window's thread before it read the text in place and
+    // built the sorted one on its worker: copying the text out and putting one in.
     {
         QElapsedTimer t;
         t.start();
         std::string copy = PaneJobs::PaneText(*w.RichEdit1);
         const qint64 copyMs = t.restart();
         PaneJobs::ReplacePaneText(*w.RichEdit1, copy);
-        std::printf("sort steps on the window's thread: copy %lld ms, replace %lld ms\n", copyMs,
-                    t.elapsed());
+        std::printf(
+            "a copy out of the pane %lld ms, a text into it %lld ms (on the window's thread)\n",
+            copyMs, t.elapsed());
     }
     return 0;
 }

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void saveAgainOffersLastFolderAndName();
     void nothingOfClosedSaveDialogStays();
     void printToPdf();
+    void printCancelledByEsc();
     void copyAllKeepsSelection();
     void undoGoesToFocusedControl();
     void countLines_data();
@@ -306,6 +307,9 @@ void TextCommandsTest::printToPdf() {
             static_cast<QDialog*>(modal)->accept();
         });
         w->BDrucken->click();
+        // The pages are made on a worker; the window answers meanwhile.
+        if (!QTest::qWaitFor([&] { return w->PrintJob == nullptr; }, 60000))
+            return false;
         return asked;
     };
     QVERIFY(print(0, "plain.pdf"));
@@ -344,6 +348,37 @@ void TextCommandsTest::printToPdf() {
     const double bottom = lowestWordBottom(indented);
     QVERIFY2(bottom > 0 && bottom <= pageHeight - margins.bottom() + 1,
              qPrintable(QString("%1 %2 %3").arg(bottom).arg(pageHeight).arg(margins.bottom())));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// A long print runs on a worker with its progress in the status bar; Esc cancels it, and the
+// text is the user's again.
+void TextCommandsTest::printCancelledByEsc() {
+    QTemporaryDir dir;
+    auto w = quietWindow();
+    std::string text;
+    for (int i = 1; i <= 300000; ++i)
+        text += "Zeile " + std::to_string(i) + "\n";
+    QVERIFY(PaneJobs::ReplacePaneText(*w->RichEdit1, text));
+    w->Printer().setOutputFormat(QPrinter::PdfFormat);
+    OnNextModal([&](QWidget* modal) {
+        if (auto* field = modal->findChild<QLineEdit*>("filename"))
+            field->setText(dir.filePath("long.pdf"));
+        static_cast<QDialog*>(modal)->accept();
+    });
+    w->Menu3->trigger();
+    QVERIFY(w->PrintJob);
+    QVERIFY(w->RichEdit1->held());
+    QTRY_VERIFY(w->StatusBar1->currentMessage().contains("Seite"));
+    // A second print waits for this one.
+    w->Menu3->trigger();
+    QVERIFY(w->StatusBar1->currentMessage().contains("schon"));
+    w->show();
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(w->PrintJob == nullptr, 30000);
+    QVERIFY(w->StatusBar1->currentMessage().contains("abgebrochen"));
+    QVERIFY(!w->RichEdit1->held());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
