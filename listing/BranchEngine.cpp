@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchEngineParts.h"
 
+#include "EntryStatus.h"
 #include "FolderSearch.h"
 #include "ListOrder.h"
+#include "PathText.h"
 #include "TextFormat.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <dirent.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace listavo::detail {
@@ -19,14 +18,6 @@ namespace listavo::detail {
 namespace walk {
 
 namespace {
-
-struct LinuxDirent64 {
-    ino64_t d_ino;
-    off64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
-};
 
 // Printable ASCII but the backslash: text that DisplayName leaves as it is, one byte per
 // character, on the list order's fast path. Everything else takes the general way.
@@ -50,11 +41,12 @@ void appendDisplay(std::string& out, std::string_view raw) {
 
 // The status of an entry, not following links. An entry gone meanwhile is passed over; any
 // other failure (a folder that may be read but not searched) marks the folder unread.
-bool statEntry(Node* n, int fd, const char* name, struct stat& st) {
-    if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+bool statEntry(Node* n, int fd, const char* name, unsigned fields, EntryStatus& st) {
+    const int err = StatusAt(fd, name, fields, st);
+    if (err == 0)
         return true;
-    if (errno != ENOENT && !n->readError)
-        n->readError = errno;
+    if (err != ENOENT && !n->readError)
+        n->readError = err;
     return false;
 }
 
@@ -86,11 +78,8 @@ std::string Engine::rawPath(const Node* n) const {
     for (const Node* p = n; p->parent; p = p->parent)
         chain.push_back(p);
     std::string path = openPath_;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (path.empty() || path.back() != '/')
-            path += '/';
-        path += (*it)->name;
-    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        path = JoinPath(path, (*it)->name);
     return path;
 }
 
@@ -271,67 +260,62 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
     const WalkKind kind = request_.kind;
     const bool wantFiles = kind == WalkKind::Names || kind == WalkKind::All;
 
-    for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd, w.buf.get(), kReadBuffer);
-        if (got < 0 && !cancelled())
-            n->readError = errno;
-        if (got <= 0 || cancelled())
-            break;
-        for (long off = 0; off < got;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(w.buf.get() + off);
-            off += d->d_reclen;
-            const char* name = d->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            unsigned char type = d->d_type;
-            struct stat st;
-            bool haveStat = false;
-            if (type == DT_UNKNOWN) {
-                if (!statEntry(n, fd, name, st))
-                    continue;
-                haveStat = true;
-                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-            }
-            const size_t len = std::strlen(name);
-            if (type == DT_DIR) {
-                if (name[0] != '.') {
-                    w.dirs.push_back(nameRef(w.names, name, len));
-                    w.names.append(name, len + 1);
-                }
-                continue;
-            }
-            if (kind == WalkKind::Summary) {
-                if (!haveStat && !statEntry(n, fd, name, st))
-                    continue;
-                if (S_ISDIR(st.st_mode))
-                    continue;
-                n->bytes += uint64_t(st.st_size);
-                ++n->fileCount;
-                continue;
-            }
-            if (!wantFiles)
-                continue;
-            if (!matchAll_ && !MatchesPattern(std::string_view(name, len), namePart_))
-                continue;
-            if (kind == WalkKind::Names) {
-                w.plain.push_back(nameRef(w.names, name, len));
-                w.names.append(name, len + 1);
-                continue;
-            }
-            if (!haveStat && !statEntry(n, fd, name, st))
-                continue;
-            if (S_ISDIR(st.st_mode))
-                continue;
-            FileRec r;
-            r.nameOff = uint32_t(w.names.size());
-            r.nameLen = uint32_t(len);
-            r.size = uint64_t(st.st_size);
-            r.mtime = st.st_mtim;
-            r.attr = AttributesOf(std::string_view(name, len), st);
-            w.names.append(name, len + 1);
-            w.files.push_back(r);
+    const unsigned fields = kind == WalkKind::All       ? kStatusSize | kStatusMtime | kStatusMode
+                            : kind == WalkKind::Summary ? kStatusSize
+                                                        : kStatusType;
+    auto entry = [&](const DirEntry& e) {
+        const char* name = e.name;
+        const size_t len = e.length;
+        EntryType type = e.type;
+        EntryStatus st;
+        bool haveStat = false;
+        if (type == EntryType::Unknown) {
+            if (!statEntry(n, fd, name, fields, st))
+                return;
+            haveStat = true;
+            type = st.type == EntryType::Folder ? EntryType::Folder : EntryType::File;
         }
-    }
+        if (type == EntryType::Folder) {
+            if (name[0] != '.') {
+                w.dirs.push_back(nameRef(w.names, name, len));
+                w.names.append(name, len + 1);
+            }
+            return;
+        }
+        if (kind == WalkKind::Summary) {
+            if (!haveStat && !statEntry(n, fd, name, fields, st))
+                return;
+            if (st.type == EntryType::Folder)
+                return;
+            n->bytes += st.size;
+            ++n->fileCount;
+            return;
+        }
+        if (!wantFiles)
+            return;
+        if (!matchAll_ && !MatchesPattern(std::string_view(name, len), namePart_))
+            return;
+        if (kind == WalkKind::Names) {
+            w.plain.push_back(nameRef(w.names, name, len));
+            w.names.append(name, len + 1);
+            return;
+        }
+        if (!haveStat && !statEntry(n, fd, name, fields, st))
+            return;
+        if (st.type == EntryType::Folder)
+            return;
+        FileRec r;
+        r.nameOff = uint32_t(w.names.size());
+        r.nameLen = uint32_t(len);
+        r.size = st.size;
+        r.mtime = st.mtime;
+        r.attr = AttributesOf(std::string_view(name, len), st.mode);
+        w.names.append(name, len + 1);
+        w.files.push_back(r);
+    };
+    const int err = w.reader.forEach(fd, entry, [this] { return !cancelled(); });
+    if (err != 0 && !cancelled())
+        n->readError = err;
 
     auto nameAt = [&w](const NameRef& r) {
         return std::string_view(w.names.data() + r.off, r.len);
@@ -527,9 +511,7 @@ WalkResult Engine::run() {
         return result;
     }
     // The root and the pattern: a folder part of the pattern moves the start down.
-    std::string base = request_.root;
-    if (base.empty() || base.back() != '/')
-        base += '/';
+    const std::string base = JoinPath(request_.root, "");
     std::string_view pattern = request_.pattern;
     std::string folderPart;
     const size_t slash = pattern.rfind('/');
@@ -539,9 +521,7 @@ WalkResult Engine::run() {
     }
     namePart_.assign(pattern);
     matchAll_ = namePart_ == "*.*" || namePart_ == "*";
-    openPath_ = base + folderPart;
-    while (openPath_.size() > 1 && openPath_.back() == '/')
-        openPath_.pop_back();
+    openPath_ = TrimTrailingSlashes(base + folderPart);
     const std::string_view last = LastComponent(openPath_);
     rootHasDot_ = openPath_ != "/" && !(last.size() > 0 && last[0] == '.');
 

@@ -17,6 +17,7 @@
 // and its subfolders are opened from the branch root one component at a time instead.
 
 #include "BranchEngine.h"
+#include "DirReader.h"
 #include "ListOrder.h"
 
 #include <atomic>
@@ -37,7 +38,7 @@ namespace listavo::detail::walk {
 
 inline constexpr size_t kReadBuffer = 256 * 1024;
 inline constexpr size_t kFlushAt = 256 * 1024;
-inline constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+inline constexpr int kOpenFlags = kSubfolderOpenFlags;
 // NameWithSize at width 255 keeps at least the first 255 - 1 - 23 characters of a path
 // (23 = the longest dotted 64-bit size), so that many leading bytes of a detail line are
 // its path's own.
@@ -100,7 +101,7 @@ struct FileRec {
 
 // One worker's reusable buffers and the folders it created.
 struct Worker {
-    std::unique_ptr<char[]> buf{new char[kReadBuffer]};
+    DirReader reader{kReadBuffer};
     std::string names;          // names of the folder being read, each followed by '\0'
     std::vector<NameRef> dirs;  // into `names`
     std::vector<NameRef> plain; // Names: the matching files

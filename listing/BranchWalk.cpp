@@ -3,6 +3,7 @@
 
 #include "BranchEngine.h"
 #include "FileList.h"
+#include "DirReader.h"
 #include "FolderSearch.h"
 #include "TextFormat.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColumnListing.h"
 
+#include "DirReader.h"
 #include "FolderSearch.h"
 #include "TextFormat.h"
 

@@ -1,28 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderSearch.h"
 
+#include "DirReader.h"
+#include "EntryStatus.h"
 #include "ListOrder.h"
+#include "PathText.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace listavo {
 
 namespace {
-
-struct LinuxDirent64 {
-    ino64_t d_ino;
-    off64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
-};
 
 bool hasFolderBit(const struct stat& st) {
     return S_ISDIR(st.st_mode);
@@ -61,35 +54,17 @@ template <typename T> bool wildcardMatch(const T* n, size_t nl, const T* p, size
     return pi == pl;
 }
 
-// Calls f(name, d_type) for every entry of an open folder but "." and "..", reading with
-// getdents64 into one large buffer of the thread.
-template <typename F> void ForEachDirent(int fd, F&& f) {
-    alignas(8) static thread_local char buf[256 * 1024];
-    for (;;) {
-        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        for (long off = 0; off < n;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + off);
-            off += d->d_reclen;
-            const std::string_view name(d->d_name);
-            if (name != "." && name != "..")
-                f(name, d->d_type);
-        }
-    }
-}
-
 } // namespace
 
-uint32_t AttributesOf(std::string_view name, const struct stat& st) {
+uint32_t AttributesOf(std::string_view name, uint32_t mode) {
     uint32_t a = 0;
-    if (!(st.st_mode & S_IWUSR))
+    if (!(mode & S_IWUSR))
         a |= faReadOnly;
     if (!name.empty() && name[0] == '.')
         a |= faHidden;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(mode))
         a |= faDirectory;
-    else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+    else if (S_ISREG(mode) || S_ISLNK(mode))
         a |= faArchive;
     else
         a |= faSysFile;
@@ -109,40 +84,6 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     const auto p =
         QString::fromUtf8(pattern.data(), qsizetype(pattern.size())).toCaseFolded().toUcs4();
     return wildcardMatch(n.data(), size_t(n.size()), p.data(), size_t(p.size()));
-}
-
-int OpenFolder(const std::string& path) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags);
-    if (fd >= 0 || errno != ENAMETOOLONG)
-        return fd;
-    // Too long for one call: walk it component by component.
-    fd = ::open(path[0] == '/' ? "/" : ".", flags);
-    size_t pos = 0;
-    while (fd >= 0 && pos < path.size()) {
-        while (pos < path.size() && path[pos] == '/')
-            ++pos;
-        const size_t end = std::min(path.find('/', pos), path.size());
-        if (end == pos)
-            break;
-        const std::string part = path.substr(pos, end - pos);
-        const int next = ::openat(fd, part.c_str(), flags);
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        fd = next;
-        pos = end;
-    }
-    return fd;
-}
-
-std::string_view LastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    if (path == "/")
-        return path;
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out) {
@@ -174,11 +115,12 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
     }
 
     // Read the names first; a fresh descriptor keeps the caller's read position alone.
-    const int fd = ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    DirReader reader;
+    if (reader.openAt(dirfd, ".", kFolderOpenFlags) != 0)
         return dots;
-    ForEachDirent(fd, [&](std::string_view name, unsigned char type) {
-        if (filter == SearchFilter::Files && type == DT_DIR)
+    reader.forEach([&](const DirEntry& entry) {
+        const std::string_view name = entry.view();
+        if (filter == SearchFilter::Files && entry.type == EntryType::Folder)
             return;
         if (filter == SearchFilter::FoldersAndPlain && name[0] == '.')
             return;
@@ -188,7 +130,6 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
         e.name.assign(name);
         out.push_back(std::move(e));
     });
-    ::close(fd);
 
     // Look up each entry; an entry that vanished in between is left out.
     size_t kept = 0;
@@ -221,20 +162,21 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
 
 std::vector<std::string> FindFileNames(const std::string& folder, bool* readable) {
     std::vector<std::string> names;
-    const int fd = OpenFolder(folder);
+    DirReader reader;
+    const bool opened = reader.open(folder) == 0;
     if (readable)
-        *readable = fd >= 0;
-    if (fd < 0)
+        *readable = opened;
+    if (!opened)
         return names;
-    ForEachDirent(fd, [&](std::string_view name, unsigned char type) {
-        struct stat st;
-        if (type == DT_DIR || (type == DT_UNKNOWN && (::fstatat(fd, std::string(name).c_str(), &st,
-                                                                AT_SYMLINK_NOFOLLOW) != 0 ||
-                                                      S_ISDIR(st.st_mode))))
+    reader.forEach([&](const DirEntry& entry) {
+        EntryStatus st;
+        if (entry.type == EntryType::Folder ||
+            (entry.type == EntryType::Unknown &&
+             (StatusAt(reader.fd(), entry.name, kStatusType, st) != 0 ||
+              st.type == EntryType::Folder)))
             return;
-        names.emplace_back(name);
+        names.emplace_back(entry.view());
     });
-    ::close(fd);
     std::sort(names.begin(), names.end(), ListOrder::instance().lessFunction());
     return names;
 }

@@ -16,16 +16,15 @@ enum class SearchFilter {
     FoldersAndPlain, // every entry without the hidden, system or volume bits
 };
 
-// Attribute bits of an entry named `name` with the (not followed) status `st`.
-uint32_t AttributesOf(std::string_view name, const struct stat& st);
+// Attribute bits of an entry named `name` with the (not followed) status `st`, or its mode.
+uint32_t AttributesOf(std::string_view name, uint32_t mode);
+inline uint32_t AttributesOf(std::string_view name, const struct stat& st) {
+    return AttributesOf(name, uint32_t(st.st_mode));
+}
 
 // "*" (any run) and "?" (any one character), letters compared without regard to case.
 // "*.*" and "*" match every name, with or without a dot.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
-
-// Opens a folder for reading entries (O_DIRECTORY, close-on-exec). Paths longer than the
-// kernel's path limit are opened one component at a time. Returns -1 with errno set.
-int OpenFolder(const std::string& path);
 
 // The folder search: the entries of one folder that match `pattern` and pass `filter`, in
 // list order. A folder that cannot be read yields nothing (and *readable = false).
@@ -45,8 +44,5 @@ std::vector<std::string> FindFileNames(const std::string& folder, bool* readable
 
 // Looks one entry of an open folder up by name. False when it no longer exists.
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out);
-
-// The last component of a path ("/" for the root).
-std::string_view LastComponent(std::string_view path);
 
 } // namespace listavo

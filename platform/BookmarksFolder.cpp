@@ -3,7 +3,6 @@
 
 #include "FileSystemEntries.h"
 #include "FileSystemFolder.h"
-#include "FolderSearch.h"
 #include "ItemListEnumerator.h"
 #include "PathUtils.h"
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSystemEntries.h"
 
-#include "FolderSearch.h"
+#include "DirReader.h"
+#include "EntryStatus.h"
 #include "PathUtils.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 namespace listavo {
 
 namespace {
+
+// The first subfolder is usually among the first entries: read a few at a time.
+constexpr size_t kSubfolderProbeBuffer = 4096;
 
 const std::vector<gid_t>& processGroups() {
     static const std::vector<gid_t> groups = [] {
@@ -73,31 +77,20 @@ bool MayWrite(const struct stat& st) {
 }
 
 bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted) {
-    const int fd =
-        ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    DirReader reader(kSubfolderProbeBuffer);
+    if (reader.openAt(dirfd, name.c_str(), kSubfolderOpenFlags | O_NONBLOCK) != 0)
         return false;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return false;
-    }
     bool found = false;
-    while (!found) {
-        const dirent* e = ::readdir(d);
-        if (!e)
-            break;
-        const char* n = e->d_name;
-        if (n[0] == '.' && (!hiddenCounted || n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        if (e->d_type == DT_DIR) {
-            found = true;
-        } else if (e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            found = ::fstatat(::dirfd(d), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-    }
-    ::closedir(d);
+    reader.forEach([&](const DirEntry& e) {
+        if (!hiddenCounted && e.name[0] == '.')
+            return true;
+        EntryStatus st;
+        found =
+            e.type == EntryType::Folder ||
+            (e.type == EntryType::Unknown && StatusAt(reader.fd(), e.name, kStatusType, st) == 0 &&
+             st.type == EntryType::Folder);
+        return !found;
+    });
     return found;
 }
 

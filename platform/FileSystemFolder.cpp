@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSystemFolder.h"
 
-#include "FolderSearch.h"
+#include "DirReader.h"
 #include "PathUtils.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +14,9 @@
 namespace listavo {
 
 namespace {
+
+// Enough for a few hundred names a read; a tree reads many small folders.
+constexpr size_t kEnumerationBuffer = 32 * 1024;
 
 // The entries of one folder, read once when the enumeration is made; each entry's status is
 // looked up when it is handed out, so one that vanished in between is left out.
@@ -26,21 +28,15 @@ public:
         if (!snapshot_->valid())
             return; // an unreadable folder enumerates as empty
         folder_->setLiveSnapshot(snapshot_);
-        const int fd = ::openat(snapshot_->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (!d) {
-            if (fd >= 0)
-                ::close(fd);
+        // A descriptor of its own: the snapshot's stays for the look-ups.
+        DirReader reader(kEnumerationBuffer);
+        if (reader.openAt(snapshot_->fd(), ".", kFolderOpenFlags) != 0)
             return;
-        }
         const bool hidden = flags_ & SHCONTF_INCLUDEHIDDEN;
-        while (const dirent* e = ::readdir(d)) {
-            const char* n = e->d_name;
-            if (n[0] == '.' && (!hidden || n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-                continue;
-            names_.push_back({n, e->d_type});
-        }
-        ::closedir(d);
+        reader.forEach([&](const DirEntry& e) {
+            if (hidden || e.name[0] != '.')
+                names_.push_back({std::string(e.view()), e.type});
+        });
     }
 
     HRESULT Next(uint32_t count, LPITEMIDLIST* items, uint32_t* fetched) override {
@@ -50,7 +46,7 @@ public:
         while (got < count && pos_ < names_.size()) {
             const Name& n = names_[pos_++];
             // The folder bit of the entry type spares a lookup of entries left out anyway.
-            if (n.type != DT_UNKNOWN && !wanted(n.type == DT_DIR))
+            if (n.type != EntryType::Unknown && !wanted(n.type == EntryType::Folder))
                 continue;
             struct stat st;
             if (!snapshot_->lookup(n.name, st) || !wanted(S_ISDIR(st.st_mode)))
@@ -87,7 +83,7 @@ public:
 private:
     struct Name {
         std::string name;
-        unsigned char type;
+        EntryType type;
     };
 
     bool wanted(bool folder) const {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ItemContextMenu.h"
 
-#include "FolderSearch.h"
+#include "DirReader.h"
 #include "NamespaceTexts.h"
 #include "PathUtils.h"
 

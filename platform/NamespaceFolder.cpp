@@ -2,7 +2,6 @@
 #include "NamespaceFolder.h"
 
 #include "FileSystemFolder.h"
-#include "FolderSearch.h"
 #include "ItemContextMenu.h"
 #include "ListOrder.h"
 #include "MountTable.h"

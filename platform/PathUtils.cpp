@@ -43,47 +43,6 @@ std::string NormalizePath(const std::string& path) {
     return result;
 }
 
-std::string TrimTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    return std::string(path);
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    if (out.empty() || out.back() != '/')
-        out += '/';
-    out += name;
-    return out;
-}
-
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> parts;
-    size_t pos = 0;
-    while (pos < path.size()) {
-        const size_t end = std::min(path.find('/', pos), path.size());
-        const std::string_view part = path.substr(pos, end - pos);
-        if (!part.empty() && part != ".")
-            parts.emplace_back(part);
-        pos = end + 1;
-    }
-    return parts;
-}
-
-bool PathIsBelow(std::string_view path, std::string_view prefix) {
-    if (prefix == "/")
-        return !path.empty() && path[0] == '/';
-    return path.size() >= prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-           (path.size() == prefix.size() || path[prefix.size()] == '/');
-}
-
-std::string PathRemainder(std::string_view path, std::string_view prefix) {
-    std::string_view rest = path.substr(std::min(prefix.size(), path.size()));
-    while (!rest.empty() && rest[0] == '/')
-        rest.remove_prefix(1);
-    return std::string(rest);
-}
-
 std::string ResolveFolderPart(const std::string& path) {
     if (path.empty() || path[0] != '/') {
         errno = EINVAL;

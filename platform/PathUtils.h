@@ -2,6 +2,9 @@
 #pragma once
 
 // Path strings of the tree: POSIX paths as byte strings, "/" the root of the file system.
+// The plain text helpers (join, trim, split, relative) are the file-system floor's.
+
+#include "PathText.h"
 
 #include <string>
 #include <string_view>
@@ -23,20 +26,6 @@ bool FolderExists(const std::string& path);
 // stays); a missing one gives its deepest existing ancestor with a trailing "/"; an empty or
 // relative path gives "".
 std::string NormalizePath(const std::string& path);
-
-// ---- Helpers -----------------------------------------------------------------------------
-
-// The path without trailing "/" ("/" itself stays).
-std::string TrimTrailingSlashes(std::string_view path);
-// `folder` + "/" + `name`, without doubling the "/" after the root.
-std::string JoinPath(std::string_view folder, std::string_view name);
-// The components of a path, without empty ones and without ".".
-std::vector<std::string> SplitPath(std::string_view path);
-// Whether `path` is `prefix` or lies below it (whole components; both without trailing "/"
-// except the root).
-bool PathIsBelow(std::string_view path, std::string_view prefix);
-// What follows `prefix` in `path` (which PathIsBelow), without a leading "/".
-std::string PathRemainder(std::string_view path, std::string_view prefix);
 
 // `path` with links in its folder part resolved and "." and ".." taken out; the last
 // component itself is kept as it is (a link there names the link). Empty, with errno set,

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TrashFolder.h"
 
-#include "FolderSearch.h"
+#include "DirReader.h"
 #include "ItemListEnumerator.h"
 #include "PathUtils.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -15,6 +14,8 @@
 namespace listavo {
 
 namespace {
+
+constexpr size_t kTrashReadBuffer = 32 * 1024;
 
 ItemData trashItem(const std::string& name, const struct stat& st) {
     ItemData d;
@@ -39,23 +40,15 @@ HRESULT TrashFolder::EnumObjects(WindowId, uint32_t flags, ComPtr<IEnumIDList>& 
     noteEnumeration(flags);
     std::vector<ItemData> items;
     if (flags & SHCONTF_NONFOLDERS) {
-        const int fd = OpenFolder(filesDir());
-        DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (d) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string name = e->d_name;
-                if (name == "." || name == "..")
-                    continue;
-                if (name[0] == '.' && !(flags & SHCONTF_INCLUDEHIDDEN))
-                    continue;
+        DirReader reader(kTrashReadBuffer);
+        if (reader.open(filesDir()) == 0)
+            reader.forEach([&](const DirEntry& e) {
+                if (e.name[0] == '.' && !(flags & SHCONTF_INCLUDEHIDDEN))
+                    return;
                 struct stat st;
-                if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-                    items.push_back(trashItem(name, st));
-            }
-            ::closedir(d);
-        } else if (fd >= 0) {
-            ::close(fd);
-        }
+                if (::fstatat(reader.fd(), e.name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    items.push_back(trashItem(e.name, st));
+            });
     }
     out = MakeCom<ItemListEnumerator>(std::move(items));
     return S_OK;

@@ -3,6 +3,7 @@
 #include "BranchListings.h"
 #include "FileList.h"
 #include "FolderSearch.h"
+#include "PathText.h"
 #include "ListOrder.h"
 #include "TempTree.h"
 #include "TextFormat.h"
