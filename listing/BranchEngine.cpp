@@ -6,10 +6,13 @@
 #include "ListOrder.h"
 #include "PathText.h"
 #include "TextFormat.h"
+#include "WalkLog.h"
+#include "WalkText.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,24 +22,8 @@ namespace walk {
 
 namespace {
 
-// Printable ASCII but the backslash: text that DisplayName leaves as it is, one byte per
-// character, on the list order's fast path. Everything else takes the general way.
-bool isPlainAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c < 0x20 || c > 0x7E || c == '\\')
-            return false;
-    return true;
-}
-
 NameRef nameRef(const std::string& buf, const char* name, size_t len) {
-    return NameRef{uint32_t(buf.size()), uint32_t(len), isPlainAscii(std::string_view(name, len))};
-}
-
-void appendDisplay(std::string& out, std::string_view raw) {
-    if (isPlainAscii(raw))
-        out.append(raw);
-    else
-        out += DisplayName(raw);
+    return NameRef{uint32_t(buf.size()), uint32_t(len), IsPlainAscii(std::string_view(name, len))};
 }
 
 // The status of an entry, not following links. An entry gone meanwhile is passed over; any
@@ -84,6 +71,9 @@ std::string Engine::rawPath(const Node* n) const {
 }
 
 int Engine::openFromAnchor(const Node* n) const {
+    if (reopened_.fetch_add(1, std::memory_order_relaxed) == 0)
+        qCDebug(lcWalk) << "out of descriptors: folders are opened from the branch root, first"
+                        << rawPath(n).c_str();
     std::vector<const Node*> chain;
     for (const Node* p = n; p->parent; p = p->parent)
         chain.push_back(p);
@@ -176,7 +166,7 @@ void Engine::finish(Node* n) {
     {
         std::lock_guard<std::mutex> lk(queueMutex_);
         // Subfolders go on the stack so that the one written first is taken first.
-        if (request_.kind == WalkKind::All && n->decomposable) {
+        if (needs_.sortedLines && n->decomposable) {
             for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
                 if (*it < 0)
                     stack_.push_back(n->children[size_t(-1 - *it)]);
@@ -196,24 +186,18 @@ void Engine::finish(Node* n) {
 }
 
 void Engine::process(Node* n, Worker& w) {
-    if (request_.kind == WalkKind::Captions) {
-        n->text.assign(n->depth, '\t');
-        if (n->parent)
-            appendDisplay(n->text, n->name);
-        else
-            appendDisplay(n->text, request_.root);
-        n->text += '\n';
-        n->lineCount = 1;
-    }
-
     int fd = -1;
     if (!n->parent) {
         fd = n->fd.load();
     } else {
         bool enter = !cancelled();
-        if (enter && request_.honourStop && control_.stopFlag &&
-            control_.stopFlag->load(std::memory_order_relaxed))
+        if (enter && needs_.honoursStopFlag && control_.stopFlag &&
+            control_.stopFlag->load(std::memory_order_relaxed)) {
             enter = false;
+            if (!stopped_.exchange(true))
+                qCDebug(lcWalk) << "stop flag raised: no further folder entered, first left out"
+                                << rawPath(n).c_str();
+        }
         if (enter) {
             fd = openChild(n);
             if (fd < 0 && errno == EMFILE) // out of descriptors: the path from the root needs two
@@ -226,7 +210,16 @@ void Engine::process(Node* n, Worker& w) {
         n->fd.store(fd, std::memory_order_relaxed);
     }
 
-    if (fd >= 0) {
+    if (fd < 0) {
+        // Not entered: the policy may still give the folder a line (a caption).
+        WalkFolder folder;
+        folder.name = n->parent ? std::string_view(n->name) : std::string_view(request_.root);
+        folder.prefix = n->prefix;
+        folder.depth = n->depth;
+        folder.listed = n->parent != nullptr || rootHasDot_;
+        n->listed = folder.listed;
+        policy_.format(folder, n->out);
+    } else {
         n->entered = true;
         readFolder(n, fd, w);
         if (control_.progress) {
@@ -255,14 +248,10 @@ void Engine::process(Node* n, Worker& w) {
 void Engine::readFolder(Node* n, int fd, Worker& w) {
     w.names.clear();
     w.dirs.clear();
-    w.plain.clear();
     w.files.clear();
-    const WalkKind kind = request_.kind;
-    const bool wantFiles = kind == WalkKind::Names || kind == WalkKind::All;
+    w.links.clear();
+    const unsigned fields = needs_.status | kStatusType;
 
-    const unsigned fields = kind == WalkKind::All       ? kStatusSize | kStatusMtime | kStatusMode
-                            : kind == WalkKind::Summary ? kStatusSize
-                                                        : kStatusType;
     auto entry = [&](const DirEntry& e) {
         const char* name = e.name;
         const size_t len = e.length;
@@ -282,36 +271,32 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
             }
             return;
         }
-        if (kind == WalkKind::Summary) {
-            if (!haveStat && !statEntry(n, fd, name, fields, st))
+        if (!needs_.files)
+            return;
+        if (needs_.matchPattern && !matchAll_ &&
+            !MatchesPattern(std::string_view(name, len), namePart_))
+            return;
+        if (needs_.status != 0 && !haveStat) {
+            if (!statEntry(n, fd, name, fields, st))
                 return;
-            if (st.type == EntryType::Folder)
-                return;
-            n->bytes += st.size;
-            ++n->fileCount;
-            return;
+            haveStat = true;
         }
-        if (!wantFiles)
+        if (!haveStat)
+            st.type = type;
+        else if (st.type == EntryType::Folder) // became a folder since the folder was read
             return;
-        if (!matchAll_ && !MatchesPattern(std::string_view(name, len), namePart_))
-            return;
-        if (kind == WalkKind::Names) {
-            w.plain.push_back(nameRef(w.names, name, len));
-            w.names.append(name, len + 1);
-            return;
-        }
-        if (!haveStat && !statEntry(n, fd, name, fields, st))
-            return;
-        if (st.type == EntryType::Folder)
-            return;
-        FileRec r;
-        r.nameOff = uint32_t(w.names.size());
-        r.nameLen = uint32_t(len);
-        r.size = st.size;
-        r.mtime = st.mtime;
-        r.attr = AttributesOf(std::string_view(name, len), st.mode);
+        FileRec& r = w.files.emplace_back();
+        r.ref = nameRef(w.names, name, len);
+        r.status = st;
         w.names.append(name, len + 1);
-        w.files.push_back(r);
+        if (needs_.linkTargets && st.type == EntryType::Link) {
+            std::string target;
+            if (ReadLinkAt(fd, name, target) == 0) {
+                r.linkOff = uint32_t(w.links.size());
+                r.linkLen = uint32_t(target.size());
+                w.links += target;
+            }
+        }
     };
     const int err = w.reader.forEach(fd, entry, [this] { return !cancelled(); });
     if (err != 0 && !cancelled())
@@ -320,142 +305,115 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
     auto nameAt = [&w](const NameRef& r) {
         return std::string_view(w.names.data() + r.off, r.len);
     };
-    const bool isRoot = n->parent == nullptr;
-    const bool hasDot = !isRoot || rootHasDot_;
+    n->listed = n->parent != nullptr || rootHasDot_;
 
-    // Subfolders, sorted for writing (All sorts them below, together with the files).
-    if (kind != WalkKind::All)
-        sortNames(w.names, w.dirs, kind != WalkKind::Captions);
+    // Subfolders, sorted for writing (sorted lines sort them below, together with the files).
+    if (!needs_.sortedLines && needs_.subfolderOrder != EntryOrder::AsRead)
+        sortNames(w.names, w.dirs, needs_.subfolderOrder == EntryOrder::Descending);
     n->children.reserve(w.dirs.size());
     for (const NameRef& r : w.dirs) {
         Node& c = w.pool.emplace_back();
         c.parent = n;
         c.name.assign(nameAt(r));
         c.depth = n->depth + 1;
-        if (kind != WalkKind::Captions) {
+        if (needs_.prefixes) {
             c.prefix.reserve(n->prefix.size() + c.name.size() + 1);
             c.prefix = n->prefix;
-            appendDisplay(c.prefix, c.name);
+            AppendDisplayName(c.prefix, c.name);
             c.prefix += '/';
             c.prefixLen = c.prefix.size();
         }
         n->children.push_back(&c);
     }
 
-    switch (kind) {
-    case WalkKind::Dirs:
-        if (hasDot) {
-            n->text = n->prefix;
-            n->text += '\n';
-            n->lineCount = 1;
-        }
-        break;
-    case WalkKind::Summary:
-        if (hasDot) {
-            n->hasLine = true;
-            n->text = SummaryLine(n->prefix, n->bytes, n->fileCount);
-            n->text += '\n';
-            n->lineCount = 1;
-        }
-        if (control_.progress)
-            control_.progress->files.fetch_add(n->fileCount, std::memory_order_relaxed);
-        break;
-    case WalkKind::Names: {
-        sortNames(w.names, w.plain, true);
-        n->text.reserve(w.plain.size() * (n->prefix.size() + 16));
-        for (const NameRef& r : w.plain) {
-            n->text += n->prefix;
-            if (r.fast)
-                n->text.append(nameAt(r));
-            else
-                n->text += DisplayName(nameAt(r));
-            n->text += '\n';
-        }
-        n->lineCount = w.plain.size();
-        if (control_.progress)
-            control_.progress->files.fetch_add(n->lineCount, std::memory_order_relaxed);
-        break;
+    if (needs_.folderStatus && StatusOf(fd, fields, n->status) != 0)
+        n->status = EntryStatus{};
+    giveFiles(n, w);
+    if (needs_.sortedLines)
+        arrangeLines(n, w);
+    if (control_.progress)
+        control_.progress->files.fetch_add(n->out.files, std::memory_order_relaxed);
+}
+
+// Hands the folder and its files to the policy.
+void Engine::giveFiles(Node* n, Worker& w) {
+    if (needs_.fileOrder != EntryOrder::AsRead)
+        std::sort(w.files.begin(), w.files.end(),
+                  [&, descending = needs_.fileOrder == EntryOrder::Descending](const FileRec& a,
+                                                                               const FileRec& b) {
+                      return descending ? compareNames(w.names, b.ref, a.ref) < 0
+                                        : compareNames(w.names, a.ref, b.ref) < 0;
+                  });
+    w.given.clear();
+    w.given.reserve(w.files.size());
+    for (const FileRec& r : w.files) {
+        WalkFile& f = w.given.emplace_back();
+        f.name = std::string_view(w.names.data() + r.ref.off, r.ref.len);
+        f.plain = r.ref.fast;
+        f.status = r.status;
+        if (r.linkLen > 0)
+            f.linkTarget = std::string_view(w.links.data() + r.linkOff, r.linkLen);
+        ++n->ownFiles;
+        n->ownBytes += r.status.size;
     }
-    case WalkKind::All:
-        formatAll(n, w);
-        if (control_.progress)
-            control_.progress->files.fetch_add(n->lineCount, std::memory_order_relaxed);
-        break;
-    case WalkKind::Captions:
-        break;
+
+    WalkFolder folder;
+    folder.name = n->parent ? std::string_view(n->name) : std::string_view(request_.root);
+    folder.prefix = n->prefix;
+    folder.depth = n->depth;
+    folder.entered = true;
+    folder.listed = n->listed;
+    folder.status = needs_.folderStatus ? &n->status : nullptr;
+    folder.files = w.given;
+    folder.ownFiles = n->ownFiles;
+    folder.ownBytes = n->ownBytes;
+    policy_.format(folder, n->out);
+}
+
+int Engine::compareNames(const std::string& buf, const NameRef& a, const NameRef& b) const {
+    const std::string_view sa(buf.data() + a.off, a.len), sb(buf.data() + b.off, b.len);
+    if (a.fast && b.fast) {
+        const int r = order_.collateFast(sa, sb);
+        return r != 0 ? r : sa.compare(sb);
     }
+    return order_.compare(sa, sb);
 }
 
 void Engine::sortNames(const std::string& buf, std::vector<NameRef>& names, bool descending) const {
-    auto cmp = [&](const NameRef& a, const NameRef& b) {
-        const std::string_view sa(buf.data() + a.off, a.len), sb(buf.data() + b.off, b.len);
-        if (a.fast && b.fast) {
-            const int r = order_.collateFast(sa, sb);
-            return r != 0 ? r : sa.compare(sb);
-        }
-        return order_.compare(sa, sb);
-    };
     if (descending)
         std::sort(names.begin(), names.end(),
-                  [&](const NameRef& a, const NameRef& b) { return cmp(b, a) < 0; });
+                  [&](const NameRef& a, const NameRef& b) { return compareNames(buf, b, a) < 0; });
     else
         std::sort(names.begin(), names.end(),
-                  [&](const NameRef& a, const NameRef& b) { return cmp(a, b) < 0; });
+                  [&](const NameRef& a, const NameRef& b) { return compareNames(buf, a, b) < 0; });
 }
 
-// The detail lines of one folder, and the order in which its files and its subfolders'
-// blocks are written. Whole lines in list order put a subfolder's lines together (they
-// all begin with its path and "/") wherever the comparison goes character by character:
-// all names of the folder printable ASCII, no two subfolder names equal but for letter
-// case, and paths short enough that the size column leaves them whole. Then a subfolder's
-// block is placed by its name and "/" alone. Otherwise the folder's whole branch is sorted
-// as one (see writeSubtreeSorted).
-void Engine::formatAll(Node* n, Worker& w) {
+// The order in which a folder's lines and its subfolders' blocks are written. Whole lines
+// in list order put a subfolder's lines together (they all begin with its path and "/")
+// wherever the comparison goes character by character: all names of the folder printable
+// ASCII, no two subfolder names equal but for letter case, and paths short enough that the
+// size column leaves them whole. Then a subfolder's block is placed by its name and "/"
+// alone. Otherwise the folder's whole branch is sorted as one (see writeSubtreeSorted).
+void Engine::arrangeLines(Node* n, const Worker& w) {
     const size_t p = n->prefix.size();
-    const bool prefixPlain = isPlainAscii(n->prefix);
-    n->text.reserve(w.files.size() * 300);
-    n->lineEnds.reserve(w.files.size());
-    w.fast.clear();
-    bool namesPlain = true;
-    for (const FileRec& r : w.files) {
-        const std::string_view name(w.names.data() + r.nameOff, r.nameLen);
-        const bool plain = isPlainAscii(name);
-        namesPlain = namesPlain && plain;
-        const size_t start = n->text.size();
-        const std::string time = FileTimeText(r.mtime);
-        if (plain && prefixPlain) {
-            // NameWithSize for a path of one byte per character, written in place.
-            n->text += n->prefix;
-            n->text.append(name);
-            const size_t len = n->text.size() - start;
-            if (len < 255)
-                n->text.append(255 - len, ' ');
-            const size_t width = std::max<size_t>(len, 255);
-            const std::string d = IntToDottedStr(r.size);
-            n->text.replace(start + width - 1 - d.size(), d.size(), d);
-        } else {
-            w.scratch = n->prefix;
-            appendDisplay(w.scratch, name);
-            n->text += NameWithSize(w.scratch, r.size, 255);
+    FolderText& out = n->out;
+    if (out.fast.size() != out.lines) {
+        out.fast.resize(out.lines);
+        for (size_t i = 0; i < out.lines; ++i) {
+            const std::string_view l = n->line(i);
+            out.fast[i] = ListOrder::isFastText(l.substr(std::min(p, l.size())));
         }
-        n->text += "  ";
-        n->text += time;
-        n->text += "  ";
-        n->text += AttrToStr(r.attr);
-        n->text += '\n';
-        n->lineEnds.push_back(n->text.size());
-        // The line from the folder's prefix on takes the list order's fast path when its
-        // name and time do (the rest is blanks, digits, dots and letters).
-        w.fast.push_back(plain && isPlainAscii(time));
     }
-    n->lineCount = w.files.size();
+    bool namesPlain = true;
+    for (const FileRec& r : w.files)
+        namesPlain = namesPlain && r.ref.fast;
 
     const size_t kids = n->children.size();
     std::vector<std::string> keys(kids);
     bool decomposable = namesPlain && p <= kIntactBytes && slashUnique_;
     for (size_t i = 0; i < kids && decomposable; ++i) {
         const std::string& name = n->children[i]->name;
-        if (!isPlainAscii(name) || p + name.size() + 1 > kIntactBytes)
+        if (!IsPlainAscii(name) || p + name.size() + 1 > kIntactBytes)
             decomposable = false;
         keys[i] = name + '/';
     }
@@ -472,7 +430,7 @@ void Engine::formatAll(Node* n, Worker& w) {
     if (!decomposable)
         return;
 
-    const std::vector<char>& fast = w.fast;
+    const std::vector<char>& fast = out.fast;
     // A key against a file line: they differ within the key, at its "/" at the latest.
     auto keyVsLine = [this, p](std::string_view key, std::string_view line) {
         const std::string_view s = line.substr(p);
@@ -485,8 +443,8 @@ void Engine::formatAll(Node* n, Worker& w) {
         }
         return -1;
     };
-    n->items.reserve(n->lineCount + kids);
-    for (size_t i = 0; i < n->lineCount; ++i)
+    n->items.reserve(out.lines + kids);
+    for (size_t i = 0; i < out.lines; ++i)
         n->items.push_back(int32_t(i));
     for (size_t i = 0; i < kids; ++i)
         n->items.push_back(-1 - int32_t(i));
@@ -548,15 +506,12 @@ WalkResult Engine::run() {
     Node& root = rootPool_.emplace_back();
     root.fd = rootFd;
     std::string rootPrefix;
-    if (request_.kind == WalkKind::Names || request_.kind == WalkKind::All)
-        appendDisplay(rootPrefix, request_.relative ? folderPart : base + folderPart);
-    else
-        appendDisplay(rootPrefix, base + folderPart);
+    AppendDisplayName(rootPrefix, needs_.relativePrefix ? folderPart : base + folderPart);
     root.prefix = rootPrefix;
     root.prefixLen = rootPrefix.size();
 
-    if (request_.kind == WalkKind::All) {
-        pendingSorted_ = request_.alsoSorted;
+    if (needs_.sortedLines) {
+        pendingSorted_ = needs_.alsoSorted;
         std::sort(pendingSorted_.begin(), pendingSorted_.end(),
                   [this](const std::string& a, const std::string& b) { return order_.less(a, b); });
     }
@@ -579,7 +534,9 @@ WalkResult Engine::run() {
         workers_.push_back(std::move(w));
     }
 
-    const bool ok = request_.kind == WalkKind::All ? writeSorted() : writePreOrder();
+    qCDebug(lcWalk) << "walk of" << openPath_.c_str() << "with" << workers_.size()
+                    << "reading threads besides the writer";
+    const bool ok = needs_.sortedLines ? writeSorted() : writePreOrder();
     if (ok)
         flush();
     abort_ = true;
@@ -589,6 +546,12 @@ WalkResult Engine::run() {
             w->thread.join();
 
     result.status = ok ? WalkStatus::Completed : WalkStatus::Cancelled;
+    if (!ok)
+        qCDebug(lcWalk) << "walk of" << openPath_.c_str() << "cancelled after" << foldersRead_
+                        << "folders";
+    if (const uint64_t reopened = reopened_.load())
+        qCDebug(lcWalk) << reopened
+                        << "folders opened from the branch root for want of descriptors";
     result.lines = linesOut_;
     result.folders = foldersRead_;
     result.unreadable = std::move(unreadable_);
@@ -598,10 +561,58 @@ WalkResult Engine::run() {
 
 } // namespace walk
 
-WalkResult RunWalk(const WalkRequest& request, LineSink& out, const WalkControl& control,
-                   SummaryTotals* totals) {
-    walk::Engine engine(request, out, control, totals);
+WalkResult RunWalk(const WalkRequest& request, LineSink& out, const WalkControl& control) {
+    walk::Engine engine(request, out, control);
     return engine.run();
 }
 
 } // namespace listavo::detail
+
+namespace listavo {
+
+using detail::walk::Engine;
+using detail::walk::Node;
+
+PassedFolder::PassedFolder(const Engine& engine, const Node& node) : engine_(engine), node_(node) {}
+
+uint32_t PassedFolder::depth() const {
+    return node_.depth;
+}
+bool PassedFolder::entered() const {
+    return node_.entered;
+}
+bool PassedFolder::listed() const {
+    return node_.listed;
+}
+int PassedFolder::readError() const {
+    return node_.readError;
+}
+const EntryStatus* PassedFolder::status() const {
+    return node_.entered ? &node_.status : nullptr;
+}
+uint64_t PassedFolder::ownFiles() const {
+    return node_.ownFiles;
+}
+uint64_t PassedFolder::ownBytes() const {
+    return node_.ownBytes;
+}
+uint64_t PassedFolder::branchFiles() const {
+    return node_.branchFiles;
+}
+uint64_t PassedFolder::branchBytes() const {
+    return node_.branchBytes;
+}
+std::string PassedFolder::path() const {
+    return engine_.rawPath(&node_);
+}
+
+WalkResult WalkBranch(const std::string& root, std::string_view pattern, WalkPolicy& policy,
+                      LineSink& out, const WalkControl& control) {
+    detail::WalkRequest request;
+    request.root = root;
+    request.pattern.assign(pattern);
+    request.policy = &policy;
+    return detail::RunWalk(request, out, control);
+}
+
+} // namespace listavo

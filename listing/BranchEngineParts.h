@@ -3,21 +3,30 @@
 
 // The parts of the parallel branch walk (internal to the listing library): the folders as
 // the walk holds them, the reading threads' buffers and the engine that both reads
-// (BranchEngine.cpp) and writes the listing (BranchEngineWriter.cpp).
+// (BranchEngine.cpp) and writes the listing (BranchEngineWriter.cpp). What the lines look
+// like is the policy's (WalkPolicy.h).
 //
 // How the walk works. Worker threads take folders off a shared stack, read each with
-// getdents64 (d_type spares the stat calls that a listing does not need), format that
-// folder's lines and push its subfolders. The calling thread writes the listing: it goes
-// through the folders in the listing's own order, waiting for each to be read, and hands
-// the lines on as soon as they are complete. Subfolders are pushed so that the folder the
-// writer needs next is read next, which keeps the read-ahead (and memory) small.
+// getdents64 (d_type spares the stat calls that a listing does not need), let the policy
+// format that folder's lines and push its subfolders. The calling thread writes the listing: it
+// goes through the folders in the listing's own order, waiting for each to be read, and hands the
+// lines on as soon as they are complete. Subfolders are pushed so that the folder the writer needs
+// next is read next, which keeps the read-ahead (and memory) small.
 //
 // A folder is opened relative to its parent's descriptor, which stays open until all its
 // subfolders are open. When too many descriptors are held, a parent closes its own at once
 // and its subfolders are opened from the branch root one component at a time instead.
+//
+// Threads. The engine belongs to the thread that runs the walk (the writer). A Node is
+// written by the one thread that claimed it (`claimed`) until `done` is set, and read by
+// the writer only after that; `fd` and `unopened` are shared between a parent's children
+// and atomic. The stack of folders to read, `outstanding_` and `idle_` are guarded by
+// queueMutex_; doneMutex_ only pairs with doneCv_ for a writer waiting on a folder. The
+// policy's format() is called on any reading thread, passed() and left() on the writer.
 
 #include "BranchEngine.h"
 #include "DirReader.h"
+#include "EntryStatus.h"
 #include "ListOrder.h"
 
 #include <atomic>
@@ -65,62 +74,61 @@ struct Node {
     std::atomic<int> fd{-1};
     std::atomic<uint32_t> unopened{0};
 
-    std::vector<Node*> children; // All: in the order of `items`; others: writing order
-    std::string text;            // the folder's own lines, each ending in "\n"
-    uint64_t lineCount = 0;
+    bool listed = false;         // has a "." entry to be listed by
+    std::vector<Node*> children; // sorted lines: in the order of `items`; else writing order
+    FolderText out;              // the policy's lines for the folder
+    EntryStatus status;          // the folder's own, when the policy asks for it
+    uint64_t ownFiles = 0;
+    uint64_t ownBytes = 0;
+    uint64_t branchFiles = 0; // summed up as the writer leaves the branch
+    uint64_t branchBytes = 0;
 
-    // Summary
-    bool hasLine = false;
-    uint64_t bytes = 0;
-    uint64_t fileCount = 0;
-
-    // All: where each file line ends (offset after its "\n"), and the writing order of
-    // files (index >= 0) and subfolder blocks (-1 - child index).
-    std::vector<size_t> lineEnds;
+    // Sorted lines: the writing order of files (index >= 0) and subfolder blocks
+    // (-1 - child index).
     std::vector<int32_t> items;
     bool decomposable = true;
 
     void release() {
-        std::string().swap(text);
-        std::vector<size_t>().swap(lineEnds);
+        std::string().swap(out.text);
+        std::vector<size_t>().swap(out.lineEnds);
+        std::vector<char>().swap(out.fast);
         std::vector<int32_t>().swap(items);
     }
     std::string_view line(size_t i) const {
-        const size_t begin = i == 0 ? 0 : lineEnds[i - 1];
-        return std::string_view(text).substr(begin, lineEnds[i] - 1 - begin);
+        const size_t begin = i == 0 ? 0 : out.lineEnds[i - 1];
+        return std::string_view(out.text).substr(begin, out.lineEnds[i] - 1 - begin);
     }
 };
 
+// A file as read, before its name is fixed in place.
 struct FileRec {
-    uint32_t nameOff = 0;
-    uint32_t nameLen = 0;
-    uint64_t size = 0;
-    timespec mtime{};
-    uint32_t attr = 0;
+    NameRef ref;
+    EntryStatus status;
+    uint32_t linkOff = 0; // into the worker's `links`
+    uint32_t linkLen = 0;
 };
 
 // One worker's reusable buffers and the folders it created.
 struct Worker {
     DirReader reader{kReadBuffer};
-    std::string names;          // names of the folder being read, each followed by '\0'
-    std::vector<NameRef> dirs;  // into `names`
-    std::vector<NameRef> plain; // Names: the matching files
-    std::vector<FileRec> files; // All
-    std::string scratch;
-    std::vector<char> fast; // All: whether each file line takes the fast path
+    std::string names;         // names of the folder being read, each followed by '\0'
+    std::vector<NameRef> dirs; // into `names`
+    std::vector<FileRec> files;
+    std::vector<WalkFile> given; // the files as the policy is given them
+    std::string links;           // link targets
     std::deque<Node> pool;
     std::thread thread;
 };
 
 class Engine {
 public:
-    Engine(const WalkRequest& request, LineSink& out, const WalkControl& control,
-           SummaryTotals* totals)
-        : request_(request), out_(out), control_(control), totals_(totals),
-          order_(ListOrder::instance()) {}
+    Engine(const WalkRequest& request, LineSink& out, const WalkControl& control)
+        : request_(request), policy_(*request.policy), needs_(policy_.needs()), out_(out),
+          control_(control), order_(ListOrder::instance()) {}
     ~Engine();
 
     WalkResult run();
+    std::string rawPath(const Node* n) const;
 
 private:
     bool cancelled() const {
@@ -136,11 +144,13 @@ private:
     void releaseParent(Node* parent);
     void readFolder(Node* n, int fd, Worker& w);
     void sortNames(const std::string& buf, std::vector<NameRef>& names, bool descending) const;
-    void formatAll(Node* n, Worker& w);
+    void giveFiles(Node* n, Worker& w);
+    void arrangeLines(Node* n, const Worker& w);
+    int compareNames(const std::string& buf, const NameRef& a, const NameRef& b) const;
     void markDone(Node* n);
     bool waitDone(Node* n);
     void passed(Node* n);
-    std::string rawPath(const Node* n) const;
+    void leave(Node* n);
 
     // Writing.
     bool writePreOrder();
@@ -153,9 +163,10 @@ private:
     int compareLines(std::string_view a, std::string_view b, size_t common, bool fa, bool fb) const;
 
     const WalkRequest& request_;
+    WalkPolicy& policy_;
+    const WalkNeeds needs_;
     LineSink& out_;
     const WalkControl& control_;
-    SummaryTotals* totals_;
     const ListOrder& order_;
 
     std::string openPath_;   // the folder the walk starts in
@@ -166,6 +177,8 @@ private:
     int anchorFd_ = -1;
     size_t fdBudget_ = 256;
     std::atomic<size_t> heldFds_{0};
+    mutable std::atomic<uint64_t> reopened_{0}; // folders opened from the root: no descriptors
+    std::atomic<bool> stopped_{false};  // the StopFlag kept folders from being entered
 
     std::deque<Node> rootPool_;
     std::vector<std::unique_ptr<Worker>> workers_;
@@ -188,9 +201,9 @@ private:
     uint64_t filesOut_ = 0;
     uint64_t foldersRead_ = 0;
     std::vector<UnreadableFolder> unreadable_; // in writing order
-    std::vector<std::string> pendingSorted_;   // All: lines still to be sorted in
+    std::vector<std::string> pendingSorted_;   // sorted lines: lines still to be sorted in
     size_t pendingNext_ = 0;
-    bool currentFolderSet_ = false;
+    FolderText leftText_; // what the policy writes as a branch is left
 };
 
 // Inline here: the sorts of both sides call it for every comparison.

@@ -3,6 +3,9 @@
 // each folder's as soon as it has been read.
 
 #include "BranchEngineParts.h"
+#include "WalkLog.h"
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -41,36 +44,57 @@ void Engine::passed(Node* n) {
         ++foldersRead_;
     if (n->readError) {
         unreadable_.push_back({rawPath(n), n->readError});
+        qCDebug(lcWalk) << "folder could not be read:" << unreadable_.back().path.c_str() << "-"
+                        << std::strerror(n->readError);
         if (control_.onUnreadable)
             control_.onUnreadable(unreadable_.back());
     }
+    policy_.passed(PassedFolder(*this, *n));
+}
+
+// The whole branch of `n` is written: its totals go up to its parent, and the policy may
+// write the folder's closing lines.
+void Engine::leave(Node* n) {
+    n->branchFiles += n->ownFiles;
+    n->branchBytes += n->ownBytes;
+    if (n->parent) {
+        n->parent->branchFiles += n->branchFiles;
+        n->parent->branchBytes += n->branchBytes;
+    }
+    leftText_.text.clear();
+    leftText_.lines = 0;
+    leftText_.files = 0;
+    policy_.left(PassedFolder(*this, *n), leftText_);
+    if (leftText_.lines > 0)
+        emit(leftText_.text, leftText_.lines);
+    filesOut_ += leftText_.files;
 }
 
 bool Engine::writePreOrder() {
-    std::vector<Node*> todo{&rootPool_.front()};
+    struct Step {
+        Node* node;
+        bool leaving; // its branch is written
+    };
+    std::vector<Step> todo{{&rootPool_.front(), false}};
     while (!todo.empty()) {
-        Node* n = todo.back();
+        const Step step = todo.back();
         todo.pop_back();
+        Node* n = step.node;
+        if (step.leaving) {
+            leave(n);
+            continue;
+        }
         if (!waitDone(n))
             return false;
         passed(n);
-        if (n->lineCount > 0) {
-            emit(n->text, n->lineCount);
-            if (request_.kind == WalkKind::Names)
-                filesOut_ += n->lineCount;
-        }
-        if (n->hasLine && totals_) {
-            totals_->SumBytes += n->bytes;
-            totals_->SumFiles += n->fileCount;
-            filesOut_ += n->fileCount;
-            if (!currentFolderSet_) {
-                totals_->currentFolder = rawPath(n);
-                currentFolderSet_ = true;
-            }
-        }
+        if (n->out.lines > 0)
+            emit(n->out.text, n->out.lines);
+        filesOut_ += n->out.files;
         n->release();
+        if (needs_.leaves)
+            todo.push_back({n, true});
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-            todo.push_back(*it);
+            todo.push_back({*it, false});
     }
     return true;
 }
@@ -95,7 +119,7 @@ bool Engine::writeSubtreeSorted(Node* top) {
     const size_t common = std::min(top->prefixLen, kIntactBytes);
     std::vector<Line> lines;
     for (Node* n : nodes)
-        for (size_t i = 0; i < n->lineCount; ++i) {
+        for (size_t i = 0; i < n->out.lines; ++i) {
             const std::string_view l = n->line(i);
             lines.push_back({l, ListOrder::isFastText(l.substr(std::min(common, l.size())))});
         }

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWalk.h"
 
-#include "BranchEngine.h"
-#include "FileList.h"
 #include "DirReader.h"
+#include "FileList.h"
 #include "FolderSearch.h"
 #include "TextFormat.h"
+#include "WalkLog.h"
+#include "WalkPolicies.h"
 
 #include <algorithm>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWalk, "listavo.walk", QtWarningMsg)
 
 namespace listavo {
 
@@ -36,57 +39,48 @@ void WalkProgress::setFolder(std::string path) {
     folder_ = std::move(path);
 }
 
-using detail::WalkKind;
-using detail::WalkRequest;
+namespace {
+
+WalkResult walkWith(std::string_view format, const PolicySettings& settings,
+                    const std::string& root, std::string_view pattern, LineSink& out,
+                    const WalkControl& control) {
+    const std::unique_ptr<WalkPolicy> policy = MakeWalkPolicy(format, settings);
+    return WalkBranch(root, pattern, *policy, out, control);
+}
+
+} // namespace
 
 WalkResult LiesVerzeichnisse(const std::string& root, std::string_view pattern, LineSink& out,
                              const WalkControl& control) {
-    WalkRequest request;
-    request.kind = WalkKind::Dirs;
-    request.root = root;
-    request.pattern.assign(pattern);
-    return detail::RunWalk(request, out, control, nullptr);
+    return walkWith("folders", {}, root, pattern, out, control);
 }
 
 WalkResult LiesNamen(const std::string& root, std::string_view pattern, LineSink& out,
                      bool relative, const WalkControl& control) {
-    WalkRequest request;
-    request.kind = WalkKind::Names;
-    request.root = root;
-    request.pattern.assign(pattern);
-    request.relative = relative;
-    request.honourStop = true;
-    return detail::RunWalk(request, out, control, nullptr);
+    PolicySettings settings;
+    settings.relative = relative;
+    return walkWith("names", settings, root, pattern, out, control);
 }
 
 WalkResult LiesAllesNeu(const std::string& root, std::string_view pattern, bool relative,
                         std::vector<std::string> alsoSorted, LineSink& out,
                         const WalkControl& control) {
-    WalkRequest request;
-    request.kind = WalkKind::All;
-    request.root = root;
-    request.pattern.assign(pattern);
-    request.relative = relative;
-    request.alsoSorted = std::move(alsoSorted);
-    return detail::RunWalk(request, out, control, nullptr);
+    PolicySettings settings;
+    settings.relative = relative;
+    settings.alsoSorted = std::move(alsoSorted);
+    return walkWith("details", settings, root, pattern, out, control);
 }
 
 WalkResult XTree(const std::string& root, std::string_view pattern, LineSink& out,
                  SummaryTotals& totals, const WalkControl& control) {
-    WalkRequest request;
-    request.kind = WalkKind::Summary;
-    request.root = root;
-    request.pattern.assign(pattern);
     totals = SummaryTotals{};
-    return detail::RunWalk(request, out, control, &totals);
+    PolicySettings settings;
+    settings.totals = &totals;
+    return walkWith("summary", settings, root, pattern, out, control);
 }
 
 WalkResult TreeCaptions(const std::string& root, LineSink& out, const WalkControl& control) {
-    WalkRequest request;
-    request.kind = WalkKind::Captions;
-    request.root = root;
-    request.pattern = "*.*";
-    return detail::RunWalk(request, out, control, nullptr);
+    return walkWith("outline", {}, root, "*.*", out, control);
 }
 
 uint64_t DirBytes(FileList& list, const std::string& folder, bool* ok) {

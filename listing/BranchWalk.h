@@ -23,7 +23,9 @@ namespace listavo {
 class FileList;
 
 // Receives the lines of a listing in blocks: one or more whole lines, each ending in "\n".
-// Lines never hold a line break of their own (names go through DisplayName).
+// Lines never hold a line break of their own (names go through DisplayName). A walk calls
+// write() only on the thread that runs it (never from its reading threads), so a sink
+// needs no lock of its own unless others read it while the walk runs.
 class LineSink {
 public:
     virtual ~LineSink() = default;
@@ -44,7 +46,9 @@ public:
     std::vector<std::string> lines;
 };
 
-// Running counts of a walk, safe to read from another thread while it works.
+// Running counts of a walk, safe to read from another thread while it works. The walk's
+// threads add to the counts (atomics) and answer requestFolder() under the mutex; any
+// thread may poll.
 class WalkProgress {
 public:
     std::atomic<uint64_t> folders{0}; // folders read so far

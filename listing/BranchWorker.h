@@ -3,6 +3,11 @@
 
 // Runs branch listings off the GUI thread for the main window: one listing at a time,
 // with throttled progress, cancellation, and the finished lines delivered in one piece.
+//
+// Threads. A BranchWorker lives on the GUI thread and is used only there; its signals are
+// emitted there. Each listing runs on a QThread of its own (Job), which alone writes the
+// Job's result and text; the GUI thread reads them only after that thread has finished,
+// and shares with it only the atomic cancel flag and the WalkProgress.
 
 #include "BranchListings.h"
 #include "FileList.h"
