@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
@@ -199,18 +198,17 @@ bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, boo
 
 std::set<std::string> ReadUserShares(const std::string& sharesDir) {
     std::set<std::string> shares;
-    DIR* d = ::opendir(sharesDir.c_str());
-    if (!d)
+    DirReader reader(kSubfolderProbeBuffer);
+    if (reader.open(sharesDir) != 0)
         return shares;
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        std::ifstream in(sharesDir + "/" + e->d_name);
+    reader.forEach([&](const DirEntry& e) {
+        if (e.name[0] == '.')
+            return;
+        std::ifstream in(JoinPath(sharesDir, e.view()));
         for (std::string line; std::getline(in, line);)
             if (line.rfind("path=", 0) == 0 && line.size() > 5)
                 shares.insert(TrimTrailingSlashes(line.substr(5)));
-    }
-    ::closedir(d);
+    });
     return shares;
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MountTable.h"
 
+#include "DirReader.h"
 #include "PathUtils.h"
 
 #include <algorithm>
 #include <cctype>
-#include <dirent.h>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -162,8 +162,8 @@ std::vector<VolumeInfo> ReadVolumes(const ShellEnvironment& env) {
 }
 
 std::string VolumeLabel(const ShellEnvironment& env, uint32_t major, uint32_t minor) {
-    DIR* d = ::opendir(env.diskByLabel.c_str());
-    if (!d)
+    DirReader reader(16 * 1024);
+    if (reader.open(env.diskByLabel) != 0)
         return {};
     // The kernel's name of the device ("sdb1"), to match the links' targets by name where
     // the device node itself cannot be looked at.
@@ -177,28 +177,24 @@ std::string VolumeLabel(const ShellEnvironment& env, uint32_t major, uint32_t mi
     }
     std::string label;
     const dev_t want = makedev(major, minor);
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
+    reader.forEach([&](const DirEntry& e) {
+        const std::string name(e.view());
         struct stat st;
-        bool match = ::fstatat(::dirfd(d), name.c_str(), &st, 0) == 0 && S_ISBLK(st.st_mode) &&
+        bool match = ::fstatat(reader.fd(), name.c_str(), &st, 0) == 0 && S_ISBLK(st.st_mode) &&
                      st.st_rdev == want;
         if (!match && !devName.empty()) {
             char target[4096];
-            const ssize_t n = ::readlinkat(::dirfd(d), name.c_str(), target, sizeof target - 1);
+            const ssize_t n = ::readlinkat(reader.fd(), name.c_str(), target, sizeof target - 1);
             if (n > 0) {
                 const std::string t(target, static_cast<size_t>(n));
                 const size_t slash = t.rfind('/');
                 match = (slash == std::string::npos ? t : t.substr(slash + 1)) == devName;
             }
         }
-        if (match) {
+        if (match)
             label = unescapeHex(name);
-            break;
-        }
-    }
-    ::closedir(d);
+        return !match;
+    });
     return label;
 }
 

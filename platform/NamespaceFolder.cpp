@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NamespaceFolder.h"
 
+#include "DirReader.h"
 #include "FileSystemFolder.h"
 #include "ItemContextMenu.h"
 #include "ListOrder.h"
@@ -11,7 +12,6 @@
 
 #include <QMimeDatabase>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -58,18 +58,14 @@ int sign(long double v) {
 }
 
 bool trashHasEntries(const ShellEnvironment& env) {
-    DIR* d = ::opendir((env.trashDir + "/files").c_str());
-    if (!d)
+    DirReader reader(4096);
+    if (reader.open(env.trashDir + "/files") != 0)
         return false;
     bool any = false;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view n = e->d_name;
-        if (n != "." && n != "..") {
-            any = true;
-            break;
-        }
-    }
-    ::closedir(d);
+    reader.forEach([&](const DirEntry&) {
+        any = true;
+        return false; // one entry is enough
+    });
     return any;
 }
 
