@@ -3,6 +3,7 @@
 // column copy: their lines on a small tree, and how running listings give way to new ones.
 
 #include "BranchWorker.h"
+#include "CliRun.h"
 #include "FolderListingWorker.h"
 #include "ModalHelper.h"
 #include "TempTree.h"
@@ -10,6 +11,7 @@
 #include "TForm2.h"
 #include "TForm3.h"
 #include "UnreadFoldersDialog.h"
+#include "WindowTestHelpers.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -32,15 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-QStringList paneLines(const TForm1& w) {
-    QStringList out;
-    for (int i = 0; i < w.RichEdit1->lineCount(); ++i)
-        out << w.RichEdit1->line(i);
-    return out;
-}
-
-const QRegularExpression dateLine(R"(^ {10}\d\d\.\d\d\.\d{4}( \d\d:\d\d:\d\d)?$)");
 
 QString pathLine(const std::string& folder) {
     return "          <" + QString::fromStdString(folder) + ">";
@@ -480,20 +473,11 @@ void BranchListingsTest::unreadableFoldersAreNamed() {
     if (::geteuid() == 0) {
         QVERIFY2(std::system("command -v setpriv >/dev/null") == 0,
                  "setpriv (util-linux) is needed to give up root");
-        const std::string command =
-            "HOME=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups " +
-            std::filesystem::read_symlink("/proc/self/exe").string() +
-            " unreadableFoldersAreNamed 2>&1";
-        std::string out;
-        FILE* run = ::popen(command.c_str(), "r");
-        QVERIFY(run);
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, run))
-            out.append(buf, n);
-        QVERIFY2(::pclose(run) == 0, out.c_str());
-        QVERIFY2(out.find("PASS   : BranchListingsTest::unreadableFoldersAreNamed()") !=
+        const CliResult run = RunSelfAsNobody("unreadableFoldersAreNamed", "HOME=/tmp");
+        QVERIFY2(run.code == 0, run.out.c_str());
+        QVERIFY2(run.out.find("PASS   : BranchListingsTest::unreadableFoldersAreNamed()") !=
                      std::string::npos,
-                 out.c_str());
+                 run.out.c_str());
         return;
     }
     tree_->dir("Data/B/closed");

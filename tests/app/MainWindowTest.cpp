@@ -7,6 +7,7 @@
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TForm4.h"
+#include "WindowTestHelpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,19 +26,10 @@
 
 namespace {
 
-QStringList paneLines(const TForm1& w) {
-    QStringList out;
-    for (int i = 0; i < w.RichEdit1->lineCount(); ++i)
-        out << w.RichEdit1->line(i);
-    return out;
-}
-
 // The name-and-size column at width 50: blanks up to the size, which ends in column 49.
 QString column50(const QString& name, const QString& size) {
     return name + QString(49 - name.size() - size.size(), ' ') + size + ' ';
 }
-
-const QRegularExpression dateLine(R"(^ {10}\d\d\.\d\d\.\d{4}( \d\d:\d\d:\d\d)?$)");
 
 // The listings of the current folder run off the window's thread: waits for their lines.
 bool listed(const TForm1& w) {

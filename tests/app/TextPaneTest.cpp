@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextPane.h"
+#include "WindowTestHelpers.h"
 
 #include "PaneDocument.h"
 
@@ -29,13 +30,6 @@ private Q_SLOTS:
     void copyAllTakesWholeText();
     void printKeepsIndentOnPaper();
 };
-
-static QStringList paneLines(const TextPane& p) {
-    QStringList out;
-    for (int i = 0; i < p.lineCount(); ++i)
-        out << p.line(i);
-    return out;
-}
 
 void TextPaneTest::linesInOneStep() {
     TextPane pane;

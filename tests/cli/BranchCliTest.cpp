@@ -14,18 +14,6 @@ namespace {
 
 using Result = CliResult;
 
-std::string quote(const std::string& s) {
-    return ShellQuote(s);
-}
-
-Result shell(const std::string& line) {
-    return RunShell(line);
-}
-
-Result run(const std::string& args) {
-    return shell(std::string(LISTAVO_CLI) + " " + args);
-}
-
 std::string lines(const std::vector<std::string>& ls) {
     std::string s;
     for (const auto& l : ls)
@@ -53,29 +41,29 @@ struct Fixture {
 
 TEST(BranchCli, ListingsOfABranch) {
     Fixture f;
-    const std::string d = f.d, q = quote(f.d);
+    const std::string d = f.d, q = ShellQuote(f.d);
 
-    EXPECT_EQ(run("dirs " + q).out, lines({d + "/", d + "/B/", d + "/A/", d + "/A/A1/"}));
+    EXPECT_EQ(RunCli("dirs " + q).out, lines({d + "/", d + "/B/", d + "/A/", d + "/A/A1/"}));
     EXPECT_EQ(
-        run("names --no-header " + q).out,
+        RunCli("names --no-header " + q).out,
         lines({d + "/r2.doc", d + "/r1.txt", d + "/B/b1.txt", d + "/A/a2.doc", d + "/A/a1.txt"}));
-    EXPECT_EQ(run("names --no-header --relative --mask '*.TXT' " + q).out,
+    EXPECT_EQ(RunCli("names --no-header --relative --mask '*.TXT' " + q).out,
               lines({"r1.txt", "B/b1.txt", "A/a1.txt"}));
 
-    const Result names = run("names " + q);
+    const Result names = RunCli("names " + q);
     EXPECT_EQ(names.code, 0);
     EXPECT_EQ(names.out.find("          "), 0u);
     const size_t second = names.out.find('\n') + 1;
     EXPECT_EQ(names.out.substr(second, d.size() + 13), "          <" + d + ">\n");
 
-    const Result all = run("all --no-header --relative " + q);
+    const Result all = RunCli("all --no-header --relative " + q);
     const std::string tail = "   07.06.2021 10:15:06  A\n";
     auto detail = [&](const std::string& path, const std::string& size) {
         return path + std::string(254 - path.size() - size.size(), ' ') + size + tail;
     };
     EXPECT_EQ(all.out, detail("A/a1.txt", "4") + detail("A/a2.doc", "5") + detail("B/b1.txt", "6") +
                            detail("r1.txt", "1") + detail("r2.doc", "2.000"));
-    const Result allHeader = run("all " + q);
+    const Result allHeader = RunCli("all " + q);
     EXPECT_EQ(std::count(allHeader.out.begin(), allHeader.out.end(), '\n'), 7);
     EXPECT_EQ(allHeader.out.substr(0, 10), std::string(10, ' '));
 
@@ -83,24 +71,24 @@ TEST(BranchCli, ListingsOfABranch) {
         return p + std::string(100 - p.size(), ' ') + n + std::string(20 - n.size(), ' ') + "\t" +
                c;
     };
-    EXPECT_EQ(run("summary " + q).out,
+    EXPECT_EQ(RunCli("summary " + q).out,
               lines({"Verzeichnisname" + std::string(85, ' ') + "Bytes" + std::string(19, ' ') +
                          "\tDateien",
                      summaryLine(d + "/", "2001", "2"), summaryLine(d + "/B/", "6", "1"),
                      summaryLine(d + "/A/", "9", "2"), summaryLine(d + "/A/A1/", "0", "0"), "",
                      "Files: 5", "Bytes: 2016"}));
 
-    EXPECT_EQ(run("outline " + q).out, lines({d, "\tA", "\t\tA1", "\tB"}));
+    EXPECT_EQ(RunCli("outline " + q).out, lines({d, "\tA", "\t\tA1", "\tB"}));
 
-    EXPECT_EQ(run("column " + q).out, lines({"r2.doc", "r1.txt"}));
-    EXPECT_EQ(run("column --mode 2 " + q).out, lines({"2.000", "1"}));
-    EXPECT_EQ(run("column --mode 3 " + q).out,
+    EXPECT_EQ(RunCli("column " + q).out, lines({"r2.doc", "r1.txt"}));
+    EXPECT_EQ(RunCli("column --mode 2 " + q).out, lines({"2.000", "1"}));
+    EXPECT_EQ(RunCli("column --mode 3 " + q).out,
               lines({"07.06.2021 10:15:06", "07.06.2021 10:15:06"}));
-    EXPECT_EQ(run("column --mode 4 " + q).out, lines({"A", "A"}));
+    EXPECT_EQ(RunCli("column --mode 4 " + q).out, lines({"A", "A"}));
 
     // The working folder is the default.
-    EXPECT_EQ(shell("cd " + q + " && " + LISTAVO_CLI + " names --no-header --relative").out,
-              run("names --no-header --relative " + q).out);
+    EXPECT_EQ(RunShell("cd " + q + " && " + LISTAVO_CLI + " names --no-header --relative").out,
+              RunCli("names --no-header --relative " + q).out);
 }
 
 TEST(BranchCli, ErrorsGoToStderrWithExitCodes) {
@@ -111,23 +99,23 @@ TEST(BranchCli, ErrorsGoToStderrWithExitCodes) {
     } cases[] = {
         {"dirs /nonexistent/listavo", 1},
         {"names /nonexistent/listavo", 1},
-        {"all " + quote(f.d + "/r1.txt"), 1},
+        {"all " + ShellQuote(f.d + "/r1.txt"), 1},
         {"summary /nonexistent/listavo", 1},
         {"outline /nonexistent/listavo", 1},
         {"column /nonexistent/listavo", 1},
-        {"column --mode 5 " + quote(f.d), 2},
-        {"column --mode 0 " + quote(f.d), 2},
+        {"column --mode 5 " + ShellQuote(f.d), 2},
+        {"column --mode 0 " + ShellQuote(f.d), 2},
         {"names --mask", 2},
-        {"dirs --relative " + quote(f.d), 2},
-        {"summary --bogus " + quote(f.d), 2},
+        {"dirs --relative " + ShellQuote(f.d), 2},
+        {"summary --bogus " + ShellQuote(f.d), 2},
     };
     for (const auto& c : cases) {
-        const Result r = run(c.args);
+        const Result r = RunCli(c.args);
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
         EXPECT_FALSE(r.err.empty()) << c.args;
     }
-    const Result help = run("--help-all");
+    const Result help = RunCli("--help-all");
     for (const char* cmd : {"dirs", "names", "all", "summary", "outline", "column"})
         EXPECT_NE(help.out.find(cmd), std::string::npos) << cmd;
 }
@@ -147,11 +135,10 @@ TEST(BranchCli, UnreadableFoldersAreNamedAndCountAsEmpty) {
     t.mode("Data/no-exec", 0644);
     t.mode("Data/closed", 0000);
     const std::string d = t.path("Data");
-    const std::string as =
-        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    if (!as.empty() && shell("command -v setpriv").code != 0)
+    const std::string as = AsNobodyPrefix();
+    if (!as.empty() && RunShell("command -v setpriv").code != 0)
         GTEST_SKIP() << "running as root without setpriv to drop privileges";
-    auto runAs = [&](const std::string& args) { return shell(as + LISTAVO_CLI + " " + args); };
+    auto runAs = [&](const std::string& args) { return RunShell(as + LISTAVO_CLI + " " + args); };
     // The messages, in any order.
     auto named = [](const std::string& err) {
         std::vector<std::string> v;
@@ -167,15 +154,15 @@ TEST(BranchCli, UnreadableFoldersAreNamedAndCountAsEmpty) {
         "listavo-cli: cannot read folder " + d + "/no-read: Permission denied",
     };
 
-    const Result names = runAs("names --no-header --relative " + quote(d));
+    const Result names = runAs("names --no-header --relative " + ShellQuote(d));
     EXPECT_EQ(names.code, 3);
     EXPECT_EQ(names.out, "open/o.txt\nno-exec/top.txt\n");
     EXPECT_EQ(named(names.err), unread);
-    const Result dirs = runAs("dirs " + quote(d));
+    const Result dirs = runAs("dirs " + ShellQuote(d));
     EXPECT_EQ(dirs.code, 3);
     EXPECT_EQ(dirs.out, lines({d + "/", d + "/open/", d + "/no-exec/"}));
     EXPECT_EQ(named(dirs.err), unread);
-    const Result outline = runAs("outline " + quote(d));
+    const Result outline = runAs("outline " + ShellQuote(d));
     EXPECT_EQ(outline.code, 3);
     EXPECT_EQ(outline.out,
               lines({d, "\tclosed", "\tno-exec", "\t\tinside", "\tno-read", "\topen"}));
@@ -186,13 +173,13 @@ TEST(BranchCli, UnreadableFoldersAreNamedAndCountAsEmpty) {
     unlooked.insert(unlooked.begin() + 2,
                     "listavo-cli: cannot read folder " + d + "/no-exec: Permission denied");
     for (const char* cmd : {"all --no-header", "summary"}) {
-        const Result r = runAs(std::string(cmd) + " " + quote(d));
+        const Result r = runAs(std::string(cmd) + " " + ShellQuote(d));
         EXPECT_EQ(r.code, 3) << cmd;
         EXPECT_EQ(named(r.err), unlooked) << cmd;
     }
     // Complete listings keep 0; an unreadable root is 1, with nothing on standard output.
-    EXPECT_EQ(runAs("names " + quote(d + "/open")).code, 0);
-    const Result closed = runAs("names " + quote(d + "/closed"));
+    EXPECT_EQ(runAs("names " + ShellQuote(d + "/open")).code, 0);
+    const Result closed = runAs("names " + ShellQuote(d + "/closed"));
     EXPECT_EQ(closed.code, 1);
     EXPECT_TRUE(closed.out.empty());
 }

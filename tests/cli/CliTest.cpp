@@ -9,20 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace {
-
 using Result = CliResult;
-
-// Runs listavo-cli with a shell command line.
-Result run(const std::string& args) {
-    return RunShell(std::string(LISTAVO_CLI) + " " + args);
-}
-
-std::string quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-} // namespace
 
 TEST(Cli, FourListingsOfOneFolder) {
     TempTree t;
@@ -30,13 +17,13 @@ TEST(Cli, FourListingsOfOneFolder) {
     t.file("B.txt", 5, LocalTime(2022, 3, 4, 0, 0, 0));
     t.dir("sub");
 
-    EXPECT_EQ(run("files --no-header " + quote(t.root())).out, "B.txt\na.txt\n");
-    EXPECT_EQ(run("sizes --no-header --width 10 " + quote(t.root())).out,
+    EXPECT_EQ(RunCli("files --no-header " + ShellQuote(t.root())).out, "B.txt\na.txt\n");
+    EXPECT_EQ(RunCli("sizes --no-header --width 10 " + ShellQuote(t.root())).out,
               "B.txt   5 \na.tx1.234 \n");
-    EXPECT_EQ(run("times --no-header --width 10 " + quote(t.root())).out,
+    EXPECT_EQ(RunCli("times --no-header --width 10 " + ShellQuote(t.root())).out,
               "B.txt   5 04.03.2022 00:00:00\na.tx1.234 04.03.2022 05:06:06\n");
 
-    const Result details = run("details " + quote(t.root() + "/"));
+    const Result details = RunCli("details " + ShellQuote(t.root() + "/"));
     EXPECT_EQ(details.code, 0);
     const std::string tail = "          <" + t.root() + ">\n          ";
     EXPECT_NE(details.out.find("a.txt" + std::string(39, ' ') + "1.234   04.03.2022 05:06:06  A\n" +
@@ -44,15 +31,15 @@ TEST(Cli, FourListingsOfOneFolder) {
               std::string::npos)
         << details.out;
 
-    const Result files = run("files " + quote(t.root()));
+    const Result files = RunCli("files " + ShellQuote(t.root()));
     EXPECT_EQ(files.out.rfind("          <" + t.root() + ">\n          ", 0), 0u) << files.out;
 }
 
 TEST(Cli, WorkingFolderIsTheDefault) {
     TempTree t;
     t.file("only.txt");
-    const Result r = run("files --no-header --width 5 2>/dev/null; cd " + quote(t.root()) + " && " +
-                         LISTAVO_CLI + " files --no-header");
+    const Result r = RunCli("files --no-header --width 5 2>/dev/null; cd " + ShellQuote(t.root()) +
+                            " && " + LISTAVO_CLI + " files --no-header");
     EXPECT_NE(r.out.find("only.txt\n"), std::string::npos);
 }
 
@@ -76,12 +63,12 @@ TEST(Cli, ErrorsGoToStderrWithExitCodes) {
         {"names --threads 65 /", 2, "--threads: '65' is not in the range 0 to 64"},
     };
     for (const auto& c : cases) {
-        const Result r = run(c.args);
+        const Result r = RunCli(c.args);
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
-    const Result help = run("--help-all");
+    const Result help = RunCli("--help-all");
     EXPECT_EQ(help.code, 0);
     for (const char* cmd : {"files", "sizes", "times", "details"})
         EXPECT_NE(help.out.find(cmd), std::string::npos);
@@ -94,18 +81,18 @@ TEST(Cli, ErrorsGoToStderrWithExitCodes) {
 TEST(Cli, IntegerOptionsAreDecimal) {
     TempTree t;
     t.file("a.txt", 7);
-    const std::string q = quote(t.root());
-    const std::string width10 = run("sizes --no-header --width 10 " + q).out;
+    const std::string q = ShellQuote(t.root());
+    const std::string width10 = RunCli("sizes --no-header --width 10 " + q).out;
     ASSERT_EQ(width10, "a.txt   7 \n");
     for (const char* width : {"010", "+10", "0010", "+010"}) {
-        const Result r = run("sizes --no-header --width " + std::string(width) + " " + q);
+        const Result r = RunCli("sizes --no-header --width " + std::string(width) + " " + q);
         EXPECT_EQ(r.code, 0) << width << r.err;
         EXPECT_EQ(r.out, width10) << width;
     }
     // 08 and 09 were refused as octal digits once.
-    EXPECT_EQ(run("sizes --no-header --width 09 " + q).out, "a.txt  7 \n");
-    EXPECT_EQ(run("column --mode 02 " + q).out, "7\n");
-    EXPECT_EQ(run("names --threads 08 --no-header --relative " + q).out, "a.txt\n");
+    EXPECT_EQ(RunCli("sizes --no-header --width 09 " + q).out, "a.txt  7 \n");
+    EXPECT_EQ(RunCli("column --mode 02 " + q).out, "7\n");
+    EXPECT_EQ(RunCli("names --threads 08 --no-header --relative " + q).out, "a.txt\n");
 }
 
 // An empty FOLDER, as an unset shell variable gives, names no folder: it is refused
@@ -113,7 +100,7 @@ TEST(Cli, IntegerOptionsAreDecimal) {
 TEST(Cli, EmptyFolderIsAUsageError) {
     for (const char* cmd : {"files", "sizes", "times", "details", "column", "dirs", "names", "all",
                             "summary", "outline"}) {
-        const Result r = run(std::string(cmd) + " ''");
+        const Result r = RunCli(std::string(cmd) + " ''");
         EXPECT_EQ(r.code, 2) << cmd;
         EXPECT_TRUE(r.out.empty()) << cmd;
         EXPECT_NE(r.err.find("FOLDER: the folder is empty"), std::string::npos) << cmd << r.err;

@@ -1,48 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliRun.h"
+#include "Files.h"
 #include "LineSort.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
-namespace {
-
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// Runs "listavo-cli <args>" with `input` on standard input, read from a file or, with
-// `pipe`, through a pipe; `redirect` may replace the output file.
-Result RunCli(const std::string& args, const std::string& input, bool pipe = false,
-              const std::string& redirect = "") {
-    TempTree t;
-    std::ofstream(t.path("in"), std::ios::binary) << input;
-    const std::string cli = std::string(LISTAVO_CLI) + " " + args;
-    const std::string cmd =
-        (pipe ? "cat '" + t.path("in") + "' | " + cli : cli + " <'" + t.path("in") + "'") + " >" +
-        (redirect.empty() ? "'" + t.path("out") + "'" : redirect) + " 2>'" + t.path("err") + "'";
-    const int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Read(t.path("out"));
-    r.err = Read(t.path("err"));
-    return r;
-}
-
-} // namespace
+using Result = CliResult;
 
 TEST(CliText, SortLeavesTheLinesAsThePaneHasThem) {
     const struct {
@@ -100,9 +67,9 @@ TEST(CliText, InputAndOutputErrors) {
         TempTree t;
         const int status = std::system((cli + " </ >/dev/null 2>'" + t.path("err") + "'").c_str());
         EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
-        EXPECT_NE(Read(t.path("err")).find("cannot read standard input"), std::string::npos);
+        EXPECT_NE(ReadFile(t.path("err")).find("cannot read standard input"), std::string::npos);
 
-        const Result full = RunCli(cmd, "a\nb\n", false, "/dev/full");
+        const Result full = RunCli(std::string(cmd) + " >/dev/full", "a\nb\n");
         EXPECT_EQ(full.code, 1) << cmd;
         EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
     }

@@ -7,6 +7,7 @@
 #include "ListOrder.h"
 #include "TempTree.h"
 #include "TextFormat.h"
+#include "TreeMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -452,17 +453,12 @@ TEST(BranchWalk, AgreesWithTheSequentialDefinition) {
     }
 }
 
-// The shared tree maker's small profile: link loops, a link to "/", a deep chain, odd
-// names and times, a FIFO, dot folders.
+// The tree maker's small profile: link loops, a link to "/", a deep chain, odd names and
+// times, a FIFO, dot folders.
 TEST(BranchWalk, GeneratedTreeOfAwkwardEntries) {
-    const std::string tool = LISTAVO_MKTREE;
-    if (::access(tool.c_str(), R_OK) != 0 || std::system("python3 --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no " << tool << " or no python3";
     TempTree t;
     const std::string root = t.path("small");
-    ASSERT_EQ(
-        std::system(("python3 '" + tool + "' --profile small '" + root + "' >/dev/null").c_str()),
-        0);
+    ASSERT_EQ(MakeTree(root, "small"), "");
     Reference ref(root);
     const Lines headers = {"          <" + root + ">", "          01.02.2003 04:05:06"};
     for (int n : {0, 2}) {

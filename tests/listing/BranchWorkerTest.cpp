@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
 #include "TempTree.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,18 +23,6 @@ std::string joined(BranchCommand command, const BranchListingOptions& o) {
     for (const auto& l : out.lines)
         text += (text.empty() ? "" : "\n") + l;
     return text;
-}
-
-// Lets the event loop run until `done` holds or the time is up.
-template <typename Condition> bool eventually(Condition done, int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
 }
 
 BranchListingOptions at(const std::string& root) {
@@ -102,7 +90,7 @@ TEST(BranchWorker, AnotherListingCancelsTheRunningOne) {
     const quint64 second = worker.start(BranchCommand::Dirs, at(t.small.path("Data")));
     EXPECT_NE(first, second);
     ASSERT_TRUE(finished.wait(10000));
-    ASSERT_TRUE(eventually([&] { return worker.runningWalks() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return worker.runningWalks() == 0; }, 10000));
     QCoreApplication::processEvents();
     ASSERT_EQ(finished.count(), 1);
     const auto r = finished.at(0).at(0).value<BranchResult>();
@@ -117,7 +105,7 @@ TEST(BranchWorker, CancelledListingDeliversNothing) {
     worker.start(BranchCommand::Names, at(t.big.root()));
     worker.cancel();
     EXPECT_FALSE(worker.isRunning());
-    ASSERT_TRUE(eventually([&] { return worker.runningWalks() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return worker.runningWalks() == 0; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.count(), 0);
 
@@ -186,10 +174,4 @@ TEST(BranchWorker, ReportsProgressWhileItWalks) {
     EXPECT_GE(reports, 1);
     EXPECT_GE(lastFolders, 3u);
     EXPECT_LE(lastFolders, 201u);
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -1,40 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextFile.h"
 
+#include "Files.h"
 #include "TempTree.h"
 #include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 
 using namespace listavo;
 
-namespace {
-
-std::string Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// The names in a folder, to see that no temporary file is left behind.
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(TextFile, SavesPlainTextWithLineFeeds) {
     TempTree t;
@@ -52,7 +29,7 @@ TEST(TextFile, SavesPlainTextWithLineFeeds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SaveTextFile(t.path(c.name), c.text), "") << c.name;
-        EXPECT_EQ(Read(t.path(c.name)), c.expected) << c.name;
+        EXPECT_EQ(ReadFile(t.path(c.name)), c.expected) << c.name;
     }
     // A text larger than the write blocks, with CR LF across their borders.
     std::string big, bigLf;
@@ -61,28 +38,28 @@ TEST(TextFile, SavesPlainTextWithLineFeeds) {
         bigLf += "line " + std::to_string(i) + "\n";
     }
     EXPECT_EQ(SaveTextFile(t.path("big.txt"), big), "");
-    EXPECT_EQ(Read(t.path("big.txt")), bigLf);
-    EXPECT_EQ(Names(t.root()).size(), std::size(cases) + 1);
+    EXPECT_EQ(ReadFile(t.path("big.txt")), bigLf);
+    EXPECT_EQ(FolderNames(t.root()).size(), std::size(cases) + 1);
 }
 
 TEST(TextFile, ReplacesAnExistingFileKeepingItsMode) {
     TempTree t;
-    Write(t.path("old.txt"), "old text that is longer than the new one\n");
+    WriteFile(t.path("old.txt"), "old text that is longer than the new one\n");
     ::chmod(t.path("old.txt").c_str(), 0640);
     EXPECT_EQ(SaveTextFile(t.path("old.txt"), "new\n"), "");
-    EXPECT_EQ(Read(t.path("old.txt")), "new\n");
+    EXPECT_EQ(ReadFile(t.path("old.txt")), "new\n");
     struct stat st {};
     ASSERT_EQ(::stat(t.path("old.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(Names(t.root()), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(FolderNames(t.root()), std::vector<std::string>{"old.txt"});
 }
 
 TEST(TextFile, FollowsALinkToItsTarget) {
     TempTree t;
-    Write(t.path("target.txt"), "old\n");
+    WriteFile(t.path("target.txt"), "old\n");
     t.link("target.txt", "link.txt");
     EXPECT_EQ(SaveTextFile(t.path("link.txt"), "new\n"), "");
-    EXPECT_EQ(Read(t.path("target.txt")), "new\n");
+    EXPECT_EQ(ReadFile(t.path("target.txt")), "new\n");
     struct stat st {};
     ASSERT_EQ(::lstat(t.path("link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -99,7 +76,7 @@ TEST(TextFile, FailuresLeaveTheOldFileWhole) {
     EXPECT_FALSE(SaveTextFile("", "x").empty());
 
     // The write breaks off half-way (file size limit): the old file stays as it was.
-    Write(t.path("old.txt"), "old\n");
+    WriteFile(t.path("old.txt"), "old\n");
     const std::string limited = RunInChild(
         [&] {
             ::signal(SIGXFSZ, SIG_IGN);
@@ -109,8 +86,8 @@ TEST(TextFile, FailuresLeaveTheOldFileWhole) {
         },
         false);
     EXPECT_NE(limited.find("Cannot save"), std::string::npos) << limited;
-    EXPECT_EQ(Read(t.path("old.txt")), "old\n");
-    EXPECT_EQ(Names(t.root()), (std::vector<std::string>{"folder", "old.txt"}));
+    EXPECT_EQ(ReadFile(t.path("old.txt")), "old\n");
+    EXPECT_EQ(FolderNames(t.root()), (std::vector<std::string>{"folder", "old.txt"}));
 }
 
 TEST(TextFile, UnwritableFolderIsReported) {
@@ -119,13 +96,13 @@ TEST(TextFile, UnwritableFolderIsReported) {
     TempTree t;
     t.mode("", 0755);
     t.dir("locked");
-    Write(t.path("locked/old.txt"), "old\n");
+    WriteFile(t.path("locked/old.txt"), "old\n");
     ::chmod(t.path("locked/old.txt").c_str(), 0666);
     t.mode("locked", 0555);
     const std::string error =
         RunUnprivileged([&] { return SaveTextFile(t.path("locked/old.txt"), "new\n"); });
     EXPECT_NE(error.find(t.path("locked/old.txt")), std::string::npos) << error;
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-    EXPECT_EQ(Read(t.path("locked/old.txt")), "old\n");
-    EXPECT_EQ(Names(t.path("locked")), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(ReadFile(t.path("locked/old.txt")), "old\n");
+    EXPECT_EQ(FolderNames(t.path("locked")), std::vector<std::string>{"old.txt"});
 }

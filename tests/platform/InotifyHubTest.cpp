@@ -3,6 +3,7 @@
 
 #include "InotifyHub.h"
 #include "TempTree.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,6 @@ struct Gate : Recorder {
         cv.notify_all();
     }
 };
-
-bool WaitUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 TEST(InotifyHubTest, ListenersOfOneFolderShareItsWatch) {
     TempTree tree;

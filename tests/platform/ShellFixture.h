@@ -6,33 +6,18 @@
 // namespace is pointed at it for the test and back at the previous context afterwards;
 // every test also checks that it gave back every list it was handed.
 
-#include "ShellEnvironment.h"
 #include "ShellFolder.h"
+#include "ShellSandbox.h"
 #include "TaskAllocator.h"
-#include "TempTree.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <grp.h>
+#include <algorithm>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace listavo::test {
-
-inline std::string RealPath(const std::string& p) {
-    char buf[PATH_MAX];
-    return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-}
 
 // The names of everything an enumerator yields, through a folder's in-folder names.
 inline std::vector<std::string> EnumNames(IShellFolder* folder, uint32_t flags) {
@@ -51,31 +36,9 @@ inline std::vector<std::string> EnumNames(IShellFolder* folder, uint32_t flags) 
     return names;
 }
 
-// Runs `check` as an ordinary user and answers what it answered: directly when the tests do
-// not run as root, else in a child process that gives root up for the "nobody" account
-// (the temporary tree is opened to it first).
-template <class F> bool AsOrdinaryUser(const std::string& treeRoot, F check) {
-    if (::geteuid() != 0)
-        return check();
-    ::chmod(treeRoot.c_str(), 0755);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ::testing::Test, protected ShellSandbox {
 protected:
     void SetUp() override {
-        blocksBefore_ = TaskAllocator::instance().LiveBlocks();
-        saved_ = CurrentShellContext();
-        root = RealPath(tree.root());
-        env = ShellEnvironment::Below(root);
         tree.dir("home/Desktop/Projects");
         tree.file("home/Desktop/note.txt", 10);
         tree.dir("home/Documents");
@@ -110,16 +73,10 @@ protected:
                                      root +
                                      "/mnt/bind rw - ext4 /dev/sda1 rw\n"
                                      "28 21 0:26 / /sys rw - sysfs sysfs rw\n");
-        SetShellEnvironment(env);
+        EnterSandbox();
     }
 
-    void TearDown() override {
-        // Put the previous context back, host and launcher included.
-        SetShellEnvironment(saved_->env);
-        SetShellCommandHost(saved_->host);
-        SetShellLauncher(saved_->launch);
-        EXPECT_EQ(TaskAllocator::instance().LiveBlocks(), blocksBefore_) << "a list was not freed";
-    }
+    void TearDown() override { LeaveSandbox(); }
 
     ComPtr<IShellFolder> Desktop() {
         ComPtr<IShellFolder> d;
@@ -136,14 +93,6 @@ protected:
             desktop->BindToObject(list.get(), folder);
         return folder;
     }
-
-    TempTree tree;
-    std::string root;
-    ShellEnvironment env;
-
-private:
-    size_t blocksBefore_ = 0;
-    std::shared_ptr<const ShellContext> saved_;
 };
 
 } // namespace listavo::test

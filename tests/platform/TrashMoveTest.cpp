@@ -2,26 +2,18 @@
 // Moving items into the freedesktop trash.
 
 #include "TrashMove.h"
+#include "Files.h"
 #include "ShellEnvironment.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 using namespace listavo;
 
 namespace {
-
-std::string Read(const std::string& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(TrashMoveTest, ItemGoesToFilesWithItsInfo) {
     TempTree tree;
@@ -44,7 +36,7 @@ TEST(TrashMoveTest, ItemGoesToFilesWithItsInfo) {
     EXPECT_EQ(r.trashedAs, env.trashDir + "/files/report 1.txt");
     EXPECT_FALSE(std::filesystem::exists(tree.path("data/report 1.txt")));
     EXPECT_EQ(std::filesystem::file_size(r.trashedAs), 5u);
-    EXPECT_EQ(Read(env.trashDir + "/info/report 1.txt.trashinfo"),
+    EXPECT_EQ(ReadFile(env.trashDir + "/info/report 1.txt.trashinfo"),
               "[Trash Info]\nPath=" + TrashInfoPath(tree.path("data/report 1.txt")) +
                   "\nDeletionDate=2026-01-02T03:04:05\n");
     EXPECT_NE(TrashInfoPath(tree.path("data/report 1.txt")).find("report%201.txt"),

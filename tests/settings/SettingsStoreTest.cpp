@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsStore.h"
 
+#include "Files.h"
 #include "LogCapture.h"
-
 #include "TempTree.h"
 #include "Unprivileged.h"
 
@@ -11,24 +11,11 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 using namespace listavo;
 
 namespace {
-
-std::string Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -83,7 +70,7 @@ TEST(SettingsStore, RoundTripThroughAReadableFile) {
     EXPECT_TRUE(error.isEmpty());
     ExpectEqual(SettingsStore(store.filePath()).load(), Everything());
 
-    const std::string text = Read(t.path("config/listavo/listavo.ini"));
+    const std::string text = ReadFile(t.path("config/listavo/listavo.ini"));
     EXPECT_EQ(text.rfind("[position]", 0), 0u) << text;
     for (const char* line : {"menu14.Checked=false", "ZeitPfad.Tag=1", "Label2.Caption=30",
                              "WindowState=maximized", "WindowWidth=584", "Panel1.Width=260"})
@@ -102,33 +89,33 @@ TEST(SettingsStore, RoundTripThroughAReadableFile) {
 TEST(SettingsStore, MissingFileOrSectionGivesNothing) {
     TempTree t;
     ExpectEqual(SettingsStore(Q(t.path("none.ini"))).load(), StoredSettings{});
-    Write(t.path("other.ini"), "[other]\nmenu14.Checked=false\n[General]\nAlles.Tag=1\n");
+    WriteFile(t.path("other.ini"), "[other]\nmenu14.Checked=false\n[General]\nAlles.Tag=1\n");
     ExpectEqual(SettingsStore(Q(t.path("other.ini"))).load(), StoredSettings{});
-    Write(t.path("empty.ini"), "");
+    WriteFile(t.path("empty.ini"), "");
     ExpectEqual(SettingsStore(Q(t.path("empty.ini"))).load(), StoredSettings{});
 }
 
 TEST(SettingsStore, EntriesThatDoNotFitAreSkipped) {
     TempTree t;
-    Write(t.path("listavo.ini"), "[position]\n"
-                                 "menu14.Checked=vielleicht\n"
-                                 "ZeitPfad.Checked=false\n"
-                                 "Alles.Checked=TRUE\n"
-                                 "BAlles.Flat=1\n"
-                                 "BStempel.Flat=\n"
-                                 "Alles.Tag=abc\n"
-                                 "ZeitPfad.Tag= 1\n"
-                                 "menu14.Tag=99999999999\n"
-                                 "RichEdit1.Font=\n"
-                                 "RichEdit1.Font.Color=blue\n"
-                                 "ShellTree1.Path=/home/user\n"
-                                 "Label2.Caption=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x18junk)\n"
-                                 "WindowState=fullscreen\n"
-                                 "WindowLeft=10\n"
-                                 "WindowTop=20\n"
-                                 "WindowWidth=-5\n"
-                                 "WindowHeight=100\n"
-                                 "Panel1.Width=0\n");
+    WriteFile(t.path("listavo.ini"), "[position]\n"
+                                     "menu14.Checked=vielleicht\n"
+                                     "ZeitPfad.Checked=false\n"
+                                     "Alles.Checked=TRUE\n"
+                                     "BAlles.Flat=1\n"
+                                     "BStempel.Flat=\n"
+                                     "Alles.Tag=abc\n"
+                                     "ZeitPfad.Tag= 1\n"
+                                     "menu14.Tag=99999999999\n"
+                                     "RichEdit1.Font=\n"
+                                     "RichEdit1.Font.Color=blue\n"
+                                     "ShellTree1.Path=/home/user\n"
+                                     "Label2.Caption=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x18junk)\n"
+                                     "WindowState=fullscreen\n"
+                                     "WindowLeft=10\n"
+                                     "WindowTop=20\n"
+                                     "WindowWidth=-5\n"
+                                     "WindowHeight=100\n"
+                                     "Panel1.Width=0\n");
     const StoredSettings v = SettingsStore(Q(t.path("listavo.ini"))).load();
     EXPECT_EQ(v.menu14Checked, std::nullopt);
     EXPECT_EQ(v.zeitPfadChecked, false);
@@ -147,7 +134,7 @@ TEST(SettingsStore, EntriesThatDoNotFitAreSkipped) {
     EXPECT_EQ(v.panel1Width, std::nullopt);
 
     // A font written by hand without quotes comes back whole.
-    Write(t.path("font.ini"), "[position]\nRichEdit1.Font=Monospace,9,-1,5,400,0,0,0,0,0\n");
+    WriteFile(t.path("font.ini"), "[position]\nRichEdit1.Font=Monospace,9,-1,5,400,0,0,0,0,0\n");
     EXPECT_EQ(SettingsStore(Q(t.path("font.ini"))).load().richEdit1Font,
               QStringLiteral("Monospace,9,-1,5,400,0,0,0,0,0"));
 }
@@ -164,7 +151,7 @@ TEST(SettingsStore, BinaryJunkGivesNothingAndIsReplacedOnSave) {
         if (round % 2)
             junk = "[position]\n" + junk;
         const std::string path = t.path("junk" + std::to_string(round) + ".ini");
-        Write(path, junk);
+        WriteFile(path, junk);
         const SettingsStore store(Q(path));
         const StoredSettings v = store.load();
         // Whatever could be read must be a proper value; nothing else is handed over.
@@ -175,7 +162,7 @@ TEST(SettingsStore, BinaryJunkGivesNothingAndIsReplacedOnSave) {
         ASSERT_TRUE(store.save(Everything(), &error)) << error.toStdString();
         ExpectEqual(SettingsStore(Q(path)).load(), Everything());
         // A file that cannot be read is kept aside, not merged into.
-        if (Read(path + ".damaged") == junk)
+        if (ReadFile(path + ".damaged") == junk)
             ++keptAside;
     }
     EXPECT_EQ(keptAside, 20);
@@ -206,7 +193,7 @@ TEST(SettingsStore, UnreadableLineIsSetAsideAndTheRestKept) {
                                      "ZeitPfad.Checked=false\r\n"
                                      "[mine]\r\n"
                                      "note=\"kept; whole\"\r\n";
-        Write(path, original);
+        WriteFile(path, original);
         const SettingsStore store(Q(path));
         const StoredSettings v = store.load();
         EXPECT_EQ(v.menu14Checked, false);
@@ -217,8 +204,8 @@ TEST(SettingsStore, UnreadableLineIsSetAsideAndTheRestKept) {
         StoredSettings more;
         more.allesChecked = true;
         ASSERT_TRUE(store.save(more));
-        EXPECT_EQ(Read(path + ".damaged"), original);
-        const std::string text = Read(path);
+        EXPECT_EQ(ReadFile(path + ".damaged"), original);
+        const std::string text = ReadFile(path);
         EXPECT_EQ(text.find(junk), std::string::npos) << text;
         const StoredSettings back = store.load();
         EXPECT_EQ(back.menu14Checked, false);
@@ -232,7 +219,7 @@ TEST(SettingsStore, UnreadableLineIsSetAsideAndTheRestKept) {
 
 TEST(SettingsStore, SavingKeepsWhatItDoesNotWrite) {
     TempTree t;
-    Write(t.path("listavo.ini"), "[mine]\nnote=kept\n\n[position]\nmenu14.Checked=false\n");
+    WriteFile(t.path("listavo.ini"), "[mine]\nnote=kept\n\n[position]\nmenu14.Checked=false\n");
     const SettingsStore store(Q(t.path("listavo.ini")));
     StoredSettings v;
     v.zeitPfadChecked = false;
@@ -240,7 +227,7 @@ TEST(SettingsStore, SavingKeepsWhatItDoesNotWrite) {
     const StoredSettings back = store.load();
     EXPECT_EQ(back.menu14Checked, false);
     EXPECT_EQ(back.zeitPfadChecked, false);
-    EXPECT_NE(Read(t.path("listavo.ini")).find("note=kept"), std::string::npos);
+    EXPECT_NE(ReadFile(t.path("listavo.ini")).find("note=kept"), std::string::npos);
 }
 
 TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
@@ -249,7 +236,7 @@ TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
     t.mode("", 0755);
     t.dir("locked");
     const std::string before = "[position]\nmenu14.Checked=false\n";
-    Write(t.path("locked/listavo.ini"), before);
+    WriteFile(t.path("locked/listavo.ini"), before);
     t.mode("locked/listavo.ini", 0444);
     t.mode("locked", 0555);
     t.dir("home");
@@ -258,7 +245,7 @@ TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
     // A damaged file whose folder cannot take the copy that keeps it.
     const std::string damaged = "[position]\nmenu14.Checked=false\n\"\n";
     t.dir("stuck");
-    Write(t.path("stuck/listavo.ini"), damaged);
+    WriteFile(t.path("stuck/listavo.ini"), damaged);
     t.mode("stuck/listavo.ini", 0666);
     t.mode("stuck", 0555);
 
@@ -269,7 +256,7 @@ TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
     });
     EXPECT_EQ(stuck.rfind("failed|", 0), 0u) << stuck;
     EXPECT_NE(stuck.find("listavo.ini.damaged"), std::string::npos) << stuck;
-    EXPECT_EQ(Read(t.path("stuck/listavo.ini")), damaged);
+    EXPECT_EQ(ReadFile(t.path("stuck/listavo.ini")), damaged);
 
     const std::string result = RunUnprivileged([&] {
         QString error1, error2;
@@ -285,7 +272,7 @@ TEST(SettingsStore, UnwritableFileIsReportedAndLeftAsItWas) {
     EXPECT_NE(result.find("|failed|"), std::string::npos) << result;
     EXPECT_NE(result.find(t.path("locked/listavo.ini")), std::string::npos) << result;
     EXPECT_NE(result.find(t.path("home/listavo/listavo.ini")), std::string::npos) << result;
-    EXPECT_EQ(Read(t.path("locked/listavo.ini")), before);
+    EXPECT_EQ(ReadFile(t.path("locked/listavo.ini")), before);
     // The values that are there still load.
     EXPECT_EQ(SettingsStore(Q(t.path("locked/listavo.ini"))).load().menu14Checked, false);
 }
@@ -298,7 +285,7 @@ TEST(SettingsStore, PortableFileBesideTheExecutableWhenWritable) {
     const QString config = Q(t.path("config"));
     const QString inConfig = Q(t.path("config/listavo/listavo.ini"));
     EXPECT_EQ(SettingsStore::Locate(Q(t.path("bin")), config), inConfig);
-    Write(t.path("bin/listavo.ini"), "");
+    WriteFile(t.path("bin/listavo.ini"), "");
     t.mode("bin/listavo.ini", 0666);
     EXPECT_EQ(SettingsStore::Locate(Q(t.path("bin")), config), Q(t.path("bin/listavo.ini")));
     // A folder the user may not write (an installed program) is not used.
@@ -320,7 +307,7 @@ TEST(SettingsStore, PortableFileBesideTheExecutableWhenWritable) {
 TEST(SettingsStore, IgnoredEntriesAndTheFileUsedAreLoggedWhenTheRulesAskForIt) {
     TempTree t;
     t.dir("bin");
-    Write(t.path("bin/listavo.ini"), "[position]\nmenu14.Checked=perhaps\nAlles.Tag=1\n");
+    WriteFile(t.path("bin/listavo.ini"), "[position]\nmenu14.Checked=perhaps\nAlles.Tag=1\n");
     for (const bool on : {false, true}) {
         LogCapture log(on ? QStringLiteral("listavo.settings.debug=true") : QString());
         const QString file = SettingsStore::Locate(Q(t.path("bin")), Q(t.path("config")));

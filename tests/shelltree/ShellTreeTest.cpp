@@ -2,6 +2,7 @@
 // The shell tree on a temporary namespace: defaults, roots, reading and merging folders,
 // paths, order, label editing, display options.
 
+#include "CliRun.h"
 #include "FolderReader.h"
 #include "ShellIcons.h"
 #include "ShellImageList.h"
@@ -828,8 +829,7 @@ TEST_F(ScriptedTreeTest, SlowFolderShowsTheBusyCursor) {
     folder->names = {"late"};
     folder->onEnum = [] {
         // Answers once the cursor is up (or gives up after a long while).
-        for (int i = 0; i < 2000 && !QGuiApplication::overrideCursor(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitUntil([] { return QGuiApplication::overrideCursor() != nullptr; }, 10000);
     };
     t->ReadStallTimeout = std::chrono::seconds(20);
     Read();
@@ -870,17 +870,9 @@ TEST(ShellTreeAsOrdinaryUser, UnreadableFolderBecomesEmpty) {
         ASSERT_EQ(std::system("command -v setpriv >/dev/null"), 0)
             << "setpriv (util-linux) is needed to give up root";
         const std::string test = "ShellTreeAsOrdinaryUser.UnreadableFolderBecomesEmpty";
-        const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                    std::filesystem::read_symlink("/proc/self/exe").string() +
-                                    " --gtest_filter=" + test + " 2>&1";
-        std::string out;
-        FILE* run = ::popen(command.c_str(), "r");
-        ASSERT_NE(run, nullptr);
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, run))
-            out.append(buf, n);
-        EXPECT_EQ(::pclose(run), 0) << out;
-        EXPECT_NE(out.find("[       OK ] " + test), std::string::npos) << out;
+        const CliResult run = RunSelfAsNobody("--gtest_filter=" + test);
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find("[       OK ] " + test), std::string::npos) << run.out;
         return;
     }
     TempTree tree;

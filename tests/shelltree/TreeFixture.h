@@ -6,19 +6,17 @@
 // every identifier list was given back once its trees are gone. Also a scripted folder for
 // what the file system cannot show on demand (items twice, slow or dead folders).
 
-#include "ShellEnvironment.h"
 #include "ShellFolder.h"
+#include "ShellSandbox.h"
 #include "TaskAllocator.h"
-#include "TempTree.h"
 #include "TShellTree.h"
+#include "Waits.h"
 
 #include <QtTest>
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,16 +25,6 @@
 namespace treetest {
 
 using namespace listavo;
-
-inline std::string RealPath(const std::string& p) {
-    char buf[PATH_MAX];
-    return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-}
 
 // The captions of a node's children, in order.
 inline std::vector<std::string> Names(const TShellnode* node) {
@@ -53,17 +41,9 @@ inline TShellnode* Child(const TShellnode* node, const std::string& name) {
     return nullptr;
 }
 
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    return QTest::qWaitFor(done, ms);
-}
-
-class TreeFixture : public ::testing::Test {
+class TreeFixture : public ::testing::Test, protected ShellSandbox {
 protected:
     void SetUp() override {
-        blocksBefore_ = TaskAllocator::instance().LiveBlocks();
-        saved_ = CurrentShellContext();
-        root = RealPath(tree.root());
-        env = ShellEnvironment::Below(root);
         tree.dir("home/Desktop");
         tree.dir("home/Documents");
         WriteFile(env.configHome + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
@@ -73,15 +53,10 @@ protected:
         tree.dir("home/.local/share/Trash/info");
         tree.dir("usershares");
         WriteFile(env.mountInfo, "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
-        SetShellEnvironment(env);
+        EnterSandbox();
     }
 
-    void TearDown() override {
-        SetShellEnvironment(saved_->env);
-        SetShellCommandHost(saved_->host);
-        SetShellLauncher(saved_->launch);
-        EXPECT_EQ(TaskAllocator::instance().LiveBlocks(), blocksBefore_) << "a list was not freed";
-    }
+    void TearDown() override { LeaveSandbox(); }
 
     // A tree with its root on a folder of the temporary tree, built (it has its window).
     std::unique_ptr<TShellTree> FolderTree(const std::string& rel,
@@ -96,14 +71,6 @@ protected:
     }
 
     std::string path(const std::string& rel) const { return root + "/" + rel; }
-
-    TempTree tree;
-    std::string root;
-    ShellEnvironment env;
-
-private:
-    size_t blocksBefore_ = 0;
-    std::shared_ptr<const ShellContext> saved_;
 };
 
 // ---- A scripted folder -----------------------------------------------------------------------

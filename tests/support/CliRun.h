@@ -12,30 +12,36 @@
 #include <sys/wait.h>
 
 struct CliResult {
-    int code = -1;
+    int code = -1; // the exit code; -1 when the shell was ended by a signal
     std::string out;
     std::string err;
 };
 
-inline std::string ShellQuote(const std::string& s) {
-    return "'" + s + "'";
-}
+// `s` as one word of a shell command line, whatever it contains.
+std::string ShellQuote(const std::string& s);
 
-inline CliResult RunShell(const std::string& line) {
-    TempTree scratch;
-    const std::string errFile = scratch.path("stderr");
-    CliResult r;
-    FILE* p = ::popen((line + " 2>" + errFile).c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* e = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0)
-            r.err.append(buf.data(), n);
-        std::fclose(e);
-    }
-    return r;
+// Runs a shell command line.
+CliResult RunShell(const std::string& line);
+
+// Runs a shell command line with `input` on its standard input: from a file, or with
+// `throughPipe`, through a pipe (a reader that cannot seek and gets it in pieces).
+CliResult RunShell(const std::string& line, const std::string& input, bool throughPipe = false);
+
+// Runs this test program once more as the user nobody (through setpriv), with `args`;
+// standard error comes with standard output. For tests of permissions, which root passes.
+CliResult RunSelfAsNobody(const std::string& args, const std::string& environment = {});
+
+// "setpriv ... " that makes a command line run as the user nobody when the tests run as
+// root, else nothing.
+std::string AsNobodyPrefix();
+
+#ifdef LISTAVO_CLI
+// Runs "listavo-cli <args>", the arguments as a shell would split them.
+inline CliResult RunCli(const std::string& args) {
+    return RunShell(std::string(LISTAVO_CLI) + " " + args);
 }
+inline CliResult RunCli(const std::string& args, const std::string& input,
+                        bool throughPipe = false) {
+    return RunShell(std::string(LISTAVO_CLI) + " " + args, input, throughPipe);
+}
+#endif
