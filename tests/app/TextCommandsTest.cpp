@@ -16,6 +16,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScrollBar>
@@ -252,9 +253,11 @@ void TextCommandsTest::nothingOfClosedSaveDialogStays() {
         return false;
     };
     bool listOpened = false;
+    QPointer<QFileDialog> saveDialog;
     OnNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
+        saveDialog = dialog;
         dialog->setDirectory(QString::fromStdString(t.root()));
         // The name field has the focus once the dialog is up.
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
@@ -275,8 +278,10 @@ void TextCommandsTest::nothingOfClosedSaveDialogStays() {
     const QString saved = QString::fromStdString(t.path("su.txt"));
     QTRY_COMPARE(readFile(saved), QByteArray("text"));
     QTRY_VERIFY(!w->Jobs->saving());
-    // The saved file appears in the folder the dialog was watching.
-    QVERIFY(!QTest::qWaitFor(popupShown, 1000));
+    // The saved file appears in the folder the dialog was watching: a dialog kept after it
+    // closed would open its list of names again. Once it is gone, nothing can.
+    QTRY_VERIFY2(saveDialog.isNull(), "the closed save dialog is kept");
+    QVERIFY(!popupShown());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 

@@ -257,6 +257,8 @@ TEST_F(FolderMonitorTest, DestroyingTheTreeDuringAStormEndsCleanly) {
         for (int i = 0; i < 20; ++i)
             tree.dir("w" + std::to_string(round) + "/d" + std::to_string(i));
         auto t = FolderTree("w" + std::to_string(round));
+        TDiscMonitorThread* m = MonitorOf(t->RootNode());
+        ASSERT_NE(m, nullptr);
         std::atomic<bool> stop{false};
         const std::string base = path("w" + std::to_string(round));
         std::thread storm([&] {
@@ -268,7 +270,8 @@ TEST_F(FolderMonitorTest, DestroyingTheTreeDuringAStormEndsCleanly) {
                 ::rmdir((base + "/x").c_str());
             }
         });
-        QTest::qWait(20 + round * 10);
+        // The tree goes while the monitor is busy with the storm, a little later each round.
+        EXPECT_TRUE(WaitFor([&] { return m->Refreshes() > round; }, 5000));
         t.reset();
         QCoreApplication::processEvents();
         stop = true;
