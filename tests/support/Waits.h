@@ -17,8 +17,9 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 }
 #endif
 
-// For tests without an event loop: another thread makes the condition true.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
+// For tests without an event loop: another thread makes the condition true. The limit is
+// generous, for busy machines and sanitized builds; a wait that holds returns at once.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
