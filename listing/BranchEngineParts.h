@@ -178,7 +178,7 @@ private:
     size_t fdBudget_ = 256;
     std::atomic<size_t> heldFds_{0};
     mutable std::atomic<uint64_t> reopened_{0}; // folders opened from the root: no descriptors
-    std::atomic<bool> stopped_{false};  // the StopFlag kept folders from being entered
+    std::atomic<bool> stopped_{false};          // the StopFlag kept folders from being entered
 
     std::deque<Node> rootPool_;
     std::vector<std::unique_ptr<Worker>> workers_;
