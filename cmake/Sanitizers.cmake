@@ -30,4 +30,10 @@ endif()
 
 set(flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_compile_options(${flags})
+# GCC 12 reports uninitialized members inside libstdc++'s std::regex and std::function once
+# AddressSanitizer's instrumentation is in (false findings in the system headers); with
+# warnings as errors they would stop the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
 add_link_options(${flags})
