@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BranchEngineParts.h"
+#include "BranchEngineInternals.h"
 
 #include "EntryStatus.h"
 #include "FolderSearch.h"

@@ -2,7 +2,7 @@
 // The writing side of the branch walk: the listing's lines in the listing's own order,
 // each folder's as soon as it has been read.
 
-#include "BranchEngineParts.h"
+#include "BranchEngineInternals.h"
 #include "WalkLog.h"
 
 #include <cstring>

@@ -189,7 +189,7 @@ struct Run {
 };
 
 // How many of a's elements the first k elements of merge(a, b) take (ties go to a, as
-// std::merge does), so a merge can be cut into parts that run side by side.
+// std::merge does), so a merge can be cut into slices that run side by side.
 template <class Less> size_t MergeSplit(const Run& a, const Run& b, size_t k, const Less& less) {
     size_t lo = k > b.size ? k - b.size : 0;
     size_t hi = std::min(k, a.size);
@@ -232,17 +232,17 @@ void GallopMerge(const Entry* a, const Entry* aEnd, const Entry* b, const Entry*
     std::copy(a, aEnd, out);
 }
 
-// Adds tasks that merge a and b into out, cut into `parts` pieces.
+// Adds tasks that merge a and b into out, cut into `slices` pieces.
 template <class Less>
-void AddMerge(std::vector<std::function<void()>>& tasks, Run a, Run b, Entry* out, unsigned parts,
+void AddMerge(std::vector<std::function<void()>>& tasks, Run a, Run b, Entry* out, unsigned slices,
               Less less, bool gallop = false) {
     const size_t total = a.size + b.size;
     if (total < ParallelMergeEntries)
-        parts = 1;
+        slices = 1;
     size_t prevK = 0, prevI = 0;
-    for (unsigned p = 1; p <= parts; ++p) {
-        const size_t k = p == parts ? total : total * p / parts;
-        const size_t i = p == parts ? a.size : MergeSplit(a, b, k, less);
+    for (unsigned p = 1; p <= slices; ++p) {
+        const size_t k = p == slices ? total : total * p / slices;
+        const size_t i = p == slices ? a.size : MergeSplit(a, b, k, less);
         const size_t j = k - i, prevJ = prevK - prevI;
         tasks.push_back([=] {
             if (gallop)
@@ -313,7 +313,7 @@ void SortKeyed(Entry* begin, Entry* end, const Context& ctx) {
 }
 
 // Splits [begin, end) at a pivot, the lines before it first, and returns where the others
-// begin. The pivot is the median of a sample, so the two parts come out about equal.
+// begin. The pivot is the median of a sample, so the two slices come out about equal.
 template <class Less> Entry* Split(Entry* begin, Entry* end, const Less& less) {
     const size_t n = static_cast<size_t>(end - begin);
     const size_t k = std::min<size_t>(n, 255);
@@ -440,56 +440,56 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
     }
     const size_t keyedTotal = static_cast<size_t>(keyedEnd - entries.data());
 
-    // Split both groups at pivots until there is a part for every thread, then sort the
-    // parts side by side; the parts of a group follow each other in order.
-    struct Part {
+    // Split both groups at pivots until there is a slice for every thread, then sort the
+    // slices side by side; the slices of a group follow each other in order.
+    struct Slice {
         Entry *begin, *end;
         bool keyed;
         bool whole = false; // the pivot split nothing off: all its lines are equal
         size_t size() const { return static_cast<size_t>(end - begin); }
     };
-    std::vector<Part> parts;
+    std::vector<Slice> slices;
     if (keyedTotal > 0)
-        parts.push_back({entries.data(), keyedEnd, true});
+        slices.push_back({entries.data(), keyedEnd, true});
     if (keyedTotal < total)
-        parts.push_back({keyedEnd, entries.data() + total, false});
-    const size_t partSize = std::max(ParallelMergeEntries, total / threads + total / threads / 4);
+        slices.push_back({keyedEnd, entries.data() + total, false});
+    const size_t sliceSize = std::max(ParallelMergeEntries, total / threads + total / threads / 4);
     for (bool again = threads > 1; again;) {
         again = false;
-        std::vector<Part> next(parts.size() * 2);
+        std::vector<Slice> next(slices.size() * 2);
         tasks.clear();
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const Part part = parts[i];
-            if (part.size() <= partSize || part.whole) {
-                next[2 * i] = part;
+        for (size_t i = 0; i < slices.size(); ++i) {
+            const Slice slice = slices[i];
+            if (slice.size() <= sliceSize || slice.whole) {
+                next[2 * i] = slice;
                 continue;
             }
             again = true;
-            tasks.push_back([&next, part, i, keyedLess, otherLess] {
-                Entry* mid = part.keyed ? Split(part.begin, part.end, keyedLess)
-                                        : Split(part.begin, part.end, otherLess);
-                if (mid == part.begin) {
-                    next[2 * i] = part;
+            tasks.push_back([&next, slice, i, keyedLess, otherLess] {
+                Entry* mid = slice.keyed ? Split(slice.begin, slice.end, keyedLess)
+                                         : Split(slice.begin, slice.end, otherLess);
+                if (mid == slice.begin) {
+                    next[2 * i] = slice;
                     next[2 * i].whole = true;
                     return;
                 }
-                next[2 * i] = {part.begin, mid, part.keyed};
-                next[2 * i + 1] = {mid, part.end, part.keyed};
+                next[2 * i] = {slice.begin, mid, slice.keyed};
+                next[2 * i + 1] = {mid, slice.end, slice.keyed};
             });
         }
         RunTasks(tasks, threads);
-        parts.clear();
-        for (const Part& part : next)
-            if (part.begin != part.end)
-                parts.push_back(part);
+        slices.clear();
+        for (const Slice& slice : next)
+            if (slice.begin != slice.end)
+                slices.push_back(slice);
     }
     tasks.clear();
-    for (const Part& part : parts)
-        tasks.push_back([part, &ctx, otherLess] {
-            if (part.keyed)
-                SortKeyed(part.begin, part.end, ctx);
+    for (const Slice& slice : slices)
+        tasks.push_back([slice, &ctx, otherLess] {
+            if (slice.keyed)
+                SortKeyed(slice.begin, slice.end, ctx);
             else
-                std::sort(part.begin, part.end, otherLess);
+                std::sort(slice.begin, slice.end, otherLess);
         });
     RunTasks(tasks, threads);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The parts of the parallel branch walk (internal to the listing library): the folders as
+// Inside the parallel branch walk (private to the listing library): the folders as
 // the walk holds them, the reading threads' buffers and the engine that both reads
 // (BranchEngine.cpp) and writes the listing (BranchEngineWriter.cpp). What the lines look
 // like is the policy's (WalkPolicy.h).
