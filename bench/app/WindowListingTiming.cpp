@@ -15,6 +15,7 @@
 // /proc/self/clear_refs, above what the window held with an empty pane), and how long
 // putting the finished lines into the pane in one step on the window's thread takes.
 
+#include "../ProcessStatus.h"
 #include "BranchWorker.h"
 #include "FolderListingWorker.h"
 #include "PaneJobs.h"
@@ -33,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,21 +58,11 @@ struct Run {
     long peakKb = 0;  // the most memory above the start
 };
 
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
-
 Run runOnce(TForm1& w, const Command& c) {
     // Every listing empties the pane first: the memory is counted from an empty pane.
     w.RichEdit1->clearText();
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long base = statusKb("VmRSS");
+    const long base = ProcessStatusKb("VmRSS");
     QElapsedTimer clock;
     QElapsedTimer sinceTick;
     qint64 stall = 0;
@@ -113,7 +103,7 @@ Run runOnce(TForm1& w, const Command& c) {
     r.total = double(clock.nsecsElapsed()) / 1e6;
     // The last stretch (putting the lines in) ends the loop before the next tick.
     r.stall = double(std::max(stall, sinceTick.nsecsElapsed())) / 1e6;
-    r.peakKb = statusKb("VmHWM") - base;
+    r.peakKb = ProcessStatusKb("VmHWM") - base;
     QObject::disconnect(done);
     return r;
 }

@@ -10,6 +10,7 @@
 // the process held before, as a multiple of the text's size (from /proc/self/status after the peak
 // is reset through /proc/self/clear_refs).
 
+#include "../ProcessStatus.h"
 #include "LineCount.h"
 #include "PaneJobs.h"
 #include "PanePrintJob.h"
@@ -30,16 +31,6 @@
 #include <string>
 
 namespace {
-
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
 
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -107,19 +98,19 @@ int main(int argc, char** argv) {
     TForm1 w;
     w.AboutOnFirstShow = false;
     w.IniFileName = QString(); // nothing stored
-    const long empty = statusKb("VmRSS");
+    const long empty = ProcessStatusKb("VmRSS");
     PaneJobs::ReplacePaneText(*w.RichEdit1, text);
     const size_t size = text.size();
     std::string().swap(text);
     std::printf("pane: %d lines, %.1f MB, the pane holds %.2f x text\n", w.RichEdit1->lineCount(),
-                mb, (statusKb("VmRSS") - empty) * 1024.0 / size);
+                mb, (ProcessStatusKb("VmRSS") - empty) * 1024.0 / size);
     QTemporaryDir dir;
     Watch watch;
 
     // Saving: the worker writes the held text; the window only holds it.
     {
         resetPeak();
-        const long before = statusKb("VmRSS");
+        const long before = ProcessStatusKb("VmRSS");
         QEventLoop loop;
         QObject::connect(w.Jobs, &PaneJobs::saveFinished, &loop, &QEventLoop::quit);
         watch.start();
@@ -128,7 +119,7 @@ int main(int argc, char** argv) {
         w.Jobs->save(dir.filePath("saved.txt"));
         loop.exec();
         watch.stop();
-        const long peak = statusKb("VmHWM");
+        const long peak = ProcessStatusKb("VmHWM");
         std::printf("save:  %6lld ms in all, window held at most %4lld ms, peak +%.2f x text\n",
                     t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size);
         if (QFile(dir.filePath("saved.txt")).size() != static_cast<qint64>(size))
@@ -157,7 +148,7 @@ int main(int argc, char** argv) {
     // Printing to a PDF file, on a worker.
     if (!qEnvironmentVariableIsSet("NO_PRINT")) {
         resetPeak();
-        const long before = statusKb("VmRSS");
+        const long before = ProcessStatusKb("VmRSS");
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("printed.pdf"));
@@ -176,7 +167,7 @@ int main(int argc, char** argv) {
         job.start();
         loop.exec();
         watch.stop();
-        const long peak = statusKb("VmHWM");
+        const long peak = ProcessStatusKb("VmHWM");
         std::printf("print: %6lld ms in all, window held at most %4lld ms, peak +%.2f x text, "
                     "%d+ pages, %.0f MB PDF%s\n",
                     t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size, pages,
@@ -187,7 +178,7 @@ int main(int argc, char** argv) {
     // Sorting: the window is held while the text is copied and when the result goes in.
     {
         resetPeak();
-        const long before = statusKb("VmRSS");
+        const long before = ProcessStatusKb("VmRSS");
         QEventLoop loop;
         bool applied = false;
         QObject::connect(w.Jobs, &PaneJobs::sortFinished, &loop, [&](bool ok) {
@@ -200,7 +191,7 @@ int main(int argc, char** argv) {
         w.BSortClick(nullptr);
         loop.exec();
         watch.stop();
-        const long peak = statusKb("VmHWM");
+        const long peak = ProcessStatusKb("VmHWM");
         std::printf("sort:  %6lld ms in all, window held at most %4lld ms, peak +%.2f x text%s\n",
                     t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size,
                     applied ? "" : " (result dropped!)");
