@@ -11,6 +11,11 @@ struct PaneDocument::Loader {
     virtual void* ConvertToDocument() = 0;
 };
 
+// The loader object is Scintilla's own class, whose type information lives in the library:
+// the undefined-behaviour sanitizer's type check cannot match it to the declaration above,
+// so the functions that call the loader are left out of that check.
+#define LOADER_CALLS __attribute__((no_sanitize("vptr")))
+
 namespace {
 
 // How much the queue of a background document may hold before write() waits.
@@ -27,13 +32,13 @@ PaneDocument::PaneDocument(TextPane& pane, size_t reserve, bool keepLastLineEnd,
         failed_ = true;
 }
 
-PaneDocument::~PaneDocument() {
+LOADER_CALLS PaneDocument::~PaneDocument() {
     close();
     if (loader_)
         loader_->Release();
 }
 
-bool PaneDocument::add(std::string_view text) {
+LOADER_CALLS bool PaneDocument::add(std::string_view text) {
     if (text.empty() || !ok())
         return ok();
     // The loader makes no undo history: the text is kept once.
@@ -102,7 +107,7 @@ void PaneDocument::put(std::string_view lines) {
     add(lines);
 }
 
-void* PaneDocument::release() {
+LOADER_CALLS void* PaneDocument::release() {
     close();
     if (!loader_ || !ok())
         return nullptr;
