@@ -211,6 +211,7 @@ void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
         ~Leave() { --depth; }
     } leave{FReadDepth};
     ReadItems read;
+    const uint64_t changesBefore = FChanges;
     const FolderReadOutcome outcome = ReadFolder(
         folder, request,
         [&](ReadItem& item) {
@@ -223,6 +224,15 @@ void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
     if (answer && !(NodeExists(node) && node->FSerial == serial)) {
         qCDebug(logTree, "reading finished after its node went: %zu items not filed",
                 read.items.size());
+        return;
+    }
+
+    // While the window answered, a watcher's refresh may have filed a newer reading; this
+    // one is older and would undo it, and the watcher has no further change to report.
+    if (answer && FChanges != changesBefore) {
+        qCDebug(logTree, "children of %s changed while they were read: read again",
+                node->NodePath().c_str());
+        ReadChildren(node, true);
         return;
     }
 
