@@ -12,9 +12,10 @@ struct FolderListingWorker::Job {
     QThread* thread = nullptr;
     QByteArray text;
     qint64 lines = 0;
+    listavo::LookupFailures failures;
 
     void run() {
-        const std::vector<std::string> out = listing(list);
+        const std::vector<std::string> out = listing(list, failures);
         qsizetype size = 0;
         for (const auto& line : out)
             size += qsizetype(line.size()) + 1;
@@ -63,5 +64,5 @@ void FolderListingWorker::jobEnded(const std::shared_ptr<Job>& job) {
     if (job->ticket != current_)
         return;
     current_ = 0;
-    Q_EMIT finished(job->ticket, job->text, job->lines);
+    Q_EMIT finished(job->ticket, job->text, job->lines, job->failures.files, job->failures.error);
 }

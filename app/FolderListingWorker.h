@@ -7,6 +7,7 @@
 // one's lines go nowhere.
 
 #include "FileList.h"
+#include "FolderSearch.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,8 +20,10 @@
 class FolderListingWorker : public QObject {
     Q_OBJECT
 public:
-    // The lines of the pane, top to bottom, for a folder's list.
-    using Listing = std::function<std::vector<std::string>(const listavo::FileList&)>;
+    // The lines of the pane, top to bottom, for a folder's list; files left out because
+    // their details could not be looked up are counted in the failures.
+    using Listing =
+        std::function<std::vector<std::string>(const listavo::FileList&, listavo::LookupFailures&)>;
 
     explicit FolderListingWorker(QObject* parent = nullptr);
     ~FolderListingWorker() override; // waits for listings still running (they deliver nothing)
@@ -32,8 +35,10 @@ public:
     bool isRunning() const { return current_ != 0; }
 
 Q_SIGNALS:
-    // The lines joined by "\n" (no line end after the last), UTF-8.
-    void finished(quint64 ticket, const QByteArray& text, qint64 lines);
+    // The lines joined by "\n" (no line end after the last), UTF-8; the number of files
+    // left out because their details could not be looked up, and the errno of the first.
+    void finished(quint64 ticket, const QByteArray& text, qint64 lines, quint64 failedFiles,
+                  int failure);
 
 private:
     struct Job;

@@ -308,7 +308,8 @@ private:
     using FolderListingFunction = std::vector<std::string> (*)(
         const listavo::FileList&, const listavo::SingleListingOptions&);
     void StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont);
-    void FolderListingFinished(quint64 ticket, const QByteArray& text);
+    void FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
+                               int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
     void BranchFinished(const listavo::BranchResult& result);
     void ExpandTreeStep();

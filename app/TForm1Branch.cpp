@@ -66,9 +66,9 @@ void TForm1::connectBranchCommands() {
     connect(Branches, &listavo::BranchWorker::progress, this, &TForm1::BranchProgress);
     connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
     FolderListings = new FolderListingWorker(this);
-    connect(
-        FolderListings, &FolderListingWorker::finished, this,
-        [this](quint64 ticket, const QByteArray& text) { FolderListingFinished(ticket, text); });
+    connect(FolderListings, &FolderListingWorker::finished, this,
+            [this](quint64 ticket, const QByteArray& text, qint64, quint64 failedFiles,
+                   int failure) { FolderListingFinished(ticket, text, failedFiles, failure); });
     expandTimer_ = new QTimer(this);
     expandTimer_->setInterval(0);
     connect(expandTimer_, &QTimer::timeout, this, &TForm1::ExpandTreeStep);
@@ -385,12 +385,16 @@ void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent
     copyWhenListed_ = false;
     const listavo::SingleListingOptions options = ListingOptions();
     folderTicket_ =
-        FolderListings->start(FileListBox1, [listing, options](const listavo::FileList& list) {
-            return listing(list, options);
+        FolderListings->start(FileListBox1, [listing, options](const listavo::FileList& list,
+                                                               listavo::LookupFailures& failed) {
+            listavo::SingleListingOptions o = options;
+            o.failures = &failed;
+            return listing(list, o);
         });
 }
 
-void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text) {
+void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
+                                   int failure) {
     if (ticket != folderTicket_)
         return;
     folderTicket_ = 0;
@@ -398,6 +402,17 @@ void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text) {
     if (copyWhenListed_)
         RichEdit1->copyAll();
     branchBusy_.reset();
+    // Files whose details could not be read are missing from the lines: the listing says so.
+    if (failedFiles) {
+        const bool english = BranchTextsInEnglish();
+        const QString reason = QString::fromLocal8Bit(std::strerror(failure));
+        const QString n = counted(failedFiles, listavo::Counted::Files, english);
+        StatusBar1->showMessage(
+            english ? QStringLiteral("The details of %1 could not be read; they are left out: %2")
+                          .arg(n, reason)
+                    : QStringLiteral("Die Angaben zu %1 sind nicht lesbar und fehlen: %2")
+                          .arg(n, reason));
+    }
 }
 
 void TForm1::B30Click(QObject*) {
@@ -409,7 +424,8 @@ void TForm1::B30Click(QObject*) {
     B30->Tag = listavo::NextColumnMode(B30->Tag);
     B30->setText(QString::number(B30->Tag));
     copyWhenListed_ = true;
-    folderTicket_ = FolderListings->start(FileListBox1, [mode](const listavo::FileList& list) {
-        return listavo::ColumnLines(list, mode);
-    });
+    folderTicket_ = FolderListings->start(
+        FileListBox1, [mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
+            return listavo::ColumnLines(list, mode, &failed);
+        });
 }

@@ -63,9 +63,10 @@ int runColumn(const Options& o) {
         printError("cannot read folder " + DisplayName(error));
         return ExitFolder;
     }
+    LookupFailures failures;
     StdoutSink out;
-    out.writeLines(ColumnLines(list, o.mode));
-    return out.finish();
+    out.writeLines(ColumnLines(list, o.mode, &failures));
+    return listingOutcome(out.finish(), failures, list.folder());
 }
 
 struct BranchCommandInfo {

@@ -3,6 +3,7 @@
 
 #include "TextFormat.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace listavo::cli {
@@ -49,6 +50,17 @@ CLI::Option* addFolderArgument(CLI::App* command, std::string& folder) {
 
 void printError(const std::string& message) {
     std::cerr << "listavo-cli: " << message << "\n";
+}
+
+int listingOutcome(int written, const LookupFailures& failures, const std::string& folder) {
+    if (written != ExitOk || failures.files == 0)
+        return written;
+    const std::string files =
+        failures.files == 1 ? std::string("1 file") : std::to_string(failures.files) + " files";
+    printError("cannot read the details of " + files + " in " + DisplayName(folder) +
+               ", left out (the first: " + DisplayName(failures.first) +
+               "): " + std::strerror(failures.error));
+    return ExitIncomplete;
 }
 
 } // namespace listavo::cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FolderSearch.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -12,7 +14,7 @@ namespace listavo::cli {
 constexpr int ExitOk = 0;
 constexpr int ExitFolder = 1; // the folder cannot be read, or the output cannot be written
 constexpr int ExitUsage = 2;
-constexpr int ExitIncomplete = 3; // listed, but some folders below could not be read
+constexpr int ExitIncomplete = 3; // listed, but some folders or files could not be read
 constexpr int ExitInterrupted = 130;
 
 // What a command group registers: the subcommands on the app, each with a callback that
@@ -45,5 +47,10 @@ CLI::Option* addFolderArgument(CLI::App* command, std::string& folder);
 
 // Prints "listavo-cli: <message>" on standard error.
 void printError(const std::string& message);
+
+// The exit code of a listing of one folder's files that wrote its lines and ended with
+// `written` (the output's own code): ExitIncomplete, with a message, when files were left
+// out because their details could not be looked up.
+int listingOutcome(int written, const LookupFailures& failures, const std::string& folder);
 
 } // namespace listavo::cli

@@ -16,7 +16,9 @@ void describeProgram(CLI::App& app) {
                "       written (a full disk, a closed output, a reader gone)\n"
                "  2    wrong usage\n"
                "  3    listed, but some folders below could not be read: each is named on\n"
-               "       standard error and lists as empty\n"
+               "       standard error and lists as empty; or some files' details could not\n"
+               "       be read (a folder that may be read but not searched): they are left\n"
+               "       out and counted on standard error\n"
                "  130  interrupted by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP)\n"
                "Whatever ends a command, standard output holds whole lines only.\n");
     app.set_version_flag("--version", std::string("listavo-cli ") + LISTAVO_VERSION,

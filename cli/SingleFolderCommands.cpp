@@ -60,9 +60,11 @@ void registerSingleFolderCommands(Registry& r) {
                 SingleListingOptions o;
                 o.width = opt->width;
                 o.header = !opt->noHeader;
+                LookupFailures failures;
+                o.failures = &failures;
                 StdoutSink out;
                 out.writeLines(cmd.run(list, o));
-                return out.finish();
+                return listingOutcome(out.finish(), failures, list.folder());
             };
         });
     }

@@ -6,21 +6,28 @@
 #include "TextFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <unistd.h>
 
 namespace listavo {
 
-std::vector<std::string> ColumnLines(const FileList& list, int mode) {
+std::vector<std::string> ColumnLines(const FileList& list, int mode, LookupFailures* failures) {
     // Every mode looks each file up, so that columns taken one after another line up.
     std::vector<std::string> lines;
+    LookupFailures ignored;
+    LookupFailures& failed = failures ? *failures : ignored;
     const int fd = OpenFolder(list.folder());
-    if (fd < 0)
+    if (fd < 0) {
+        failed.addAll(list.names(), errno);
         return lines;
+    }
     lines.reserve(list.names().size());
     FolderEntry e;
     for (const auto& name : list.names()) {
-        if (!LookupEntryAt(fd, name, e))
+        if (!LookupEntryAt(fd, name, e)) {
+            failed.add(name, errno);
             continue;
+        }
         switch (mode) {
         case 2:
             lines.push_back(IntToDottedStr(e.size));

@@ -86,6 +86,20 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return wildcardMatch(n.data(), size_t(n.size()), p.data(), size_t(p.size()));
 }
 
+void LookupFailures::add(const std::string& name, int err) {
+    if (err == ENOENT)
+        return;
+    if (files++ == 0) {
+        first = name;
+        error = err;
+    }
+}
+
+void LookupFailures::addAll(const std::vector<std::string>& names, int err) {
+    for (const auto& name : names)
+        add(name, err);
+}
+
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out) {
     struct stat st;
     if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)

@@ -3,6 +3,7 @@
 
 #include "FolderEntry.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -42,7 +43,21 @@ std::vector<FolderEntry> FindEntriesAt(int dirfd, std::string_view folderName, b
 // be read yields nothing (and *readable = false).
 std::vector<std::string> FindFileNames(const std::string& folder, bool* readable = nullptr);
 
-// Looks one entry of an open folder up by name. False when it no longer exists.
+// Looks one entry of an open folder up by name. False when it cannot be looked up, with
+// errno saying why (ENOENT: it no longer exists).
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out);
+
+// The files a listing left out although they still exist: their details could not be looked
+// up (in a folder that may be read but not searched, mode r--, every file). Files that
+// vanished since the folder was read are not counted.
+struct LookupFailures {
+    uint64_t files = 0;
+    std::string first; // the name of the first one
+    int error = 0;     // and the errno it gave
+    // Counts `name` unless `err` says it has vanished.
+    void add(const std::string& name, int err);
+    // Counts every one of `names` (the folder itself could not be opened).
+    void addAll(const std::vector<std::string>& names, int err);
+};
 
 } // namespace listavo

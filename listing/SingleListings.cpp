@@ -6,6 +6,7 @@
 #include "TextFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -18,16 +19,24 @@ using LineMaker = std::function<std::string(const FolderEntry&)>;
 
 // Each file's line is inserted on top of the pane, so the names come out in descending
 // list order: build them in list order and reverse.
-std::vector<std::string> fileLines(const FileList& list, const LineMaker& make) {
+std::vector<std::string> fileLines(const FileList& list, const LineMaker& make,
+                                   LookupFailures* failures) {
     std::vector<std::string> lines;
     lines.reserve(list.names().size() + 2);
+    LookupFailures ignored;
+    LookupFailures& failed = failures ? *failures : ignored;
     const int fd = OpenFolder(list.folder());
-    if (fd < 0)
+    if (fd < 0) {
+        failed.addAll(list.names(), errno);
         return lines;
+    }
     FolderEntry e;
-    for (const auto& name : list.names())
+    for (const auto& name : list.names()) {
         if (LookupEntryAt(fd, name, e))
             lines.push_back(make(e));
+        else
+            failed.add(name, errno);
+    }
     ::close(fd);
     std::reverse(lines.begin(), lines.end());
     return lines;
@@ -56,25 +65,32 @@ std::vector<std::string> ListNames(const FileList& list, const SingleListingOpti
 }
 
 std::vector<std::string> ListNamesSizes(const FileList& list, const SingleListingOptions& opt) {
-    auto lines = fileLines(list, [&](const FolderEntry& e) {
-        return NameWithSize(DisplayName(e.name), e.size, opt.width);
-    });
+    auto lines = fileLines(
+        list,
+        [&](const FolderEntry& e) { return NameWithSize(DisplayName(e.name), e.size, opt.width); },
+        opt.failures);
     return withHeaderOnTop(std::move(lines), list, opt);
 }
 
 std::vector<std::string> ListNamesSizesTimes(const FileList& list,
                                              const SingleListingOptions& opt) {
-    auto lines = fileLines(list, [&](const FolderEntry& e) {
-        return NameWithSize(DisplayName(e.name), e.size, opt.width) + FileTimeText(e.mtime);
-    });
+    auto lines = fileLines(
+        list,
+        [&](const FolderEntry& e) {
+            return NameWithSize(DisplayName(e.name), e.size, opt.width) + FileTimeText(e.mtime);
+        },
+        opt.failures);
     return withHeaderOnTop(std::move(lines), list, opt);
 }
 
 std::vector<std::string> ListDetails(const FileList& list, const SingleListingOptions& opt) {
-    auto lines = fileLines(list, [&](const FolderEntry& e) {
-        return NameWithSize(DisplayName(e.name), e.size, opt.width) + "  " + FileTimeText(e.mtime) +
-               "  " + AttrToStr(e.attr);
-    });
+    auto lines = fileLines(
+        list,
+        [&](const FolderEntry& e) {
+            return NameWithSize(DisplayName(e.name), e.size, opt.width) + "  " +
+                   FileTimeText(e.mtime) + "  " + AttrToStr(e.attr);
+        },
+        opt.failures);
     // The header is written first, so the file lines stand above it.
     if (opt.header) {
         lines.push_back(HeaderPathLine(list.folder()));

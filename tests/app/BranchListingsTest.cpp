@@ -466,7 +466,8 @@ void BranchListingsTest::countsInWords() {
 }
 
 // A folder the listing cannot read lists as empty, and the window says so: the count in
-// the status bar, the folders with their reasons behind the status bar's button. Root reads
+// the status bar, the folders with their reasons behind the status bar's button; the same
+// for files whose details cannot be read. Root reads
 // every folder: as root (CI) the test runs again in a process of its own as the user
 // nobody, through setpriv, and passes when that run passed.
 void BranchListingsTest::unreadableFoldersAreNamed() {
@@ -520,6 +521,18 @@ void BranchListingsTest::unreadableFoldersAreNamed() {
     QVERIFY(w->BUnread->isHidden());
     QVERIFY(w->UnreadFolders.empty());
     QVERIFY(!w->StatusBar1->currentMessage().contains("read"));
+
+    // A folder that may be read but not searched: a listing of its files' details leaves
+    // them out, and the status bar says so.
+    tree_->file("Data/shut/s.txt");
+    tree_->mode("Data/shut", 0644);
+    QVERIFY(w->FileListBox1.setFolder(data_ + "/shut"));
+    w->DB12Click();
+    QTRY_VERIFY(!w->FolderListings->isRunning());
+    QCOMPARE(w->StatusBar1->currentMessage(),
+             QString("The details of 1 file could not be read; they are left out: "
+                     "Permission denied"));
+    QVERIFY(!paneLines(*w).join('\n').contains("s.txt"));
 }
 
 // The window starts in English when the program has an argument: the names of test

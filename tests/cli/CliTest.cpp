@@ -106,3 +106,35 @@ TEST(Cli, EmptyFolderIsAUsageError) {
         EXPECT_NE(r.err.find("FOLDER: the folder is empty"), std::string::npos) << cmd << r.err;
     }
 }
+
+// A folder that may be read but not searched (r--): its names are there, the details of
+// its files are not. The listings that need them leave the files out and say so.
+TEST(Cli, FilesWhoseDetailsCannotBeReadAreReported) {
+    TempTree t;
+    t.file("shut/a.txt", 3);
+    t.file("shut/b.txt", 4);
+    t.mode("", 0755);
+    t.mode("shut", 0644);
+    const std::string as = AsNobodyPrefix();
+    if (!as.empty() && RunShell("command -v setpriv").code != 0)
+        GTEST_SKIP() << "running as root without setpriv to drop privileges";
+    const std::string shut = ShellQuote(t.path("shut"));
+    const std::string message = "listavo-cli: cannot read the details of 2 files in " +
+                                t.path("shut") +
+                                ", left out (the first: a.txt): Permission denied\n";
+
+    const Result names = RunShell(as + LISTAVO_CLI + " files --no-header " + shut);
+    EXPECT_EQ(names.code, 0) << names.err;
+    EXPECT_EQ(names.out, "b.txt\na.txt\n");
+    for (const char* cmd : {"sizes --no-header", "times --no-header", "column --mode 2"}) {
+        const Result r = RunShell(as + LISTAVO_CLI + " " + cmd + " " + shut);
+        EXPECT_EQ(r.code, 3) << cmd;
+        EXPECT_EQ(r.out, "") << cmd;
+        EXPECT_EQ(r.err, message) << cmd;
+    }
+    // The header still comes, so the lines say which folder they are about.
+    const Result details = RunShell(as + LISTAVO_CLI + " details " + shut);
+    EXPECT_EQ(details.code, 3);
+    EXPECT_NE(details.out.find("<" + t.path("shut") + ">"), std::string::npos) << details.out;
+    EXPECT_EQ(details.err, message);
+}
