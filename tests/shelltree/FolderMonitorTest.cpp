@@ -160,9 +160,11 @@ TEST_F(FolderMonitorTest, ABurstWhileTheWindowIsServedLeadsToFewRefreshes) {
         for (int i = 0; i < 10000; ++i)
             ::mkdir(path("w/d" + std::to_string(i)).c_str(), 0755);
     });
-    const bool all = WaitFor([&] { return t->RootNode()->Count() == 10001; }, 20000);
+    // A generous bound: on a loaded machine the folders come slowly, and a tree that lost a
+    // change would never get there.
+    const bool all = WaitFor([&] { return t->RootNode()->Count() == 10001; }, 60000);
     burst.join();
-    EXPECT_TRUE(all);
+    EXPECT_TRUE(all) << "children in the tree: " << t->RootNode()->Count();
     EXPECT_LE(m->Refreshes(), 30) << "refreshes while 10,000 folders came";
 }
 
