@@ -8,8 +8,10 @@
 #include "TextFile.h"
 #include "TextPane.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 PaneJobs::PaneJobs(TextPane* pane, QObject* parent) : QObject(parent), pane_(pane) {
@@ -27,6 +29,7 @@ PaneJobs::~PaneJobs() {
         sortWatcher_->waitForFinished();
     if (countWatcher_)
         countWatcher_->waitForFinished();
+    copyPool_.waitForDone();
 }
 
 std::string_view PaneJobs::PaneView(const TextPane& pane) {
@@ -70,6 +73,37 @@ void PaneJobs::save(const QString& fileName) {
 
 void PaneJobs::waitForSaves() {
     savePool_.waitForDone();
+}
+
+void PaneJobs::copy() {
+    const quint64 ticket = ++copyTicket_;
+    constexpr size_t copyAtOnce = size_t(4) << 20;
+    if (pane_->length() <= qsizetype(copyAtOnce) && !pane_->held()) {
+        const std::string_view text = PaneView(*pane_);
+        QGuiApplication::clipboard()->setText(
+            QString::fromUtf8(text.data(), qsizetype(text.size())));
+        Q_EMIT copyFinished();
+        return;
+    }
+    ++copies_;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    std::shared_ptr<PaneTextHold> hold = pane_->holdText();
+    connect(watcher, &QFutureWatcher<QString>::finished, this,
+            [this, watcher, hold, ticket]() mutable {
+                --copies_;
+                hold.reset();
+                const QString text = watcher->result();
+                watcher->deleteLater();
+                if (ticket != copyTicket_)
+                    return;
+                // Handing a made string to the clipboard costs nothing; the clipboard gives it
+                // out to other programs when they ask.
+                QGuiApplication::clipboard()->setText(text);
+                Q_EMIT copyFinished();
+            });
+    watcher->setFuture(QtConcurrent::run(&copyPool_, [text = hold->text()] {
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }));
 }
 
 bool PaneJobs::count(bool headerOption) {

@@ -16,12 +16,11 @@ class PaneTextHold;
 class TextPane;
 
 // The long work on the text pane's whole text, done off the window's thread: saving it to a
-// file, counting and sorting its lines. Each job holds the text as it is when the job
-// starts (PaneTextHold) and reads it in place, without a copy: meanwhile the user cannot
-// change it, while the window stays usable and the program's own writes (a listing) give
-// the pane a new text beside the held one. The pane is not touched until a result is
-// ready, and a sorted text is put in only if the pane has not changed since the sort
-// began.
+// file, copying it to the clipboard, counting and sorting its lines. Each job holds the text as it
+// is when the job starts (PaneTextHold) and reads it in place, without a copy: meanwhile the user
+// cannot change it, while the window stays usable and the program's own writes (a listing) give the
+// pane a new text beside the held one. The pane is not touched until a result is ready, and a
+// sorted text is put in only if the pane has not changed since the sort began.
 class PaneJobs : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +42,13 @@ public:
     // Returns once every save asked for has been written or has failed.
     void waitForSaves();
 
+    // Puts the pane's whole text on the clipboard: a short text at once; a long one (its
+    // conversion for the clipboard takes seconds at millions of lines) is made ready on a
+    // worker and handed over when it is ready; copyFinished() tells it is there. A newer
+    // copy makes an older one's text go nowhere.
+    void copy();
+    bool copying() const { return copies_ > 0; }
+
     // Counts the pane's lines (see listavo::CountLines): a short text at once, a long one
     // on a worker; countFinished() tells the result. False (and nothing started) while a
     // count is running.
@@ -57,6 +63,8 @@ public:
 Q_SIGNALS:
     // A save has ended; `error` is empty on success, else the reason, naming the file.
     void saveFinished(const QString& fileName, const QString& error);
+    // The text of the last copy asked for is on the clipboard.
+    void copyFinished();
     // A count has ended.
     void countFinished(long long lines);
     // A sort has ended: the sorted text replaced the pane (true), or it was dropped because
@@ -75,5 +83,8 @@ private:
     std::shared_ptr<PaneTextHold> sortHold_;
     std::shared_ptr<PaneDocument> sorted_;
     QFutureWatcher<long long>* countWatcher_ = nullptr;
+    QThreadPool copyPool_;   // waited for at the end: its copies read the held text
+    int copies_ = 0;         // copies under way
+    quint64 copyTicket_ = 0; // the copy asked for last
     std::unique_ptr<BusyCursor> sortCursor_;
 };

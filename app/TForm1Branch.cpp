@@ -399,8 +399,10 @@ void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint
         return;
     folderTicket_ = 0;
     setPaneText(RichEdit1, text);
-    if (copyWhenListed_)
-        RichEdit1->copyAll();
+    if (copyWhenListed_) {
+        RichEdit1->selectAll(true);
+        Jobs->copy();
+    }
     branchBusy_.reset();
     // Files whose details could not be read are missing from the lines: the listing says so.
     if (failedFiles) {

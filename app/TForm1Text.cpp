@@ -217,7 +217,10 @@ void TForm1::BDruckenClick(QObject* Sender) {
 }
 
 void TForm1::Menu6Click(QObject*) {
-    RichEdit1->copyAll();
+    // The whole text is selected, as the pane's own copy does; a long one reaches the
+    // clipboard from a worker a moment later.
+    RichEdit1->selectAll(true);
+    Jobs->copy();
 }
 
 void TForm1::BKopierenClick(QObject* Sender) {

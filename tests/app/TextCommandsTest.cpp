@@ -125,6 +125,7 @@ private Q_SLOTS:
     void printToPdf();
     void printCancelledByEsc();
     void copyAllKeepsSelection();
+    void copyLongTextOnWorker();
     void undoGoesToFocusedControl();
     void countLines_data();
     void countLines();
@@ -496,6 +497,33 @@ void TextCommandsTest::countLinesOfAListing() {
 
 // A text too long to count at once is counted on a worker: the pane is held meanwhile, and
 // the answer comes when the count is done.
+// A long text goes to the clipboard from a worker, whole; a copy asked for later wins even
+// when it is ready first.
+void TextCommandsTest::copyLongTextOnWorker() {
+    auto w = quietWindow();
+    std::string text;
+    const std::string line = "Größe " + std::string(93, 'x');
+    for (int i = 0; i < 60000; ++i)
+        text += line + '\n';
+    QVERIFY(PaneJobs::ReplacePaneText(*w->RichEdit1, text));
+    QApplication::clipboard()->clear();
+    w->BKopieren->click();
+    QVERIFY(w->Jobs->copying());
+    QVERIFY(w->RichEdit1->held());
+    QTRY_VERIFY(!w->Jobs->copying());
+    QVERIFY(!w->RichEdit1->held());
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(text));
+    QCOMPARE(w->RichEdit1->selectedText().size(), QString::fromStdString(text).size());
+
+    w->BKopieren->click();
+    QVERIFY(w->Jobs->copying());
+    QVERIFY(PaneJobs::ReplacePaneText(*w->RichEdit1, "neu\n"));
+    w->Menu6->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("neu\n"));
+    QTRY_VERIFY(!w->Jobs->copying());
+    QCOMPARE(QApplication::clipboard()->text(), QString("neu\n"));
+}
+
 void TextCommandsTest::countLongTextOnWorker() {
     auto w = quietWindow();
     w->BStempel->click(); // no header lines taken off
