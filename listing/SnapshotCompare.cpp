@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SnapshotCompare.h"
+
+#include "ListOrder.h"
+#include "TextFormat.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace listavo {
+
+namespace {
+
+constexpr std::string_view kArrow = " \u2192 ";
+
+void addPart(std::string& what, std::string_view name, std::string_view before,
+             std::string_view now) {
+    if (!what.empty())
+        what += ", ";
+    what += name;
+    what += ' ';
+    what += before;
+    what += kArrow;
+    what += now;
+}
+
+// Whether `path` lies below one of `folders` (not the folder itself).
+bool below(std::string_view path, const std::unordered_set<std::string_view>& folders) {
+    for (size_t slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+        if (folders.count(path.substr(0, slash)))
+            return true;
+    }
+    // Every path lies below the root ".".
+    return path != "." && folders.count(".");
+}
+
+} // namespace
+
+std::string ChangeText(const CompareEntry& before, const CompareEntry& now) {
+    std::string what;
+    if (before.type != now.type) {
+        addPart(what, "type", SnapshotTypeName(before.type), SnapshotTypeName(now.type));
+        return what;
+    }
+    if (now.type == SnapshotType::Folder)
+        return what;
+    if (before.size != now.size)
+        addPart(what, "size", std::to_string(before.size), std::to_string(now.size));
+    if (!before.mtime.sameInstant(now.mtime))
+        addPart(what, "time", SnapshotTimeText(before.mtime), SnapshotTimeText(now.mtime));
+    if (now.type == SnapshotType::Link && before.target != now.target)
+        addPart(what, "target", DisplayName(before.target), DisplayName(now.target));
+    return what;
+}
+
+SnapshotComparer::SnapshotComparer(const SnapshotTable& snapshot)
+    : snapshot_(snapshot), seen_(snapshot.size(), false) {}
+
+void SnapshotComparer::add(const CompareEntry& now) {
+    const size_t index = snapshot_.find(now.path);
+    if (index == SnapshotTable::npos) {
+        differences_.push_back({DifferenceKind::New, now.type, std::string(now.path), {}});
+        return;
+    }
+    seen_[index] = true;
+    std::string what = ChangeText(snapshot_.entry(index), now);
+    if (!what.empty())
+        differences_.push_back(
+            {DifferenceKind::Changed, now.type, std::string(now.path), std::move(what)});
+}
+
+CompareOutcome SnapshotComparer::finish(const std::vector<std::string>& notCompared) {
+    for (size_t i = 0; i < seen_.size(); ++i)
+        if (!seen_[i]) {
+            const CompareEntry e = snapshot_.entry(i);
+            differences_.push_back({DifferenceKind::Gone, e.type, std::string(e.path), {}});
+        }
+    CompareOutcome out;
+    const std::unordered_set<std::string_view> folders(notCompared.begin(), notCompared.end());
+    for (Difference& d : differences_) {
+        if (!folders.empty() && below(d.path, folders)) {
+            ++out.notCompared;
+            continue;
+        }
+        (d.kind == DifferenceKind::New    ? out.totals.added
+         : d.kind == DifferenceKind::Gone ? out.totals.gone
+                                          : out.totals.changed)++;
+        out.differences.push_back(std::move(d));
+    }
+    differences_.clear();
+    const ListOrder& order = ListOrder::instance();
+    std::sort(
+        out.differences.begin(), out.differences.end(),
+        [&order](const Difference& a, const Difference& b) { return order.less(a.path, b.path); });
+    return out;
+}
+
+std::string DifferenceLine(const Difference& d) {
+    std::string line;
+    switch (d.kind) {
+    case DifferenceKind::New:
+        line = "+ ";
+        break;
+    case DifferenceKind::Gone:
+        line = "- ";
+        break;
+    case DifferenceKind::Changed:
+        line = "~ ";
+        break;
+    }
+    line += DisplayName(d.path);
+    if (d.kind != DifferenceKind::Changed && d.type == SnapshotType::Folder && d.path != ".")
+        line += '/';
+    if (!d.what.empty()) {
+        line += ' ';
+        line += d.what;
+    }
+    line += '\n';
+    return line;
+}
+
+std::string CompareTotalsLine(const CompareTotals& t) {
+    return std::to_string(t.added) + " new, " + std::to_string(t.gone) + " gone, " +
+           std::to_string(t.changed) + " changed\n";
+}
+
+} // namespace listavo

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Compares a branch as it is now with a snapshot of it. Files, links and other entries
+// differ in type, size, time (exact to the nanosecond) and a link's target; folders only
+// in being there and in type (a folder's own time changes with every change inside it and
+// would repeat each difference). The differences come in list order of path, as lines:
+//   + path                        new since the snapshot (a folder's path ends in "/")
+//   - path                        gone since the snapshot
+//   ~ path size 10 → 12, time 2026-01-01T10:00:00.000000000+01:00 → ...
+// then a line of totals: "3 new, 1 gone, 2 changed". Paths are written as the text
+// listings write names (DisplayName: C escapes, "\\" for a backslash).
+
+#include "SnapshotTable.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace listavo {
+
+enum class DifferenceKind : uint8_t { New, Gone, Changed };
+
+struct Difference {
+    DifferenceKind kind = DifferenceKind::New;
+    SnapshotType type = SnapshotType::File; // now (new, changed) or in the snapshot (gone)
+    std::string path;                       // raw, relative to the root
+    std::string what;                       // changed: "size 10 → 12, time ... → ..."
+};
+
+struct CompareTotals {
+    uint64_t added = 0;
+    uint64_t gone = 0;
+    uint64_t changed = 0;
+    bool any() const { return added + gone + changed > 0; }
+};
+
+struct CompareOutcome {
+    std::vector<Difference> differences; // in list order of path
+    CompareTotals totals;
+    uint64_t notCompared = 0; // entries below folders not compared, left out
+};
+
+// Fed with the entries of the branch now, in any order, one call each (not thread-safe:
+// one thread feeds it).
+class SnapshotComparer {
+public:
+    explicit SnapshotComparer(const SnapshotTable& snapshot);
+
+    void add(const CompareEntry& now);
+    // The differences. Entries below the folders in `notCompared` (relative paths of
+    // folders that could not be read, in the snapshot's walk or in this one) are left out
+    // on both sides: what was or is inside is unknown.
+    CompareOutcome finish(const std::vector<std::string>& notCompared);
+
+private:
+    const SnapshotTable& snapshot_;
+    std::vector<bool> seen_;
+    std::vector<Difference> differences_;
+};
+
+// What changed between two entries of the same path, or "" when nothing did.
+std::string ChangeText(const CompareEntry& before, const CompareEntry& now);
+
+// The line of one difference, ending in "\n".
+std::string DifferenceLine(const Difference& d);
+
+// "3 new, 1 gone, 2 changed" and "\n".
+std::string CompareTotalsLine(const CompareTotals& totals);
+
+} // namespace listavo

@@ -1,0 +1,568 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SnapshotReader.h"
+
+#include <QByteArray>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/filereadstream.h>
+#include <rapidjson/reader.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+namespace listavo {
+
+namespace {
+
+constexpr std::string_view kFormat = "listavo-export";
+constexpr uint64_t kFormatVersion = 1;
+
+// The members compare reads; everything else is passed over (later versions may add).
+enum class Member {
+    Other,
+    Format,
+    FormatVersion,
+    Root,
+    RootBase64,
+    Mask,
+    Status,
+    Entries,
+    Unreadable,
+    Path,
+    PathBase64,
+    Type,
+    Size,
+    Mtime,
+    Target,
+    TargetBase64,
+    Error,
+    Errno,
+};
+
+Member rootMember(std::string_view k) {
+    if (k == "format")
+        return Member::Format;
+    if (k == "formatVersion")
+        return Member::FormatVersion;
+    if (k == "root")
+        return Member::Root;
+    if (k == "rootBase64")
+        return Member::RootBase64;
+    if (k == "mask")
+        return Member::Mask;
+    if (k == "status")
+        return Member::Status;
+    if (k == "entries")
+        return Member::Entries;
+    if (k == "unreadable")
+        return Member::Unreadable;
+    return Member::Other;
+}
+
+Member entryMember(std::string_view k) {
+    if (k == "path")
+        return Member::Path;
+    if (k == "pathBase64")
+        return Member::PathBase64;
+    if (k == "type")
+        return Member::Type;
+    if (k == "size")
+        return Member::Size;
+    if (k == "mtime")
+        return Member::Mtime;
+    if (k == "target")
+        return Member::Target;
+    if (k == "targetBase64")
+        return Member::TargetBase64;
+    if (k == "error")
+        return Member::Error;
+    if (k == "errno")
+        return Member::Errno;
+    return Member::Other;
+}
+
+// A JSON number as written, read as a whole number of 64 bits; else why not.
+const char* parseWhole(std::string_view s, uint64_t& value) {
+    if (!s.empty() && s[0] == '-')
+        return s.find_first_of(".eE") == std::string_view::npos ? "negative" : "not a whole number";
+    value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return "not a whole number";
+        const uint64_t digit = uint64_t(c - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return "too large for 64 bits";
+        value = value * 10 + digit;
+    }
+    return nullptr;
+}
+
+bool decodeBase64(std::string_view text, std::string& out) {
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    out.assign(decoded.decoded.constData(), size_t(decoded.decoded.size()));
+    return true;
+}
+
+enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Done };
+
+struct Fields {
+    std::string path, pathBase64, target, targetBase64, error;
+    bool hasPath = false, hasPathBase64 = false, hasTarget = false, hasTargetBase64 = false;
+    bool hasType = false, hasSize = false, hasMtime = false;
+    CompareEntry entry;
+    int errorNumber = 0;
+
+    void clear() {
+        hasPath = hasPathBase64 = hasTarget = hasTargetBase64 = hasType = hasSize = hasMtime =
+            false;
+        error.clear();
+        errorNumber = 0;
+        entry = CompareEntry{};
+    }
+};
+
+class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> {
+public:
+    Handler(Snapshot& out, const rapidjson::FileReadStream& stream, const std::atomic<bool>* cancel)
+        : out_(out), stream_(stream), cancel_(cancel) {}
+
+    // Set when the handler stopped the reading.
+    std::string error;
+    size_t errorOffset = 0;
+    bool hasPlace = true;
+    bool cancelled = false;
+
+    bool formatOk() const { return formatOk_; }
+    bool hasVersion() const { return hasVersion_; }
+    bool hasRoot() const { return hasRoot_; }
+    bool hasMask() const { return hasMask_; }
+    bool hasEntries() const { return hasEntries_; }
+
+    bool StartObject() {
+        if (skip_ > 0 || (isMemberPlace() && member_ == Member::Other)) {
+            ++skip_;
+            return true;
+        }
+        switch (where_) {
+        case Where::Start:
+            where_ = Where::Root;
+            return true;
+        case Where::Entries:
+            where_ = Where::Entry;
+            fields_.clear();
+            member_ = Member::Other;
+            return true;
+        case Where::Unreadables:
+            where_ = Where::Unreadable;
+            fields_.clear();
+            member_ = Member::Other;
+            return true;
+        default:
+            return wrongValue("an object");
+        }
+    }
+    bool EndObject(rapidjson::SizeType) {
+        if (skip_ > 0) {
+            --skip_;
+            return true;
+        }
+        if (where_ == Where::Root) {
+            where_ = Where::Done;
+            return true;
+        }
+        if (where_ == Where::Entry)
+            return endEntry();
+        if (where_ == Where::Unreadable)
+            return endUnreadable();
+        return true;
+    }
+    bool StartArray() {
+        if (skip_ > 0 || (isMemberPlace() && member_ == Member::Other)) {
+            ++skip_;
+            return true;
+        }
+        if (where_ == Where::Root && member_ == Member::Entries) {
+            where_ = Where::Entries;
+            hasEntries_ = true;
+            return true;
+        }
+        if (where_ == Where::Root && member_ == Member::Unreadable) {
+            where_ = Where::Unreadables;
+            return true;
+        }
+        return wrongValue("a list");
+    }
+    bool EndArray(rapidjson::SizeType) {
+        if (skip_ > 0) {
+            --skip_;
+            return true;
+        }
+        where_ = Where::Root;
+        member_ = Member::Other;
+        return true;
+    }
+    bool Key(const char* s, rapidjson::SizeType length, bool) {
+        if (skip_ > 0)
+            return true;
+        const std::string_view k(s, length);
+        member_ = where_ == Where::Root ? rootMember(k) : entryMember(k);
+        key_.assign(k);
+        return true;
+    }
+    bool String(const char* s, rapidjson::SizeType length, bool) {
+        if (!takesScalar("a text"))
+            return !stopped_;
+        return text(std::string_view(s, length));
+    }
+    bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
+        if (!takesScalar("a number"))
+            return !stopped_;
+        return number(std::string_view(s, length));
+    }
+    bool Null() { return takesScalar("null") ? wrongValue("null") : !stopped_; }
+    bool Bool(bool) {
+        return takesScalar("true or false") ? wrongValue("true or false") : !stopped_;
+    }
+
+private:
+    // Whether a value here belongs to a member (and not to a list of entries).
+    bool isMemberPlace() const {
+        return where_ == Where::Root || where_ == Where::Entry || where_ == Where::Unreadable;
+    }
+    // Whether a scalar value here is one of the members read. A value that is passed over
+    // gives false; one in a wrong place stops the reading (stopped_) and gives false.
+    bool takesScalar(const char* what) {
+        if (skip_ > 0)
+            return false;
+        if (!isMemberPlace()) {
+            stopped_ = true;
+            wrongValue(what);
+            return false;
+        }
+        return member_ != Member::Other;
+    }
+
+    // The field being read, as the message names it: "entries[5].size".
+    std::string field() const {
+        switch (where_) {
+        case Where::Entry:
+        case Where::Entries:
+            return "entries[" + std::to_string(index_) + "]" + (key_.empty() ? "" : "." + key_);
+        case Where::Unreadable:
+        case Where::Unreadables:
+            return "unreadable[" + std::to_string(unreadableIndex_) + "]" +
+                   (key_.empty() ? "" : "." + key_);
+        default:
+            return key_;
+        }
+    }
+
+    bool fail(const std::string& message, bool place = true) {
+        if (!formatOk_ && !formatSeen_) {
+            // Whatever is wrong, a document without the marker is not a snapshot at all.
+            error = "not a Listavo snapshot (no \"format\": \"listavo-export\" member before "
+                    "this point)";
+        } else {
+            error = message;
+        }
+        hasPlace = place;
+        errorOffset = stream_.Tell();
+        return false;
+    }
+    bool notAnObject() {
+        error = "not a Listavo snapshot (the document is not a JSON object)";
+        errorOffset = stream_.Tell();
+        return false;
+    }
+    bool wrongValue(const char* what) {
+        if (where_ == Where::Start)
+            return notAnObject();
+        if (where_ == Where::Entries)
+            return fail(field() + ": " + what + " where an entry object belongs");
+        if (where_ == Where::Unreadables)
+            return fail(field() + ": " + what + " where a folder object belongs");
+        return fail(field() + ": " + what + " is not a valid value here");
+    }
+
+    bool text(std::string_view s) {
+        switch (member_) {
+        case Member::Format:
+            formatSeen_ = true;
+            if (s != kFormat)
+                return fail("not a Listavo snapshot (\"format\" is \"" + std::string(s) +
+                            "\", not \"listavo-export\")");
+            formatOk_ = true;
+            return true;
+        case Member::Root:
+            if (!hasRootBase64_)
+                out_.header.root.assign(s);
+            hasRoot_ = true;
+            return true;
+        case Member::RootBase64:
+            if (!decodeBase64(s, out_.header.root))
+                return fail(field() + ": not base64");
+            hasRoot_ = hasRootBase64_ = true;
+            return true;
+        case Member::Mask:
+            out_.header.mask.assign(s);
+            hasMask_ = true;
+            return true;
+        case Member::Status:
+            out_.header.status.assign(s);
+            return true;
+        case Member::Path:
+            fields_.path.assign(s);
+            fields_.hasPath = true;
+            return true;
+        case Member::PathBase64:
+            fields_.pathBase64.assign(s);
+            fields_.hasPathBase64 = true;
+            return true;
+        case Member::Target:
+            fields_.target.assign(s);
+            fields_.hasTarget = true;
+            return true;
+        case Member::TargetBase64:
+            fields_.targetBase64.assign(s);
+            fields_.hasTargetBase64 = true;
+            return true;
+        case Member::Type:
+            if (!ParseSnapshotType(s, fields_.entry.type))
+                return fail(field() + ": \"" + std::string(s) +
+                            "\" is not one of file, folder, link, other");
+            fields_.hasType = true;
+            return true;
+        case Member::Mtime:
+            if (!ParseSnapshotTime(s, fields_.entry.mtime))
+                return fail(field() + ": \"" + std::string(s) +
+                            "\" is not a time such as 2026-01-01T10:00:00.123456789+01:00");
+            fields_.hasMtime = true;
+            return true;
+        case Member::Error:
+            fields_.error.assign(s);
+            return true;
+        default:
+            return wrongValue("a text");
+        }
+    }
+
+    bool number(std::string_view s) {
+        uint64_t value = 0;
+        switch (member_) {
+        case Member::FormatVersion:
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            if (formatOk_ && (value == 0 || value > kFormatVersion))
+                return fail("the snapshot is of format version " + std::to_string(value) +
+                            "; this Listavo reads version " + std::to_string(kFormatVersion));
+            out_.header.formatVersion = value;
+            hasVersion_ = true;
+            return true;
+        case Member::Size:
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            fields_.entry.size = value;
+            fields_.hasSize = true;
+            return true;
+        case Member::Errno:
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            fields_.errorNumber = value > 4095 ? 0 : int(value);
+            return true;
+        default:
+            return wrongValue("a number");
+        }
+    }
+
+    // The entry's path: the raw bytes when given in base64, else the readable text.
+    bool takePath(std::string& path) {
+        if (fields_.hasPathBase64) {
+            if (!decodeBase64(fields_.pathBase64, path)) {
+                key_ = "pathBase64";
+                return fail(field() + ": not base64");
+            }
+        } else if (fields_.hasPath) {
+            path.swap(fields_.path);
+        } else {
+            key_ = "path";
+            return fail(field() + ": missing");
+        }
+        return true;
+    }
+
+    bool endEntry() {
+        where_ = Where::Entries;
+        std::string path;
+        if (!takePath(path))
+            return false;
+        const char* missing = !fields_.hasType    ? "type"
+                              : !fields_.hasSize  ? "size"
+                              : !fields_.hasMtime ? "mtime"
+                                                  : nullptr;
+        CompareEntry& e = fields_.entry;
+        if (!missing && e.type == SnapshotType::Link) {
+            if (fields_.hasTargetBase64) {
+                if (!decodeBase64(fields_.targetBase64, fields_.target)) {
+                    key_ = "targetBase64";
+                    return fail(field() + ": not base64");
+                }
+            } else if (!fields_.hasTarget) {
+                missing = "target";
+            }
+            e.target = fields_.target;
+        }
+        if (missing) {
+            key_ = missing;
+            return fail(field() + ": missing");
+        }
+        e.path = path;
+        if (!out_.entries.add(e)) {
+            key_ = "path";
+            return fail(field() + ": the same path as an entry before it");
+        }
+        ++index_;
+        key_.clear();
+        if (cancel_ && (index_ & 0x3FF) == 0 && cancel_->load(std::memory_order_relaxed)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool endUnreadable() {
+        where_ = Where::Unreadables;
+        SnapshotUnreadable u;
+        if (!takePath(u.path))
+            return false;
+        u.error = fields_.error;
+        u.errorNumber = fields_.errorNumber;
+        out_.header.unreadable.push_back(std::move(u));
+        ++unreadableIndex_;
+        key_.clear();
+        return true;
+    }
+
+    Snapshot& out_;
+    const rapidjson::FileReadStream& stream_;
+    const std::atomic<bool>* cancel_;
+    Where where_ = Where::Start;
+    Member member_ = Member::Other;
+    std::string key_;
+    unsigned skip_ = 0;
+    uint64_t index_ = 0;
+    uint64_t unreadableIndex_ = 0;
+    Fields fields_;
+    bool stopped_ = false;
+    bool formatSeen_ = false, formatOk_ = false, hasVersion_ = false, hasEntries_ = false;
+    bool hasRoot_ = false, hasRootBase64_ = false, hasMask_ = false;
+};
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// Line and column (both from 1, the column in characters) of a byte offset of the file.
+std::string placeOf(FILE* f, size_t offset) {
+    uint64_t line = 1, column = 1;
+    std::rewind(f);
+    char buf[1 << 16];
+    size_t done = 0;
+    while (done < offset) {
+        const size_t want = std::min(sizeof buf, offset - done);
+        const size_t got = std::fread(buf, 1, want, f);
+        if (got == 0)
+            break;
+        for (size_t i = 0; i < got; ++i) {
+            const auto c = static_cast<unsigned char>(buf[i]);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+        done += got;
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+} // namespace
+
+SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
+                                const std::atomic<bool>* cancel) {
+    SnapshotReadResult result;
+    auto failWith = [&](const std::string& message) {
+        result.error = file + ": " + message;
+        return result;
+    };
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(file.c_str(), "rbe"));
+    if (!f)
+        return failWith(std::string("cannot open: ") + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fileno(f.get()), &st) != 0)
+        return failWith(std::string("cannot read: ") + std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        return failWith("is a folder, not a snapshot file");
+    if (S_ISREG(st.st_mode) && st.st_size == 0)
+        return failWith("the file is empty, not a snapshot");
+
+    std::unique_ptr<char[]> own(new char[1 << 18]);
+    rapidjson::FileReadStream stream(f.get(), own.get(), 1 << 18);
+    Handler handler(out, stream, cancel);
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    const rapidjson::ParseResult parsed = reader.Parse<kFlags>(stream, handler);
+    if (std::ferror(f.get()))
+        return failWith(std::string("cannot read: ") + std::strerror(EIO));
+    if (handler.cancelled) {
+        result.cancelled = true;
+        return result;
+    }
+    if (parsed.IsError()) {
+        if (parsed.Code() == rapidjson::kParseErrorTermination) {
+            if (!handler.hasPlace)
+                return failWith(handler.error);
+            return failWith(placeOf(f.get(), handler.errorOffset) + ": " + handler.error);
+        }
+        const size_t offset = parsed.Offset();
+        const std::string place = placeOf(f.get(), offset);
+        if (parsed.Code() == rapidjson::kParseErrorDocumentEmpty)
+            return failWith(place + ": holds no JSON document, not a snapshot");
+        const size_t end = S_ISREG(st.st_mode) ? size_t(st.st_size) : stream.Tell();
+        if (offset >= end && parsed.Code() != rapidjson::kParseErrorDocumentRootNotSingular)
+            return failWith(place + ": the file ends in the middle of the document (cut short?)");
+        return failWith(place + ": damaged JSON: " + rapidjson::GetParseError_En(parsed.Code()));
+    }
+    if (!handler.formatOk())
+        return failWith("not a Listavo snapshot (no \"format\": \"listavo-export\" member)");
+    const char* missing = !handler.hasVersion()       ? "formatVersion"
+                          : !handler.hasRoot()        ? "root"
+                          : !handler.hasMask()        ? "mask"
+                          : !handler.hasEntries()     ? "entries"
+                          : out.header.status.empty() ? "status"
+                                                      : nullptr;
+    if (missing)
+        return failWith(std::string(missing) + ": missing");
+    if (out.header.formatVersion == 0 || out.header.formatVersion > kFormatVersion)
+        return failWith("the snapshot is of format version " +
+                        std::to_string(out.header.formatVersion) + "; this Listavo reads version " +
+                        std::to_string(kFormatVersion));
+    if (out.header.status == "cancelled")
+        return failWith("status: the snapshot's walk was cancelled, so it lists only part of "
+                        "its branch; compare needs a whole snapshot");
+    if (out.header.status != "completed" && out.header.status != "incomplete")
+        return failWith("status: \"" + out.header.status +
+                        "\" is not one of completed, incomplete, cancelled");
+    result.ok = true;
+    return result;
+}
+
+} // namespace listavo

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Reads a snapshot (the JSON export of a branch) as a stream, keeping only what compare
+// needs in a SnapshotTable: a document of hundreds of MB is never held whole. Every
+// number is read exactly (sizes to 2^64 - 1). A file that is missing, empty, cut short,
+// not JSON, JSON of another kind, or a snapshot with a wrong value gives one message that
+// names the file and the place: "snap.json:12:34: entries[5].size: not a whole number".
+
+#include "SnapshotTable.h"
+
+#include <atomic>
+#include <string>
+
+namespace listavo {
+
+struct SnapshotReadResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::string error; // the message, when not ok and not cancelled
+};
+
+// Reads `file` into `out`. `cancel`, when raised, ends the reading (result cancelled).
+SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
+                                const std::atomic<bool>* cancel = nullptr);
+
+} // namespace listavo

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SnapshotTable.h"
+
+#include <functional>
+
+namespace listavo {
+
+namespace {
+
+constexpr std::string_view kTypeNames[] = {"file", "folder", "link", "other"};
+
+size_t hashOf(std::string_view path) {
+    return std::hash<std::string_view>{}(path);
+}
+
+} // namespace
+
+std::string_view SnapshotTypeName(SnapshotType type) {
+    return kTypeNames[static_cast<size_t>(type)];
+}
+
+bool ParseSnapshotType(std::string_view name, SnapshotType& type) {
+    for (size_t i = 0; i < std::size(kTypeNames); ++i)
+        if (kTypeNames[i] == name) {
+            type = static_cast<SnapshotType>(i);
+            return true;
+        }
+    return false;
+}
+
+bool SnapshotTable::add(const CompareEntry& e) {
+    // Keep the table at most half full, so that probes stay short.
+    if ((rows_.size() + 1) * 2 > slots_.size())
+        grow();
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hashOf(e.path) & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask)
+        if (pathOf(rows_[slots_[slot] - 1]) == e.path)
+            return false;
+    Row row{};
+    row.offset = text_.size();
+    row.pathLength = static_cast<uint32_t>(e.path.size());
+    row.targetLength = static_cast<uint32_t>(e.target.size());
+    row.size = e.size;
+    row.seconds = e.mtime.seconds;
+    row.nanoseconds = e.mtime.nanoseconds;
+    row.offsetSeconds = e.mtime.offsetSeconds;
+    row.type = e.type;
+    text_.append(e.path);
+    text_.append(e.target);
+    rows_.push_back(row);
+    slots_[slot] = static_cast<uint32_t>(rows_.size());
+    return true;
+}
+
+CompareEntry SnapshotTable::entry(size_t index) const {
+    const Row& row = rows_[index];
+    CompareEntry e;
+    e.path = pathOf(row);
+    e.target = std::string_view(text_).substr(row.offset + row.pathLength, row.targetLength);
+    e.type = row.type;
+    e.size = row.size;
+    e.mtime.seconds = row.seconds;
+    e.mtime.nanoseconds = row.nanoseconds;
+    e.mtime.offsetSeconds = row.offsetSeconds;
+    return e;
+}
+
+size_t SnapshotTable::find(std::string_view path) const {
+    if (slots_.empty())
+        return npos;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hashOf(path) & mask; slots_[slot] != 0; slot = (slot + 1) & mask)
+        if (pathOf(rows_[slots_[slot] - 1]) == path)
+            return slots_[slot] - 1;
+    return npos;
+}
+
+void SnapshotTable::grow() {
+    std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        size_t slot = hashOf(pathOf(rows_[i])) & mask;
+        while (slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots[slot] = static_cast<uint32_t>(i + 1);
+    }
+    slots_.swap(slots);
+}
+
+} // namespace listavo

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What compare keeps of a snapshot: for each entry the path (raw bytes), type, size, time
+// and a link's target, in one compact table with a hash index by path. A snapshot of
+// hundreds of MB becomes some 50 bytes per entry plus its paths.
+
+#include "SnapshotTime.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace listavo {
+
+enum class SnapshotType : uint8_t { File, Folder, Link, Other };
+
+// "file", "folder", "link", "other".
+std::string_view SnapshotTypeName(SnapshotType type);
+bool ParseSnapshotType(std::string_view name, SnapshotType& type);
+
+// One entry as compare sees it, on either side: the snapshot's or the folder's now.
+struct CompareEntry {
+    std::string_view path; // relative to the root, "/"-separated, the root itself "."
+    SnapshotType type = SnapshotType::File;
+    uint64_t size = 0;
+    SnapshotTime mtime;
+    std::string_view target; // links only
+};
+
+// A folder whose contents could not be read (in the snapshot's walk or in compare's).
+struct SnapshotUnreadable {
+    std::string path; // relative to the root, as on disk
+    std::string error;
+    int errorNumber = 0;
+};
+
+// The header and closing members compare uses.
+struct SnapshotHeader {
+    std::string root; // as on disk (rootBase64 when present)
+    std::string mask;
+    uint64_t formatVersion = 0;
+    std::string status; // "completed", "cancelled", "incomplete"
+    std::vector<SnapshotUnreadable> unreadable;
+};
+
+class SnapshotTable {
+public:
+    // Adds an entry; false (and nothing added) when its path is there already.
+    bool add(const CompareEntry& entry);
+    size_t size() const { return rows_.size(); }
+    CompareEntry entry(size_t index) const;
+    // The index of the entry with this path, or npos.
+    size_t find(std::string_view path) const;
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+private:
+    struct Row {
+        uint64_t offset; // of the path in text_, the target right after it
+        uint32_t pathLength;
+        uint32_t targetLength;
+        uint64_t size;
+        int64_t seconds;
+        uint32_t nanoseconds;
+        int32_t offsetSeconds;
+        SnapshotType type;
+    };
+    std::string_view pathOf(const Row& row) const {
+        return std::string_view(text_).substr(row.offset, row.pathLength);
+    }
+    void grow();
+
+    std::string text_;
+    std::vector<Row> rows_;
+    std::vector<uint32_t> slots_; // open addressing: row index + 1, 0 = empty
+};
+
+struct Snapshot {
+    SnapshotHeader header;
+    SnapshotTable entries;
+};
+
+} // namespace listavo
