@@ -64,7 +64,16 @@ void SnapshotComparer::add(const CompareEntry& now) {
         return;
     }
     seen_[index] = true;
-    std::string what = ChangeText(snapshot_.entry(index), now);
+    const CompareEntry before = snapshot_.entry(index);
+    std::string what;
+    if (before.mtime.sameInstant(now.mtime)) {
+        what = ChangeText(before, now);
+    } else {
+        // The time now is written as local time at its date, found only when it is shown.
+        CompareEntry local = now;
+        local.mtime = LocalSnapshotTime(now.mtime.seconds, now.mtime.nanoseconds);
+        what = ChangeText(before, local);
+    }
     if (!what.empty())
         differences_.push_back(
             {DifferenceKind::Changed, now.type, std::string(now.path), std::move(what)});

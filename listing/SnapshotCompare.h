@@ -48,6 +48,7 @@ class SnapshotComparer {
 public:
     explicit SnapshotComparer(const SnapshotTable& snapshot);
 
+    // One entry as it is now; its time's offset is not read (the local one is written).
     void add(const CompareEntry& now);
     // The differences. Entries below the folders in `notCompared` (relative paths of
     // folders that could not be read, in the snapshot's walk or in this one) are left out

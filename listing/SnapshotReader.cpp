@@ -513,6 +513,10 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
     if (S_ISREG(st.st_mode) && st.st_size == 0)
         return failWith("the file is empty, not a snapshot");
 
+    // An entry takes some 150 bytes of the document or more (half as a lowest guess), its
+    // path and target less than that.
+    if (S_ISREG(st.st_mode))
+        out.entries.reserve(size_t(st.st_size) / 75, size_t(st.st_size) / 2);
     std::unique_ptr<char[]> own(new char[1 << 18]);
     rapidjson::FileReadStream stream(f.get(), own.get(), 1 << 18);
     Handler handler(out, stream, cancel);

@@ -28,14 +28,22 @@ bool ParseSnapshotType(std::string_view name, SnapshotType& type) {
     return false;
 }
 
+void SnapshotTable::reserve(size_t entries, size_t pathBytes) {
+    rows_.reserve(entries);
+    text_.reserve(pathBytes);
+}
+
 bool SnapshotTable::add(const CompareEntry& e) {
     // Keep the table at most half full, so that probes stay short.
     if ((rows_.size() + 1) * 2 > slots_.size())
-        grow();
+        grow((rows_.size() + 1) * 2);
     const size_t mask = slots_.size() - 1;
-    size_t slot = hashOf(e.path) & mask;
+    const size_t hash = hashOf(e.path);
+    const uint64_t tag = uint64_t(hash) >> 32 << 32;
+    size_t slot = hash & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask)
-        if (pathOf(rows_[slots_[slot] - 1]) == e.path)
+        if ((slots_[slot] & ~0xFFFFFFFFull) == tag &&
+            pathOf(rows_[(slots_[slot] & 0xFFFFFFFF) - 1]) == e.path)
             return false;
     Row row{};
     row.offset = text_.size();
@@ -49,7 +57,7 @@ bool SnapshotTable::add(const CompareEntry& e) {
     text_.append(e.path);
     text_.append(e.target);
     rows_.push_back(row);
-    slots_[slot] = static_cast<uint32_t>(rows_.size());
+    slots_[slot] = tag | rows_.size();
     return true;
 }
 
@@ -70,20 +78,30 @@ size_t SnapshotTable::find(std::string_view path) const {
     if (slots_.empty())
         return npos;
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = hashOf(path) & mask; slots_[slot] != 0; slot = (slot + 1) & mask)
-        if (pathOf(rows_[slots_[slot] - 1]) == path)
-            return slots_[slot] - 1;
+    const size_t hash = hashOf(path);
+    const uint64_t tag = uint64_t(hash) >> 32 << 32;
+    for (size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const size_t index = (slots_[slot] & 0xFFFFFFFF) - 1;
+        if ((slots_[slot] & ~0xFFFFFFFFull) == tag && pathOf(rows_[index]) == path)
+            return index;
+    }
     return npos;
 }
 
-void SnapshotTable::grow() {
-    std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
-    const size_t mask = slots.size() - 1;
+void SnapshotTable::grow(size_t minimum) {
+    size_t size = slots_.empty() ? 1024 : slots_.size();
+    while (size < minimum)
+        size *= 2;
+    if (size == slots_.size())
+        return;
+    std::vector<uint64_t> slots(size, 0);
+    const size_t mask = size - 1;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        size_t slot = hashOf(pathOf(rows_[i])) & mask;
+        const size_t hash = hashOf(pathOf(rows_[i]));
+        size_t slot = hash & mask;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
-        slots[slot] = static_cast<uint32_t>(i + 1);
+        slots[slot] = (uint64_t(hash) >> 32 << 32) | (i + 1);
     }
     slots_.swap(slots);
 }

@@ -47,6 +47,10 @@ struct SnapshotHeader {
 
 class SnapshotTable {
 public:
+    // Room for about `entries` entries and `pathBytes` bytes of paths and targets, so that
+    // a large snapshot is not copied as it grows (a guess too large costs address space,
+    // not memory, until it is used).
+    void reserve(size_t entries, size_t pathBytes);
     // Adds an entry; false (and nothing added) when its path is there already.
     bool add(const CompareEntry& entry);
     size_t size() const { return rows_.size(); }
@@ -69,11 +73,13 @@ private:
     std::string_view pathOf(const Row& row) const {
         return std::string_view(text_).substr(row.offset, row.pathLength);
     }
-    void grow();
+    void grow(size_t minimum);
 
     std::string text_;
     std::vector<Row> rows_;
-    std::vector<uint32_t> slots_; // open addressing: row index + 1, 0 = empty
+    // Open addressing: the row index + 1 (0 = empty) in the low half, the path's hash's
+    // high half above it, so that most probes end without reading the row's path.
+    std::vector<uint64_t> slots_;
 };
 
 struct Snapshot {
