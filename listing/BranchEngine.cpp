@@ -264,16 +264,16 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
             haveStat = true;
             type = st.type == EntryType::Folder ? EntryType::Folder : EntryType::File;
         }
-        if (type == EntryType::Folder) {
-            if (name[0] != '.') {
-                w.dirs.push_back(nameRef(w.names, name, len));
-                w.names.append(name, len + 1);
-            }
+        // A hidden folder is never entered; a policy may still be given it among the files.
+        const bool hiddenFolder = type == EntryType::Folder && name[0] == '.';
+        if (type == EntryType::Folder && !hiddenFolder) {
+            w.dirs.push_back(nameRef(w.names, name, len));
+            w.names.append(name, len + 1);
             return;
         }
-        if (!needs_.files)
+        if (hiddenFolder ? !needs_.hiddenFolders : !needs_.files)
             return;
-        if (needs_.matchPattern && !matchAll_ &&
+        if (!hiddenFolder && needs_.matchPattern && !matchAll_ &&
             !MatchesPattern(std::string_view(name, len), namePart_))
             return;
         if (needs_.status != 0 && !haveStat) {
@@ -283,7 +283,7 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
         }
         if (!haveStat)
             st.type = type;
-        else if (st.type == EntryType::Folder) // became a folder since the folder was read
+        else if (st.type == EntryType::Folder && !hiddenFolder) // became a folder meanwhile
             return;
         FileRec& r = w.files.emplace_back();
         r.ref = nameRef(w.names, name, len);
@@ -353,8 +353,10 @@ void Engine::giveFiles(Node* n, Worker& w) {
         f.status = r.status;
         if (r.linkLen > 0)
             f.linkTarget = std::string_view(w.links.data() + r.linkOff, r.linkLen);
-        ++n->ownFiles;
-        n->ownBytes += r.status.size;
+        if (r.status.type != EntryType::Folder) {
+            ++n->ownFiles;
+            n->ownBytes += r.status.size;
+        }
     }
 
     WalkFolder folder;
@@ -604,6 +606,9 @@ uint64_t PassedFolder::branchBytes() const {
 }
 std::string PassedFolder::path() const {
     return engine_.rawPath(&node_);
+}
+const std::any& PassedFolder::held() const {
+    return node_.out.held;
 }
 
 WalkResult WalkBranch(const std::string& root, std::string_view pattern, WalkPolicy& policy,

@@ -93,6 +93,7 @@ struct Node {
         std::vector<size_t>().swap(out.lineEnds);
         std::vector<char>().swap(out.fast);
         std::vector<int32_t>().swap(items);
+        out.held.reset();
     }
     std::string_view line(size_t i) const {
         const size_t begin = i == 0 ? 0 : out.lineEnds[i - 1];

@@ -36,6 +36,7 @@
 #include "BranchWalk.h"
 #include "EntryStatus.h"
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -67,6 +68,9 @@ struct WalkNeeds {
     std::vector<std::string> alsoSorted; // sortedLines: further lines sorted in
     bool leaves = false;                 // call left() after each folder's branch
     bool honoursStopFlag = false;        // enter no further folder while StopFlag is up
+    // Folders whose names begin with "." (never entered) among the files, as entries of
+    // type Folder, whatever the name pattern; they count in neither ownFiles nor ownBytes.
+    bool hiddenFolders = false;
 };
 
 // One file of a folder, as format() is given it.
@@ -99,6 +103,9 @@ struct FolderText {
     // Whether each line, from the folder's prefix on, takes the list order's fast path
     // (ListOrder::isFastText); left empty, the walk finds out itself.
     std::vector<char> fast;
+    // Whatever format() leaves for passed() (on the writing thread) instead of text, such as
+    // the folder's entries as records; dropped once the folder's text is written.
+    std::any held;
 };
 
 namespace detail::walk {
@@ -120,7 +127,8 @@ public:
     uint64_t ownBytes() const;
     uint64_t branchFiles() const; // left() only: the files of its whole branch
     uint64_t branchBytes() const;
-    std::string path() const; // as on disk (built on each call)
+    std::string path() const;     // as on disk (built on each call)
+    const std::any& held() const; // what format() left in FolderText::held (passed() only)
 
 private:
     const detail::walk::Engine& engine_;
