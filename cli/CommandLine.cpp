@@ -29,6 +29,7 @@ void registerCommands(Registry& r) {
     registerSingleFolderCommands(r);
     registerTextCommands(r);
     registerBranchCommands(r);
+    registerExportCommands(r);
 }
 
 } // namespace listavo::cli

@@ -25,6 +25,8 @@ namespace {
 std::timed_mutex outputLock;
 std::atomic<bool> cancel{false};
 std::atomic<int> signalled{0}; // the signal that ends the program, once one came
+std::mutex removeLock;         // guards toRemove
+std::string toRemove;          // RemoveOnInterrupt
 
 dev_t nullDevice() {
     struct stat st;
@@ -63,6 +65,11 @@ void CatchInterrupts() {
             // A writer stuck on a full pipe must not hold the end up for long: its piece
             // goes through whole or not at all.
             (void)outputLock.try_lock_for(std::chrono::milliseconds(500));
+            {
+                std::lock_guard<std::mutex> lk(removeLock);
+                if (!toRemove.empty())
+                    ::unlink(toRemove.c_str());
+            }
             _exit(128 + sig);
         }).detach();
     });
@@ -70,6 +77,15 @@ void CatchInterrupts() {
 
 const std::atomic<bool>& CancelRequested() {
     return cancel;
+}
+
+void RequestCancel() {
+    cancel = true;
+}
+
+void RemoveOnInterrupt(const std::string& path) {
+    std::lock_guard<std::mutex> lk(removeLock);
+    toRemove = path;
 }
 
 int SignalExitCode() {

@@ -26,6 +26,11 @@ void CatchInterrupts();
 const std::atomic<bool>& CancelRequested(); // also raised when the output cannot be written
 // 128 + the number of the signal that came, 0 while none did.
 int SignalExitCode();
+// Raises CancelRequested(): the work stops (an output that cannot be written).
+void RequestCancel();
+// A file that an interrupt removes before the program ends (a half-written output); empty
+// for none.
+void RemoveOnInterrupt(const std::string& path);
 
 // Writes blocks of whole lines to standard output. To a pipe or a terminal it writes
 // pieces of whole lines that go through whole or not at all, so a reader never sees half a

@@ -11,7 +11,8 @@ namespace listavo {
     X("names", MakeFileNamesPolicy)                                                                \
     X("details", MakeFileDetailsPolicy)                                                            \
     X("summary", MakeFolderSummaryPolicy)                                                          \
-    X("outline", MakeOutlinePolicy)
+    X("outline", MakeOutlinePolicy)                                                                \
+    X("export", MakeExportPolicy)
 
 #define LISTAVO_DECLARE_POLICY(name, factory)                                                      \
     std::unique_ptr<WalkPolicy> factory(const PolicySettings&);

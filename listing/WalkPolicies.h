@@ -14,11 +14,14 @@
 
 namespace listavo {
 
+struct ExportRun;
+
 // What a command passes to the format it runs.
 struct PolicySettings {
     bool relative = false;               // paths relative to the branch root
     std::vector<std::string> alsoSorted; // lines sorted in with a sorted listing's lines
     SummaryTotals* totals = nullptr;     // where a summary leaves its totals
+    ExportRun* exportRun = nullptr;      // the export's writer and totals
 };
 
 using PolicyFactory = std::unique_ptr<WalkPolicy> (*)(const PolicySettings&);

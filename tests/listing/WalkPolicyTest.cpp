@@ -3,6 +3,7 @@
 // gives a policy per file and per folder, in which order, and the walk's log.
 
 #include "WalkPolicy.h"
+#include "ExportWalk.h"
 #include "TempTree.h"
 #include "WalkPolicies.h"
 
@@ -112,8 +113,18 @@ TEST(WalkPolicy, EveryRegisteredFormatWalks) {
     TempTree t;
     t.file("x/y.txt", 3);
     SummaryTotals totals;
+    // The export writes no lines: it hands records to its writer.
+    struct Records : EntryWriter {
+        void begin(const ExportHeader&) override {}
+        void entry(const ExportEntry& e) override { paths.push_back(e.path); }
+        void end(const ExportClosing&) override {}
+        std::vector<std::string> paths;
+    } records;
+    ExportRun run;
+    run.writer = &records;
     PolicySettings settings;
     settings.totals = &totals;
+    settings.exportRun = &run;
     ASSERT_FALSE(WalkPolicies().empty());
     for (const RegisteredPolicy& p : WalkPolicies()) {
         EXPECT_EQ(FindWalkPolicy(p.name), &p);
@@ -121,7 +132,10 @@ TEST(WalkPolicy, EveryRegisteredFormatWalks) {
         LineCollector out;
         const WalkResult r = WalkBranch(t.root(), "*.*", *policy, out, {});
         EXPECT_EQ(r.status, WalkStatus::Completed) << p.name;
-        EXPECT_FALSE(out.lines.empty()) << p.name;
+        if (p.name == "export")
+            EXPECT_EQ(records.paths, (std::vector<std::string>{"x/y.txt", "x", "."}));
+        else
+            EXPECT_FALSE(out.lines.empty()) << p.name;
     }
     EXPECT_EQ(FindWalkPolicy("no such format"), nullptr);
     EXPECT_THROW(MakeWalkPolicy("no such format", settings), std::invalid_argument);

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// export: every entry of a branch with its details as one document for other programs
+// (JSON), on standard output or into a file that appears only when it is complete.
+
+#include "CliCommand.h"
+
+#include "ExportFile.h"
+#include "ExportWalk.h"
+#include "FileList.h"
+#include "JsonExportWriter.h"
+#include "StandardOutput.h"
+#include "TextFormat.h"
+
+#include <cstring>
+#include <memory>
+
+namespace listavo::cli {
+
+namespace {
+
+struct Options {
+    std::string format;
+    std::string mask = "*";
+    std::string output;
+    int threads = -1;
+    std::string folder;
+};
+
+// The output file: a failure to write stops the walk.
+class FileOutput : public LineSink {
+public:
+    explicit FileOutput(ExportFile& file) : file_(file) {}
+    void write(std::string_view lines) override {
+        file_.write(lines);
+        if (file_.failed())
+            RequestCancel();
+    }
+
+private:
+    ExportFile& file_;
+};
+
+int runExport(const Options& o) {
+    ExportRequest request;
+    request.root =
+        o.folder.empty() ? FileList::WorkingFolder() : FileList::CanonicalFolder(o.folder);
+    request.mask = o.mask;
+
+    // The output file is made before the walk starts: a target that cannot be written
+    // fails at once, not after the walk.
+    ExportFile file;
+    std::unique_ptr<LineSink> sink;
+    StdoutSink* stdoutSink = nullptr;
+    if (!o.output.empty()) {
+        if (!file.open(o.output)) {
+            printError("cannot write " + DisplayName(o.output) + ": " + std::strerror(errno));
+            return ExitFolder;
+        }
+        RemoveOnInterrupt(file.temporaryPath());
+        sink = std::make_unique<FileOutput>(file);
+    } else {
+        auto out = std::make_unique<StdoutSink>();
+        stdoutSink = out.get();
+        sink = std::move(out);
+    }
+    JsonExportWriter writer(*sink, !o.output.empty());
+
+    WalkControl control;
+    control.cancel = &CancelRequested();
+    control.threads = o.threads;
+    control.onUnreadable = [](const UnreadableFolder& f) {
+        printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
+    };
+    const ExportOutcome outcome = ExportBranch(request, writer, control);
+    auto done = [&](int code) {
+        RemoveOnInterrupt({});
+        return code;
+    };
+    if (outcome.walk.status == WalkStatus::Unreadable) {
+        file.discard();
+        printError("cannot read folder " + DisplayName(request.root) + ": " +
+                   std::strerror(outcome.walk.error));
+        return done(ExitFolder);
+    }
+    if (stdoutSink) {
+        if (stdoutSink->failed())
+            return done(stdoutSink->finish("the export"));
+    } else {
+        if (file.failed()) {
+            const int err = file.failed();
+            file.discard();
+            printError("cannot write " + DisplayName(o.output) + ": " + std::strerror(err));
+            return done(ExitFolder);
+        }
+        if (outcome.status == ExportStatus::Cancelled) {
+            file.discard();
+            return done(ExitInterrupted);
+        }
+        if (!file.overwrite(writer.headerStatusOffset(),
+                            JsonExportWriter::HeaderStatusText(outcome.status)) ||
+            !file.commit()) {
+            const int err = file.failed() ? file.failed() : errno;
+            file.discard();
+            printError("cannot write " + DisplayName(o.output) + ": " + std::strerror(err));
+            return done(ExitFolder);
+        }
+    }
+    if (outcome.status == ExportStatus::Cancelled)
+        return done(ExitInterrupted);
+    if (outcome.status == ExportStatus::Incomplete) {
+        printError("export incomplete: " + std::to_string(outcome.walk.unreadable.size()) +
+                   (outcome.walk.unreadable.size() == 1 ? " folder" : " folders") +
+                   " could not be read");
+        return done(ExitIncomplete);
+    }
+    return done(ExitOk);
+}
+
+} // namespace
+
+void registerExportCommands(Registry& r) {
+    auto opt = std::make_shared<Options>();
+    auto* sub = r.app.add_subcommand(
+        "export", "Every entry of the folder and below (files, folders, links, others) with "
+                  "path, type, exact size, time with nanoseconds and offset, permissions, "
+                  "owner and group, attributes and link target, and each folder with the "
+                  "totals of its branch, as one JSON document for other programs.");
+    sub->add_option("--format", opt->format, "the document's format")
+        ->required()
+        ->check(CLI::IsMember({"json"}));
+    sub->add_option("--mask", opt->mask,
+                    "export only files whose names match (\"*\" any run, \"?\" one character, "
+                    "letter case ignored; default \"*\" = all); every folder is still walked "
+                    "and exported")
+        ->check(CLI::Validator(
+            [](const std::string& m) {
+                return m.find('/') == std::string::npos ? std::string()
+                                                        : std::string("a mask holds no \"/\"");
+            },
+            ""));
+    sub->add_option("--output", opt->output,
+                    "write into FILE instead of standard output; FILE appears only when the "
+                    "export is complete")
+        ->type_name("FILE");
+    addIntegerOption(sub, "--threads", opt->threads, 0, 64,
+                     "reading threads beside the writing one (default: one per processor; "
+                     "0 reads and writes in one thread)");
+    addFolderArgument(sub, opt->folder);
+    sub->callback([&r, opt] { r.chosen = [opt] { return runExport(*opt); }; });
+}
+
+} // namespace listavo::cli

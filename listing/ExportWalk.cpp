@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExportWalk.h"
+
+#include "WalkPolicies.h"
+
+namespace listavo {
+
+namespace {
+
+// The export policy writes no text of its own into the walk's output.
+class NoLines : public LineSink {
+public:
+    void write(std::string_view) override {}
+    bool gathers() const override { return true; }
+};
+
+timespec now() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}
+
+} // namespace
+
+ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
+                           const WalkControl& control) {
+    ExportRun run;
+    run.writer = &writer;
+    run.header.program = request.program;
+    run.header.version = LISTAVO_VERSION;
+    run.header.root = request.root;
+    run.header.walkStarted = now();
+    run.header.mask = request.mask;
+    PolicySettings settings;
+    settings.exportRun = &run;
+    const std::unique_ptr<WalkPolicy> policy = MakeWalkPolicy("export", settings);
+    NoLines none;
+
+    ExportOutcome outcome;
+    outcome.walk = WalkBranch(request.root, request.mask, *policy, none, control);
+    if (outcome.walk.status == WalkStatus::Unreadable)
+        return outcome;
+    if (!run.begun) // cancelled before the root was written
+        writer.begin(run.header);
+
+    ExportClosing closing;
+    closing.walkFinished = now();
+    const std::string& root = run.rootPath;
+    for (const UnreadableFolder& f : outcome.walk.unreadable) {
+        ExportUnreadable& u = closing.unreadable.emplace_back();
+        u.error = f.error;
+        if (f.path.size() <= root.size())
+            u.path = ".";
+        else
+            u.path = f.path.substr(root == "/" ? 1 : root.size() + 1);
+    }
+    if (outcome.walk.status == WalkStatus::Cancelled)
+        closing.status = ExportStatus::Cancelled;
+    else if (!closing.unreadable.empty())
+        closing.status = ExportStatus::Incomplete;
+    closing.totals = run.totals;
+    outcome.status = closing.status;
+    outcome.totals = run.totals;
+    writer.end(closing);
+    return outcome;
+}
+
+} // namespace listavo

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Export of a branch: the walk hands every entry, as an ExportEntry record, to an
+// EntryWriter (ExportEntry.h), which writes a document or compares. The walk's rules hold:
+// links are never followed, folders whose names begin with "." are listed but not entered,
+// the mask selects every entry that is no folder (folders are always listed).
+
+#include "BranchWalk.h"
+#include "ExportEntry.h"
+
+#include <string>
+
+namespace listavo {
+
+struct ExportRequest {
+    std::string root;       // the branch root: "/" or an absolute path without trailing "/"
+    std::string mask = "*"; // name pattern (no "/"): "*" any run, "?" one character
+    std::string program = "listavo-cli";
+};
+
+struct ExportOutcome {
+    WalkResult walk; // Unreadable: the root could not be opened; the writer was not called
+    ExportStatus status = ExportStatus::Completed;
+    ExportTotals totals;
+};
+
+// Walks the branch and calls the writer on the calling thread (see ExportEntry.h).
+ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
+                           const WalkControl& control = {});
+
+// What the export policy shares with ExportBranch (the policy's settings).
+struct ExportRun {
+    EntryWriter* writer = nullptr;
+    ExportHeader header;
+    bool begun = false;   // begin() was called (with the first folder)
+    std::string rootPath; // the root as the walk names it
+    ExportTotals totals;
+};
+
+} // namespace listavo

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JsonExportWriter.h"
+
+#include <cstring>
+
+namespace listavo {
+
+namespace {
+
+constexpr size_t kFlushAt = 256 * 1024;
+constexpr size_t kStatusWidth = 12; // the quoted value and blanks after it
+
+void member(std::string& out, const char* name) {
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+// A name member, and "<name>Base64" with the raw bytes when they are not UTF-8.
+void bytesMember(std::string& out, const char* name, std::string_view bytes) {
+    member(out, name);
+    if (IsValidUtf8(bytes)) {
+        AppendJsonString(out, bytes);
+        return;
+    }
+    std::string readable;
+    AppendReadableUtf8(readable, bytes);
+    AppendJsonString(out, readable);
+    out += ",\"";
+    out += name;
+    out += "Base64\":\"";
+    AppendBase64(out, bytes);
+    out += '"';
+}
+
+void numberMember(std::string& out, const char* name, uint64_t value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    AppendDecimal(out, value);
+}
+
+void textMember(std::string& out, const char* name, std::string_view text) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    if (IsValidUtf8(text)) {
+        AppendJsonString(out, text);
+    } else {
+        std::string readable;
+        AppendReadableUtf8(readable, text);
+        AppendJsonString(out, readable);
+    }
+}
+
+} // namespace
+
+const char* ExportStatusName(ExportStatus status) {
+    switch (status) {
+    case ExportStatus::Cancelled:
+        return "cancelled";
+    case ExportStatus::Incomplete:
+        return "incomplete";
+    case ExportStatus::Completed:
+        break;
+    }
+    return "completed";
+}
+
+const char* ExportTypeName(ExportType type) {
+    switch (type) {
+    case ExportType::Folder:
+        return "folder";
+    case ExportType::Link:
+        return "link";
+    case ExportType::Other:
+        return "other";
+    case ExportType::File:
+        break;
+    }
+    return "file";
+}
+
+std::string ErrorText(int error) {
+    const char* text = strerrordesc_np(error);
+    return text ? text : "Error " + std::to_string(error);
+}
+
+JsonExportWriter::JsonExportWriter(LineSink& out, bool headerRewritten)
+    : out_(out), rewritten_(headerRewritten) {}
+
+std::string JsonExportWriter::HeaderStatusText(ExportStatus status) {
+    std::string s = "\"";
+    s += ExportStatusName(status);
+    s += '"';
+    s.resize(kStatusWidth, ' ');
+    return s;
+}
+
+void JsonExportWriter::begin(const ExportHeader& h) {
+    buf_ += "{\"format\":\"listavo-export\",\"formatVersion\":1";
+    textMember(buf_, "program", h.program);
+    textMember(buf_, "version", h.version);
+    buf_ += ',';
+    bytesMember(buf_, "root", h.root);
+    buf_ += ",\"walkStarted\":\"";
+    times_.append(buf_, h.walkStarted);
+    buf_ += '"';
+    textMember(buf_, "mask", h.mask);
+    buf_ += ",\"options\":{\"followLinks\":false,\"hiddenFoldersEntered\":false}";
+    buf_ += ",\"headerStatus\":";
+    statusOffset_ = written_ + buf_.size();
+    std::string status = rewritten_ ? "\"unfinished\"" : "\"streamed\"";
+    status.resize(kStatusWidth, ' ');
+    buf_ += status;
+    buf_ += ",\"entries\":[\n";
+}
+
+void JsonExportWriter::entry(const ExportEntry& e) {
+    if (!pending_.empty()) {
+        buf_ += pending_;
+        buf_ += ",\n";
+        if (buf_.size() >= kFlushAt)
+            flush();
+    }
+    std::string& s = pending_;
+    s.clear();
+    s += '{';
+    bytesMember(s, "path", e.path);
+    s += ",\"type\":\"";
+    s += ExportTypeName(e.type);
+    s += '"';
+    numberMember(s, "size", e.size);
+    s += ",\"mtime\":\"";
+    times_.append(s, e.mtime);
+    s += "\",\"mode\":\"";
+    AppendModeText(s, e.mode);
+    s += '"';
+    numberMember(s, "uid", e.uid);
+    numberMember(s, "gid", e.gid);
+    textMember(s, "owner", e.owner);
+    textMember(s, "group", e.group);
+    textMember(s, "attributes", e.attributes);
+    if (e.type == ExportType::Link) {
+        s += ',';
+        bytesMember(s, "target", e.target);
+    }
+    if (e.type == ExportType::Folder) {
+        numberMember(s, "ownFiles", e.ownFiles);
+        numberMember(s, "ownBytes", e.ownBytes);
+        numberMember(s, "branchFiles", e.branchFiles);
+        numberMember(s, "branchBytes", e.branchBytes);
+        if (!e.entered)
+            s += ",\"entered\":false";
+        if (e.error) {
+            textMember(s, "error", ErrorText(e.error));
+            numberMember(s, "errno", uint64_t(e.error));
+        }
+    }
+    s += '}';
+}
+
+void JsonExportWriter::end(const ExportClosing& c) {
+    buf_ += pending_;
+    pending_.clear();
+    if (buf_.empty() || buf_.back() != '\n')
+        buf_ += '\n';
+    buf_ += "],\"walkFinished\":\"";
+    times_.append(buf_, c.walkFinished);
+    buf_ += "\",\"status\":\"";
+    buf_ += ExportStatusName(c.status);
+    buf_ += "\",\"unreadable\":[";
+    for (size_t i = 0; i < c.unreadable.size(); ++i) {
+        if (i > 0)
+            buf_ += ',';
+        buf_ += '{';
+        bytesMember(buf_, "path", c.unreadable[i].path);
+        textMember(buf_, "error", ErrorText(c.unreadable[i].error));
+        numberMember(buf_, "errno", uint64_t(c.unreadable[i].error));
+        buf_ += '}';
+    }
+    buf_ += "],\"totals\":{\"files\":";
+    AppendDecimal(buf_, c.totals.files);
+    numberMember(buf_, "folders", c.totals.folders);
+    numberMember(buf_, "links", c.totals.links);
+    numberMember(buf_, "other", c.totals.other);
+    numberMember(buf_, "bytes", c.totals.bytes);
+    buf_ += "}}\n";
+    flush();
+}
+
+void JsonExportWriter::flush() {
+    if (buf_.empty())
+        return;
+    out_.write(buf_);
+    written_ += buf_.size();
+    buf_.clear();
+}
+
+} // namespace listavo

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads a JSON export back with Python's own parser and checks it against the disk.
+
+  check-export.py EXPORT.json ROOT
+
+The document must satisfy docs/listavo-export.schema.json. Every entry is compared with lstat of its path (type, exact size, time to the nanosecond
+with the local offset of its own date, ls -l permissions, owner and group, link target);
+the set of entries with an independent walk (links not followed, folders whose names begin
+with "." listed but not entered); every folder's counts with the entries below it; the
+order (a folder after everything below it, the root last) and the totals. Folders named as
+unreadable are not compared below themselves. Prints each fault and exits 1 on any.
+"""
+import base64
+import calendar
+import grp
+import json
+import jsonschema
+import os
+import pwd
+import re
+import stat
+import sys
+import time
+
+faults = []
+
+
+def fault(msg):
+    faults.append(msg)
+
+
+def raw(obj, key):
+    """The raw bytes of a name member: its base64 twin when there is one."""
+    if key + "Base64" in obj:
+        data = base64.b64decode(obj[key + "Base64"], validate=True)
+        if obj[key] != data.decode("utf-8", "replace"):
+            fault(f"{key} {obj[key]!r} is not the readable form of {data!r}")
+        return data
+    return obj[key].encode("utf-8")
+
+
+TIME = re.compile(r"^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)\.(\d{9})([+-])(\d\d):(\d\d)(?::(\d\d))?$")
+
+
+def epoch_ns(text):
+    m = TIME.match(text)
+    if not m:
+        fault(f"time {text!r} is not ISO 8601 with nine fraction digits and an offset")
+        return None, None
+    y, mo, d, h, mi, s, frac, sign, oh, om, os_ = m.groups()
+    offset = int(oh) * 3600 + int(om) * 60 + int(os_ or 0)
+    if sign == "-":
+        offset = -offset
+    local = calendar.timegm((int(y), int(mo), int(d), int(h), int(mi), int(s)))
+    return (local - offset) * 1_000_000_000 + int(frac), offset
+
+
+def name_of(table, number):
+    try:
+        return table(number)[0]
+    except KeyError:
+        return str(number)
+
+
+def attributes(name, st):
+    letters = ""
+    if stat.S_ISREG(st.st_mode) or stat.S_ISLNK(st.st_mode):
+        letters += "A"
+    if not st.st_mode & stat.S_IWUSR:
+        letters += "R"
+    if name.startswith(b"."):
+        letters += "H"
+    if not (stat.S_ISREG(st.st_mode) or stat.S_ISLNK(st.st_mode) or stat.S_ISDIR(st.st_mode)):
+        letters += "S"
+    return letters
+
+
+def type_of(st):
+    if stat.S_ISDIR(st.st_mode):
+        return "folder"
+    if stat.S_ISLNK(st.st_mode):
+        return "link"
+    if stat.S_ISREG(st.st_mode):
+        return "file"
+    return "other"
+
+
+def walk(root, unreadable):
+    """Relative paths of every entry as the export should list them."""
+    found = {b"."}
+    todo = [b""]
+    while todo:
+        rel = todo.pop()
+        if (rel or b".") in unreadable:
+            continue
+        with os.scandir(os.path.join(root, rel) if rel else root) as it:
+            for e in it:
+                p = os.path.join(rel, e.name) if rel else e.name
+                found.add(p)
+                if e.is_dir(follow_symlinks=False) and not e.name.startswith(b"."):
+                    todo.append(p)
+    return found
+
+
+def main():
+    path, root = sys.argv[1], os.fsencode(sys.argv[2])
+    with open(path, "rb") as f:
+        doc = json.loads(f.read().decode("utf-8"))  # strict UTF-8: no stray bytes
+    schema_path = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "listavo-export.schema.json")
+    with open(schema_path) as f:
+        schema = json.load(f)
+    for err in jsonschema.Draft202012Validator(schema).iter_errors(doc):
+        fault(f"schema: {err.json_path}: {err.message[:200]}")
+
+    for key, want in (("format", "listavo-export"), ("formatVersion", 1), ("program", "listavo-cli")):
+        if doc.get(key) != want:
+            fault(f"header {key} is {doc.get(key)!r}, not {want!r}")
+    if raw(doc, "root") != root:
+        fault(f"root {doc['root']!r} is not {root!r}")
+    for key in ("walkStarted", "walkFinished"):
+        epoch_ns(doc[key])
+    if doc["status"] not in ("completed", "incomplete"):
+        fault(f"status {doc['status']!r}")
+    unreadable = {raw(u, "path") for u in doc["unreadable"]}
+    if (doc["status"] == "incomplete") != bool(unreadable):
+        fault("status and the unreadable folders disagree")
+    for u in doc["unreadable"]:
+        if u["error"] != os.strerror(u["errno"]):
+            fault(f"unreadable {u['path']!r}: {u['error']!r} is not errno {u['errno']}")
+
+    entries = {}
+    position = {}
+    totals = {"files": 0, "folders": 0, "links": 0, "other": 0, "bytes": 0}
+    for i, e in enumerate(doc["entries"]):
+        rel = raw(e, "path")
+        if rel in entries:
+            fault(f"{rel!r} twice")
+        entries[rel] = e
+        position[rel] = i
+        full = root if rel == b"." else os.path.join(root, rel)
+        where = repr(rel)
+        try:
+            st = os.lstat(full)
+        except OSError as err:
+            fault(f"{where}: {err}")
+            continue
+        if e["type"] != type_of(st):
+            fault(f"{where}: type {e['type']} for {stat.filemode(st.st_mode)}")
+        if e["size"] != st.st_size:
+            fault(f"{where}: size {e['size']} is not {st.st_size}")
+        ns, offset = epoch_ns(e["mtime"])
+        if ns is not None:
+            if ns != st.st_mtime_ns:
+                fault(f"{where}: mtime {e['mtime']} is not {st.st_mtime_ns} ns")
+            if offset != time.localtime(st.st_mtime_ns // 1_000_000_000).tm_gmtoff:
+                fault(f"{where}: offset of {e['mtime']} is not the local one of that date")
+        if e["mode"] != stat.filemode(st.st_mode):
+            fault(f"{where}: mode {e['mode']} is not {stat.filemode(st.st_mode)}")
+        if (e["uid"], e["gid"]) != (st.st_uid, st.st_gid):
+            fault(f"{where}: uid/gid {e['uid']}/{e['gid']}")
+        if e["owner"] != name_of(pwd.getpwuid, st.st_uid) or e["group"] != name_of(grp.getgrgid, st.st_gid):
+            fault(f"{where}: owner {e['owner']} group {e['group']}")
+        name = os.path.basename(root if rel == b"." else rel)
+        if e["attributes"] != attributes(name, st):
+            fault(f"{where}: attributes {e['attributes']!r}, not {attributes(name, st)!r}")
+        if e["type"] == "link":
+            if raw(e, "target") != os.readlink(full):
+                fault(f"{where}: target {e['target']!r}")
+        elif "target" in e:
+            fault(f"{where}: a target, but no link")
+        kind = {"file": "files", "folder": "folders", "link": "links", "other": "other"}[e["type"]]
+        totals[kind] += 1
+        if e["type"] != "folder":
+            totals["bytes"] += e["size"]
+
+    expected = walk(root, unreadable)
+    for p in sorted(expected - entries.keys()):
+        fault(f"{p!r} is missing")
+    for p in sorted(entries.keys() - expected):
+        # Entries below an unreadable folder may be there (those that were read).
+        if not any(p.startswith(u + b"/") for u in unreadable):
+            fault(f"{p!r} should not be there")
+
+    # Folder counts against the entries below, and the order.
+    def parent(p):
+        return os.path.dirname(p) or b"."
+
+    own = {p: [0, 0] for p, e in entries.items() if e["type"] == "folder"}
+    branch = {p: [0, 0] for p in own}
+    for p, e in entries.items():
+        if p == b".":
+            continue
+        if position[parent(p)] < position[p]:
+            fault(f"{p!r} comes after its folder")
+        if e["type"] == "folder":
+            continue
+        own[parent(p)][0] += 1
+        own[parent(p)][1] += e["size"]
+        q = p
+        while q != b".":
+            q = parent(q)
+            branch[q][0] += 1
+            branch[q][1] += e["size"]
+    for p, e in entries.items():
+        if e["type"] != "folder":
+            continue
+        got = (e["ownFiles"], e["ownBytes"], e["branchFiles"], e["branchBytes"])
+        if got != (own[p][0], own[p][1], branch[p][0], branch[p][1]):
+            fault(f"{p!r}: counts {got}, the entries say {own[p] + branch[p]}")
+        hidden = p != b"." and os.path.basename(p).startswith(b".")
+        if e.get("entered", True) == hidden:
+            fault(f"{p!r}: entered is {e.get('entered', True)}")
+        if (p in unreadable) != ("errno" in e):
+            fault(f"{p!r}: error {e.get('error')!r} but unreadable {p in unreadable}")
+    if doc["entries"] and raw(doc["entries"][-1], "path") != b".":
+        fault("the root is not the last entry")
+    if doc["totals"] != totals:
+        fault(f"totals {doc['totals']}, the entries say {totals}")
+
+    for f in faults:
+        print(f)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
