@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // export: every entry of a branch with its details as one document for other programs
-// (JSON), on standard output or into a file that appears only when it is complete.
+// (JSON, CSV), on standard output or into a file that appears only when it is complete.
 
 #include "CliCommand.h"
 
+#include "CsvExportWriter.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
 #include "FileList.h"
@@ -63,7 +64,15 @@ int runExport(const Options& o) {
         stdoutSink = out.get();
         sink = std::move(out);
     }
-    JsonExportWriter writer(*sink, !o.output.empty());
+    std::unique_ptr<EntryWriter> writer;
+    JsonExportWriter* json = nullptr;
+    if (o.format == "csv") {
+        writer = std::make_unique<CsvExportWriter>(*sink);
+    } else {
+        auto w = std::make_unique<JsonExportWriter>(*sink, !o.output.empty());
+        json = w.get();
+        writer = std::move(w);
+    }
 
     WalkControl control;
     control.cancel = &CancelRequested();
@@ -71,7 +80,7 @@ int runExport(const Options& o) {
     control.onUnreadable = [](const UnreadableFolder& f) {
         printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
     };
-    const ExportOutcome outcome = ExportBranch(request, writer, control);
+    const ExportOutcome outcome = ExportBranch(request, *writer, control);
     auto done = [&](int code) {
         RemoveOnInterrupt({});
         return code;
@@ -96,9 +105,11 @@ int runExport(const Options& o) {
             file.discard();
             return done(ExitInterrupted);
         }
-        if (!file.overwrite(writer.headerStatusOffset(),
-                            JsonExportWriter::HeaderStatusText(outcome.status)) ||
-            !file.commit()) {
+        // The JSON header's status is known only now.
+        const bool patched =
+            !json || file.overwrite(json->headerStatusOffset(),
+                                    JsonExportWriter::HeaderStatusText(outcome.status));
+        if (!patched || !file.commit()) {
             const int err = file.failed() ? file.failed() : errno;
             file.discard();
             printError("cannot write " + DisplayName(o.output) + ": " + std::strerror(err));
@@ -124,10 +135,13 @@ void registerExportCommands(Registry& r) {
         "export", "Every entry of the folder and below (files, folders, links, others) with "
                   "path, type, exact size, time with nanoseconds and offset, permissions, "
                   "owner and group, attributes and link target, and each folder with the "
-                  "totals of its branch, as one JSON document for other programs.");
-    sub->add_option("--format", opt->format, "the document's format")
+                  "totals of its branch, as one JSON document or as CSV for other programs.");
+    sub->add_option("--format", opt->format,
+                    "json: one document with a header and the walk's status; csv: RFC 4180, "
+                    "one row per entry, fields a spreadsheet would take for formulas "
+                    "guarded with a leading \"'\"")
         ->required()
-        ->check(CLI::IsMember({"json"}));
+        ->check(CLI::IsMember({"json", "csv"}));
     sub->add_option("--mask", opt->mask,
                     "export only files whose names match (\"*\" any run, \"?\" one character, "
                     "letter case ignored; default \"*\" = all); every folder is still walked "

@@ -49,11 +49,15 @@ struct Awkward {
         t.dir("Data/setgid/empty");
         t.mode("Data/setgid", 02750);
         t.file("Data/<img src=x onerror=alert(1)>.txt");
-        for (const char* n : {"=SUM(A1)", "+1", "-x", "@cmd", "a\"b\\c", "tab\there", "line\nbreak",
+        // Formulas for a spreadsheet: only at the start of a field (a path in the root).
+        for (const char* n : {"=SUM(A1)", "+1", "-x", "@cmd", "\tlead", "'quoted", "a,b"})
+            t.file(std::string("Data/") + n, 1);
+        for (const char* n : {"a\"b\\c", "tab\there", "line\nbreak", "cr\rhere",
                               "\xC3\x9C"
                               "ber",
                               "sep\xE2\x80\xA8line"})
             t.file(std::string("Data/names/") + n, 1);
+        t.file("Data/\xF8starts-base64-with-plus", 2);
         t.file("Data/names/bad\xFFname", 2);
         t.file("Data/bad\xFE"
                "folder/inside.txt",
@@ -121,6 +125,31 @@ TEST(ExportCli, EveryEntryReadsBackAsOnDisk) {
     const Result check2 = checkExport(out, f.d);
     EXPECT_EQ(check2.code, 0) << check2.out << check2.err;
     EXPECT_NE(ReadFile(out).find("\"headerStatus\":\"streamed\""), std::string::npos);
+}
+
+// The CSV parses with Python's csv module (RFC 4180, CRLF, UTF-8 without BOM) and, once
+// the formula guard is taken off, says exactly what the JSON export says.
+TEST(ExportCli, CsvSaysWhatTheJsonSays) {
+    Awkward f;
+    const std::string json = f.t.path("x.json"), csv = f.t.path("x.csv");
+    ASSERT_EQ(
+        RunCli("export --format json --output " + ShellQuote(json) + " " + ShellQuote(f.d)).code,
+        0);
+    const Result r =
+        RunCli("export --format csv --output " + ShellQuote(csv) + " " + ShellQuote(f.d));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const Result check = RunShell("python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) + " --csv " +
+                                  ShellQuote(csv) + " " + ShellQuote(json));
+    EXPECT_EQ(check.code, 0) << check.out << check.err;
+    const std::string text = ReadFile(csv);
+    for (const char* guarded :
+         {"\r\n\"'=SUM(A1)\",file,", "\r\n\"'@cmd\",", "\r\n\"'-x\",", "\r\n\"'\tlead\",",
+          "\r\n\"''quoted\",", "\r\n\"a,b\",file,", "\r\n\"names/line\nbreak\",file,"})
+        EXPECT_NE(text.find(guarded), std::string::npos) << guarded;
+    // Standard output carries the same rows.
+    const Result piped = RunCli("export --format csv " + ShellQuote(f.d));
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_EQ(piped.out, text);
 }
 
 // The mask selects what is no folder; every folder is still walked and exported.

@@ -3,6 +3,7 @@
 """Reads a JSON export back with Python's own parser and checks it against the disk.
 
   check-export.py EXPORT.json ROOT
+  check-export.py --csv EXPORT.csv EXPORT.json   the CSV export says what the JSON says
 
 The document must satisfy docs/listavo-export.schema.json. Every entry is compared with lstat of its path (type, exact size, time to the nanosecond
 with the local offset of its own date, ls -l permissions, owner and group, link target);
@@ -223,5 +224,51 @@ def main():
     return 1 if faults else 0
 
 
+COLUMNS = ["path", "type", "size", "mtime", "mode", "uid", "gid", "owner", "group", "attributes",
+           "target", "ownFiles", "ownBytes", "branchFiles", "branchBytes", "entered", "error",
+           "errno", "pathBase64", "targetBase64"]
+GUARDED = ("=", "+", "-", "@", "\t", "\r", "'")
+
+
+def check_csv(csv_path, json_path):
+    """Reads the CSV with Python's csv module: RFC 4180 with CRLF, UTF-8 without BOM, the
+    formula guard on every field, and every value as the (checked) JSON export has it."""
+    import csv
+    import io
+
+    with open(csv_path, "rb") as f:
+        data = f.read()
+    if data.startswith(b"\xef\xbb\xbf"):
+        fault("a byte order mark")
+    text = data.decode("utf-8")
+    rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
+    if rows[0] != COLUMNS:
+        fault(f"header row {rows[0]}")
+    with open(json_path, "rb") as f:
+        entries = json.loads(f.read().decode("utf-8"))["entries"]
+    if len(rows) - 1 != len(entries):
+        fault(f"{len(rows) - 1} rows for {len(entries)} entries")
+    # Every row ends with CRLF; a bare LF only inside a quoted field.
+    if not text.endswith("\r\n") or text.count("\r\n") < len(rows):
+        fault("rows do not end with CRLF")
+    for row, e in zip(rows[1:], entries):
+        for field in row:
+            if field.startswith(GUARDED[:-1]):
+                fault(f"field {field!r} is not guarded")
+        got = {c: (v[1:] if v.startswith("'") else v) for c, v in zip(COLUMNS, row)}
+        want = {c: "" for c in COLUMNS}
+        for c in COLUMNS:
+            if c in e:
+                want[c] = str(e[c])
+        if e["type"] == "folder":
+            want["entered"] = "no" if e.get("entered", True) is False else "yes"
+        if got != want:
+            diff = {c: (got[c], want[c]) for c in COLUMNS if got[c] != want[c]}
+            fault(f"row {row[0]!r} differs from the JSON entry: {diff}")
+    for f in faults:
+        print(f)
+    return 1 if faults else 0
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_csv(sys.argv[2], sys.argv[3]) if sys.argv[1] == "--csv" else main())

@@ -46,6 +46,7 @@ expected=(
     usr/share/fish/vendor_completions.d/listavo-cli.fish
     usr/share/doc/listavo/copyright
     usr/share/doc/listavo/changelog.gz
+    usr/share/doc/listavo/export-csv.md
     usr/share/doc/listavo/export-json.md
     usr/share/doc/listavo/listavo-export.schema.json
 )
