@@ -20,6 +20,7 @@ void describeProgram(CLI::App& app) {
                "       be read (a folder that may be read but not searched): they are left\n"
                "       out and counted on standard error\n"
                "  130  interrupted by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP)\n"
+               "compare answers as diff does: 0 nothing changed, 1 something changed, 2 trouble.\n"
                "Whatever ends a command, standard output holds whole lines only.\n");
     app.set_version_flag("--version", std::string("listavo-cli ") + LISTAVO_VERSION,
                          "print the version and exit");
@@ -30,6 +31,7 @@ void registerCommands(Registry& r) {
     registerTextCommands(r);
     registerBranchCommands(r);
     registerExportCommands(r);
+    registerCompareCommands(r);
 }
 
 } // namespace listavo::cli

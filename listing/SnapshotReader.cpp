@@ -502,6 +502,11 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
         result.error = file + ": " + message;
         return result;
     };
+    // "snap.json:12:34: entries[5].size: not a whole number", as compilers name a place.
+    auto failAt = [&](const std::string& place, const std::string& message) {
+        result.error = file + ":" + place + ": " + message;
+        return result;
+    };
     std::unique_ptr<FILE, FileCloser> f(std::fopen(file.c_str(), "rbe"));
     if (!f)
         return failWith(std::string("cannot open: ") + std::strerror(errno));
@@ -534,16 +539,17 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
         if (parsed.Code() == rapidjson::kParseErrorTermination) {
             if (!handler.hasPlace)
                 return failWith(handler.error);
-            return failWith(placeOf(f.get(), handler.errorOffset) + ": " + handler.error);
+            return failAt(placeOf(f.get(), handler.errorOffset), handler.error);
         }
         const size_t offset = parsed.Offset();
         const std::string place = placeOf(f.get(), offset);
         if (parsed.Code() == rapidjson::kParseErrorDocumentEmpty)
-            return failWith(place + ": holds no JSON document, not a snapshot");
+            return failAt(place, "holds no JSON document, not a snapshot");
         const size_t end = S_ISREG(st.st_mode) ? size_t(st.st_size) : stream.Tell();
         if (offset >= end && parsed.Code() != rapidjson::kParseErrorDocumentRootNotSingular)
-            return failWith(place + ": the file ends in the middle of the document (cut short?)");
-        return failWith(place + ": damaged JSON: " + rapidjson::GetParseError_En(parsed.Code()));
+            return failAt(place, "the file ends in the middle of the document (cut short?)");
+        return failAt(place,
+                      std::string("damaged JSON: ") + rapidjson::GetParseError_En(parsed.Code()));
     }
     if (!handler.formatOk())
         return failWith("not a Listavo snapshot (no \"format\": \"listavo-export\" member)");

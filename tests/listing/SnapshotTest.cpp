@@ -202,7 +202,9 @@ TEST(SnapshotReader, NamesFileAndPlaceOfBadInput) {
         Snapshot s;
         const SnapshotReadResult r = readText(t, c.text, s);
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_EQ(r.error, file + ": " + c.message) << c.what;
+        // With a place: "snap.json:4:41: ..."; without: "snap.json: ...".
+        const bool placed = c.message[0] >= '0' && c.message[0] <= '9';
+        EXPECT_EQ(r.error, file + (placed ? ":" : ": ") + c.message) << c.what;
     }
     Snapshot s;
     EXPECT_EQ(ReadSnapshot(t.path("missing.json"), s).error,

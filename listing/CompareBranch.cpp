@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CompareBranch.h"
+
+#include "ExportWalk.h"
+#include "SnapshotReader.h"
+#include "TextFormat.h"
+
+#include <cstring>
+
+namespace listavo {
+
+namespace {
+
+SnapshotType snapshotType(ExportType type) {
+    switch (type) {
+    case ExportType::File:
+        return SnapshotType::File;
+    case ExportType::Folder:
+        return SnapshotType::Folder;
+    case ExportType::Link:
+        return SnapshotType::Link;
+    case ExportType::Other:
+        break;
+    }
+    return SnapshotType::Other;
+}
+
+// Takes the export's records as they are walked and compares each with the snapshot.
+class CompareWriter final : public EntryWriter {
+public:
+    explicit CompareWriter(SnapshotComparer& comparer) : comparer_(comparer) {}
+
+    void begin(const ExportHeader&) override {}
+    void entry(const ExportEntry& e) override {
+        CompareEntry now;
+        now.path = e.path;
+        now.type = snapshotType(e.type);
+        now.size = e.size;
+        now.mtime.seconds = e.mtime.tv_sec;
+        now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
+        if (e.type == ExportType::Link)
+            now.target = e.target;
+        comparer_.add(now);
+    }
+    void end(const ExportClosing& closing) override { unreadable = closing.unreadable; }
+
+    std::vector<ExportUnreadable> unreadable;
+
+private:
+    SnapshotComparer& comparer_;
+};
+
+// Gathers lines into blocks for the sink.
+class Lines {
+public:
+    explicit Lines(LineSink& out) : out_(out) {}
+    ~Lines() { flush(); }
+    void add(const std::string& line) {
+        block_ += line;
+        ++count;
+        if (block_.size() >= (1u << 16))
+            flush();
+    }
+    void flush() {
+        if (!block_.empty())
+            out_.write(block_);
+        block_.clear();
+    }
+    uint64_t count = 0;
+
+private:
+    LineSink& out_;
+    std::string block_;
+};
+
+} // namespace
+
+std::string NotComparedLine(const NotComparedFolder& f) {
+    return "not compared: " + DisplayName(f.path) + ": " + f.reason +
+           (f.inSnapshot ? " (in the snapshot)\n" : "\n");
+}
+
+CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
+                            const WalkControl& control) {
+    CompareResult result;
+    Snapshot snapshot;
+    const SnapshotReadResult read = ReadSnapshot(request.snapshot, snapshot, control.cancel);
+    if (read.cancelled) {
+        result.status = CompareStatus::Cancelled;
+        return result;
+    }
+    if (!read.ok) {
+        result.status = CompareStatus::Failed;
+        result.error = read.error;
+        return result;
+    }
+    result.root = request.folder.empty() ? snapshot.header.root : request.folder;
+
+    SnapshotComparer comparer(snapshot.entries);
+    CompareWriter writer(comparer);
+    ExportRequest walk;
+    walk.root = result.root;
+    // The snapshot's own mask, so that both sides hold the same kinds of entries.
+    walk.mask = snapshot.header.mask;
+    const ExportOutcome outcome = ExportBranch(walk, writer, control);
+    result.walk = outcome.walk;
+    if (outcome.walk.status == WalkStatus::Unreadable) {
+        result.status = CompareStatus::Failed;
+        result.error = "cannot read folder " + DisplayName(result.root) + ": " +
+                       std::strerror(outcome.walk.error);
+        return result;
+    }
+    if (outcome.walk.status == WalkStatus::Cancelled) {
+        result.status = CompareStatus::Cancelled;
+        return result;
+    }
+
+    std::vector<std::string> folders;
+    for (const SnapshotUnreadable& u : snapshot.header.unreadable) {
+        folders.push_back(u.path);
+        result.notCompared.push_back(
+            {u.path, u.error.empty() ? std::strerror(u.errorNumber) : u.error, true});
+    }
+    for (const ExportUnreadable& u : writer.unreadable) {
+        folders.push_back(u.path);
+        result.notCompared.push_back({u.path, std::strerror(u.error), false});
+    }
+    const CompareOutcome compared = comparer.finish(folders);
+    result.totals = compared.totals;
+    result.notComparedEntries = compared.notCompared;
+
+    Lines lines(out);
+    for (const Difference& d : compared.differences)
+        lines.add(DifferenceLine(d));
+    lines.add(CompareTotalsLine(compared.totals));
+    if (request.notComparedLines)
+        for (const NotComparedFolder& f : result.notCompared)
+            lines.add(NotComparedLine(f));
+    lines.flush();
+    result.lines = lines.count;
+    return result;
+}
+
+} // namespace listavo

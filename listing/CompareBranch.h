@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Compare of a branch with a snapshot, as the command line and the window run it: reads the
+// snapshot (SnapshotReader.h), walks the branch with the export's walk (ExportWalk.h),
+// comparing each entry as it comes (no document in between), and writes the difference
+// lines and the totals (SnapshotCompare.h) into a LineSink. Runs on the calling thread
+// (the walk's writing thread) with the walk's reading threads.
+
+#include "BranchWalk.h"
+#include "SnapshotCompare.h"
+
+#include <string>
+#include <vector>
+
+namespace listavo {
+
+struct CompareRequest {
+    std::string snapshot; // the snapshot file
+    std::string folder;   // the branch to compare: absolute; empty = the snapshot's root
+    // Also write a line for each folder not compared, after the totals (for the pane; the
+    // command line names them on standard error).
+    bool notComparedLines = false;
+};
+
+struct NotComparedFolder {
+    std::string path; // relative to the root, as on disk
+    std::string reason;
+    bool inSnapshot = false; // unreadable when the snapshot was taken (else: now)
+};
+
+enum class CompareStatus {
+    Compared,
+    Failed,    // `error` says why (the snapshot cannot be used, or the folder not read)
+    Cancelled, // the cancel flag was raised: nothing more was written
+};
+
+struct CompareResult {
+    CompareStatus status = CompareStatus::Compared;
+    std::string error; // Failed: one message that names the file and place, or the folder
+    std::string root;  // the branch compared
+    CompareTotals totals;
+    std::vector<NotComparedFolder> notCompared; // the snapshot's first, then today's walk's
+    uint64_t notComparedEntries = 0;            // differences left out below them
+    uint64_t lines = 0;                         // lines written
+    WalkResult walk;
+};
+
+// The line written for a folder not compared: "not compared: PATH: REASON" (with " (in the
+// snapshot)" for one the snapshot's walk could not read), ending in "\n".
+std::string NotComparedLine(const NotComparedFolder& folder);
+
+CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
+                            const WalkControl& control = {});
+
+} // namespace listavo
