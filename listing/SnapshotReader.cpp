@@ -144,6 +144,7 @@ public:
     bool hasRoot() const { return hasRoot_; }
     bool hasMask() const { return hasMask_; }
     bool hasEntries() const { return hasEntries_; }
+    bool started() const { return where_ != Where::Start; }
 
     bool StartObject() {
         if (skip_ > 0 || (isMemberPlace() && member_ == Member::Other)) {
@@ -548,6 +549,10 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
         const size_t end = S_ISREG(st.st_mode) ? size_t(st.st_size) : stream.Tell();
         if (offset >= end && parsed.Code() != rapidjson::kParseErrorDocumentRootNotSingular)
             return failAt(place, "the file ends in the middle of the document (cut short?)");
+        // A file that is no JSON from its start (a CSV export, a listing) is of another kind.
+        if (!handler.started())
+            return failAt(place, std::string("not a Listavo snapshot (not JSON: ") +
+                                     rapidjson::GetParseError_En(parsed.Code()) + ")");
         return failAt(place,
                       std::string("damaged JSON: ") + rapidjson::GetParseError_En(parsed.Code()));
     }

@@ -157,6 +157,8 @@ TEST(SnapshotReader, NamesFileAndPlaceOfBadInput) {
         {"trailing", good + "{}",
          "8:1: damaged JSON: The document root must not be followed by other values."},
         {"array", "[1,2]", "1:1: not a Listavo snapshot (the document is not a JSON object)"},
+        {"csv", "path,type\r\n.,folder\r\n",
+         "1:1: not a Listavo snapshot (not JSON: Invalid value.)"},
         {"string", "\"x\"", "1:4: not a Listavo snapshot (the document is not a JSON object)"},
         {"foreign format", replaced("listavo-export", "other-tool"),
          "1:23: not a Listavo snapshot (\"format\" is \"other-tool\", not \"listavo-export\")"},

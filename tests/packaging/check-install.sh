@@ -48,6 +48,7 @@ expected=(
     usr/share/doc/listavo/changelog.gz
     usr/share/doc/listavo/export-csv.md
     usr/share/doc/listavo/export-json.md
+    usr/share/doc/listavo/snapshot-compare.md
     usr/share/doc/listavo/listavo-export.schema.json
 )
 for page in "$source_dir"/docs/help/*.html; do
