@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main window's text commands on a large pane, offscreen, in one process:
 //
-//   pane_text_timing [LINES_FILE]
+//   pane_text_timing [LINES_FILE | NUMBER]
 //       the pane holds the lines of LINES_FILE (bench/gen-lines.py makes them), or
-//       1,000,000 generated listing lines
+//       NUMBER generated listing lines (1,000,000 when nothing is given)
 //
-// For saving, counting, sorting and printing to a PDF file it prints the whole time, the longest
-// time the window's event loop did not run (ticks of a 5 ms timer), and the peak memory above what
-// the process held before, as a multiple of the text's size (from /proc/self/status after the peak
-// is reset through /proc/self/clear_refs).
+// For saving, copying, counting, sorting and printing to a PDF file it prints the whole time, the
+// longest time the window's event loop did not run (ticks of a 5 ms timer), and the peak memory
+// above what the process held before, as a multiple of the text's size (from /proc/self/status
+// after the peak is reset through /proc/self/clear_refs).
 
 #include "../ProcessStatus.h"
 #include "LineCount.h"
@@ -17,6 +17,7 @@
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -24,7 +25,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -84,14 +88,24 @@ std::string generated(size_t lines) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
+    // The window tells some results in a message box (the count): it is closed at once.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(20);
     std::string text;
-    if (argc > 1) {
+    const bool number =
+        argc > 1 && *argv[1] && std::all_of(argv[1], argv[1] + std::strlen(argv[1]), ::isdigit);
+    if (argc > 1 && !number) {
         std::ifstream in(argv[1], std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         text = all.str();
     } else {
-        text = generated(1000000);
+        text = generated(number ? std::stoul(argv[1]) : 1000000);
     }
     const double mb = text.size() / 1e6;
 
@@ -124,6 +138,30 @@ int main(int argc, char** argv) {
                     t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size);
         if (QFile(dir.filePath("saved.txt")).size() != static_cast<qint64>(size))
             std::printf("save:  the file has the wrong size\n");
+    }
+
+    // Copying to the clipboard: the text is made ready on a worker and handed over.
+    {
+        resetPeak();
+        const long before = ProcessStatusKb("VmRSS");
+        QEventLoop loop;
+        QObject::connect(w.Jobs, &PaneJobs::copyFinished, &loop, &QEventLoop::quit);
+        watch.start();
+        QElapsedTimer t;
+        t.start();
+        w.BKopierenClick(nullptr);
+        if (w.Jobs->copying())
+            loop.exec();
+        watch.stop();
+        const long peak = ProcessStatusKb("VmHWM");
+        std::printf("copy:  %6lld ms in all, window held at most %4lld ms, peak +%.2f x text\n",
+                    t.elapsed(), watch.longestGap, (peak - before) * 1024.0 / size);
+        QApplication::clipboard()->clear();
+        // Beside it, the pane's own copy, all of it on the window's thread.
+        t.start();
+        w.RichEdit1->copyAll();
+        std::printf("copy on the window's thread: %lld ms\n", t.elapsed());
+        QApplication::clipboard()->clear();
     }
 
     // Counting: one pass over the pane's buffer, on a worker for a long text.
