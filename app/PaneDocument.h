@@ -20,8 +20,10 @@ class TextPane;
 // of millions of lines thus costs the window only the moment of the exchange, and its
 // text is held once: in the document, not beside it as well.
 //
-// Made on the window's thread; write() and close() from one thread at a time (a worker);
-// taken or dropped on the window's thread. A document not taken is freed with this object.
+// Made on any thread (it only asks the pane's Scintilla for a loader, which makes a document
+// apart from the pane and touches none of the pane's state); write() and close() from one
+// thread at a time (a worker); taken on the window's thread. A document not taken is freed with
+// this object.
 class PaneDocument : public listavo::LineSink {
 public:
     // `reserve`: the bytes to make room for at once, when known. With `keepLastLineEnd`

@@ -135,29 +135,33 @@ bool PaneJobs::sort() {
         return false;
     sortCursor_ = std::make_unique<BusyCursor>();
     editsAtSortStart_ = edits_;
-    sortWatcher_ = new QFutureWatcher<bool>(this);
-    connect(sortWatcher_, &QFutureWatcher<bool>::finished, this, &PaneJobs::sortDone);
+    sortWatcher_ = new QFutureWatcher<std::shared_ptr<PaneDocument>>(this);
+    connect(sortWatcher_, &QFutureWatcher<std::shared_ptr<PaneDocument>>::finished, this,
+            &PaneJobs::sortDone);
     sortHold_ = pane_->holdText();
     // The sorted lines go straight from the sort into a new document for the pane: every
-    // line followed by "\n", as the sort leaves the pane.
-    sorted_ = std::make_shared<PaneDocument>(*pane_, sortHold_->text().size() + 1, true);
-    sortWatcher_->setFuture(QtConcurrent::run([text = sortHold_->text(), sorted = sorted_.get()] {
-        const listavo::SortedLines lines(text);
-        return lines.write([sorted](std::string_view block) {
-            sorted->write(block);
-            return sorted->ok();
-        });
-    }));
+    // line followed by "\n", as the sort leaves the pane. The document is made on the sort's
+    // thread too: making room for the whole text at once (it grows far more slowly in steps)
+    // takes seconds at hundreds of megabytes.
+    sortWatcher_->setFuture(QtConcurrent::run(
+        [text = sortHold_->text(), pane = pane_]() -> std::shared_ptr<PaneDocument> {
+            auto sorted = std::make_shared<PaneDocument>(*pane, text.size() + 1, true);
+            const listavo::SortedLines lines(text);
+            const bool written = lines.write([&sorted](std::string_view block) {
+                sorted->write(block);
+                return sorted->ok();
+            });
+            return written ? sorted : nullptr;
+        }));
     return true;
 }
 
 void PaneJobs::sortDone() {
-    const bool written = sortWatcher_->result();
+    const std::shared_ptr<PaneDocument> sorted = sortWatcher_->result();
     sortWatcher_->deleteLater();
     sortWatcher_ = nullptr;
     sortHold_.reset();
-    const bool applied = edits_ == editsAtSortStart_ && written && pane_->takeDocument(*sorted_);
-    sorted_.reset();
+    const bool applied = edits_ == editsAtSortStart_ && sorted && pane_->takeDocument(*sorted);
     sortCursor_.reset();
     Q_EMIT sortFinished(applied);
 }

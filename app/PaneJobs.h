@@ -79,9 +79,10 @@ private:
     int pendingSaves_ = 0;
     quint64 edits_ = 0; // changes of the pane so far, by the user or the program
     quint64 editsAtSortStart_ = 0;
-    QFutureWatcher<bool>* sortWatcher_ = nullptr;
+    // The sorted text's document, made and filled on the sort's thread; null when the sort
+    // could not write it (out of memory).
+    QFutureWatcher<std::shared_ptr<PaneDocument>>* sortWatcher_ = nullptr;
     std::shared_ptr<PaneTextHold> sortHold_;
-    std::shared_ptr<PaneDocument> sorted_;
     QFutureWatcher<long long>* countWatcher_ = nullptr;
     QThreadPool copyPool_;   // waited for at the end: its copies read the held text
     int copies_ = 0;         // copies under way
