@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
 
+#include "CsvExportWriter.h"
+#include "ExportFile.h"
+#include "ExportWalk.h"
+#include "JsonExportWriter.h"
 #include "TextFormat.h"
 
 #include <QThread>
@@ -45,6 +49,21 @@ private:
     QByteArray& text_;
 };
 
+// The export's output file; a failure to write stops the walk.
+class StoppingFile : public LineSink {
+public:
+    StoppingFile(ExportFile& file, std::atomic<bool>& stop) : file_(file), stop_(stop) {}
+    void write(std::string_view lines) override {
+        file_.write(lines);
+        if (file_.failed())
+            stop_ = true;
+    }
+
+private:
+    ExportFile& file_;
+    std::atomic<bool>& stop_;
+};
+
 } // namespace
 
 struct BranchWorker::Job {
@@ -52,13 +71,73 @@ struct BranchWorker::Job {
     BranchCommand command = BranchCommand::Dirs;
     BranchListingOptions options;
     std::shared_ptr<LineSink> target;
-    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancel{false}; // by the window: nothing is delivered
+    std::atomic<bool> halt{false};   // stops the walk: a cancel or an output that failed
     WalkProgress progress;
     QThread* thread = nullptr;
     BranchResult result;
     std::function<void()> afterFolder;
+    bool exporting = false;
+    ExportFormat format = ExportFormat::Json;
+    std::string file;
+
+    void stop() {
+        cancel = true;
+        halt = true;
+    }
+
+    void runExport() {
+        WalkControl control;
+        control.cancel = &halt;
+        control.progress = &progress;
+        control.afterFolder = afterFolder;
+        result.ticket = ticket;
+        result.command = command;
+        result.exported = true;
+        result.exportFile = file;
+        ExportFile out;
+        if (!out.open(file)) {
+            result.exportError = errno;
+            return;
+        }
+        StoppingFile sink(out, halt);
+        std::unique_ptr<EntryWriter> writer;
+        JsonExportWriter* json = nullptr;
+        if (format == ExportFormat::Csv) {
+            writer = std::make_unique<CsvExportWriter>(sink);
+        } else {
+            auto w = std::make_unique<JsonExportWriter>(sink, true);
+            json = w.get();
+            writer = std::move(w);
+        }
+        ExportRequest request;
+        request.root = options.root;
+        request.mask = options.mask;
+        request.program = "listavo";
+        const ExportOutcome outcome = ExportBranch(request, *writer, control);
+        result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
+                                                                      : WalkStatus::Completed;
+        result.error = outcome.walk.error;
+        result.folders = outcome.walk.folders;
+        result.files = outcome.walk.files;
+        result.unreadable = outcome.walk.unreadable;
+        if (cancel.load() || outcome.walk.status == WalkStatus::Unreadable)
+            return; // `out` removes the temporary file
+        if (out.failed()) {
+            result.exportError = out.failed();
+            return;
+        }
+        if ((json && !out.overwrite(json->headerStatusOffset(),
+                                    JsonExportWriter::HeaderStatusText(outcome.status))) ||
+            !out.commit())
+            result.exportError = out.failed() ? out.failed() : errno;
+    }
 
     void run() {
+        if (exporting) {
+            runExport();
+            return;
+        }
         WalkControl control;
         control.cancel = &cancel;
         control.progress = &progress;
@@ -102,7 +181,7 @@ BranchWorker::BranchWorker(QObject* parent) : QObject(parent), timer_(new QTimer
 
 BranchWorker::~BranchWorker() {
     for (const auto& job : jobs_)
-        job->cancel = true;
+        job->stop();
     for (const auto& job : jobs_) {
         job->thread->wait();
         delete job->thread;
@@ -119,21 +198,38 @@ void BranchWorker::setProgressInterval(int ms) {
 
 void BranchWorker::cancel() {
     if (current_)
-        current_->cancel = true;
+        current_->stop();
     current_.reset();
     timer_->stop();
 }
 
+quint64 BranchWorker::startExport(const std::string& root, const std::string& mask,
+                                  ExportFormat format, const std::string& file) {
+    BranchListingOptions options;
+    options.root = root;
+    options.mask = mask;
+    auto job = std::make_shared<Job>();
+    job->options = options;
+    job->exporting = true;
+    job->format = format;
+    job->file = file;
+    return launch(job);
+}
+
 quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options,
                             std::shared_ptr<LineSink> target) {
-    cancel();
     auto job = std::make_shared<Job>();
-    job->ticket = nextTicket_++;
     job->command = command;
     job->options = options;
     job->target = std::move(target);
+    return launch(job);
+}
+
+quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
+    cancel();
+    job->ticket = nextTicket_++;
     job->afterFolder = afterFolder_;
-    if (command == BranchCommand::Names)
+    if (!job->exporting && job->command == BranchCommand::Names)
         StopFlag = false;
     Job* raw = job.get();
     job->thread = QThread::create([raw] { raw->run(); });

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QTimer;
@@ -40,7 +41,14 @@ struct BranchResult {
     SummaryTotals totals;                     // Summary: SumFiles, SumBytes, current folder
     std::shared_ptr<FileList> currentFolder;  // Summary: that folder, already read (as
                                               // DirBytes leaves it); null when no folder moved
+    // Exports (startExport): the file, and the errno when it could not be written (it is
+    // then left as it was; folders = 0 when that was known before the walk).
+    bool exported = false;
+    std::string exportFile;
+    int exportError = 0;
 };
+
+enum class ExportFormat { Json, Csv };
 
 class BranchWorker : public QObject {
     Q_OBJECT
@@ -54,6 +62,15 @@ public:
     // keeps it alive while the walk runs); else they are gathered in the result's text.
     quint64 start(BranchCommand command, const BranchListingOptions& options,
                   std::shared_ptr<LineSink> target = nullptr);
+
+    // Starts an export of the branch at `root` (files matching `mask`, every folder) into
+    // `file`, like a listing: one at a time, with progress, cancelled by the next start or
+    // cancel(). The file is made (on the walk's thread) before the walk: one that cannot be
+    // written ends the export at once. The document goes into a temporary file beside it,
+    // which takes its name when the walk has ended; a cancelled or failed export leaves no
+    // file behind. `finished` says where the file went, or why not.
+    quint64 startExport(const std::string& root, const std::string& mask, ExportFormat format,
+                        const std::string& file);
 
     // Cancels the running listing, if any; it delivers nothing.
     void cancel();
@@ -78,6 +95,7 @@ Q_SIGNALS:
 
 private:
     struct Job;
+    quint64 launch(const std::shared_ptr<Job>& job);
     void pollProgress();
     void jobEnded(const std::shared_ptr<Job>& job);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
+#include "Files.h"
 #include "TempTree.h"
 #include "Waits.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -174,4 +176,75 @@ TEST(BranchWorker, ReportsProgressWhileItWalks) {
     EXPECT_GE(reports, 1);
     EXPECT_GE(lastFolders, 3u);
     EXPECT_LE(lastFolders, 201u);
+}
+
+// An export runs like a listing: into its file, which appears whole when the walk ends; the
+// folders that could not be read and the counts come back with it.
+TEST(BranchWorker, ExportsIntoAFileThatAppearsWhole) {
+    Trees t;
+    t.small.dir("out");
+    BranchWorker worker;
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    for (ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
+        const std::string file =
+            t.small.path("out/x") + (format == ExportFormat::Csv ? ".csv" : ".json");
+        const quint64 ticket = worker.startExport(t.small.path("Data"), "*", format, file);
+        ASSERT_TRUE(finished.wait(10000));
+        const auto r = finished.takeFirst().at(0).value<BranchResult>();
+        EXPECT_EQ(r.ticket, ticket);
+        EXPECT_TRUE(r.exported);
+        EXPECT_EQ(r.exportFile, file);
+        EXPECT_EQ(r.exportError, 0);
+        EXPECT_EQ(r.status, WalkStatus::Completed);
+        EXPECT_EQ(r.files, 3u);
+        const std::string text = ReadFile(file);
+        if (format == ExportFormat::Json) {
+            EXPECT_NE(text.find("\"program\":\"listavo\""), std::string::npos);
+            EXPECT_NE(text.find("\"headerStatus\":\"completed\""), std::string::npos);
+            EXPECT_NE(text.find("{\"path\":\"A/a.txt\",\"type\":\"file\",\"size\":5,"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(text.rfind("path,type,size,", 0), 0u);
+            EXPECT_NE(text.find("\r\nA/a.txt,file,5,"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(FolderNames(t.small.path("out")), (std::vector<std::string>{"x.csv", "x.json"}));
+
+    // A file that cannot be written ends the export before the walk.
+    worker.startExport(t.small.path("Data"), "*", ExportFormat::Json, t.small.path("none/x.json"));
+    ASSERT_TRUE(finished.wait(10000));
+    const auto failed = finished.takeFirst().at(0).value<BranchResult>();
+    EXPECT_EQ(failed.exportError, ENOENT);
+    EXPECT_EQ(failed.folders, 0u);
+}
+
+// A cancelled export delivers nothing and leaves no file, not even a temporary one.
+TEST(BranchWorker, CancelledExportLeavesNoFile) {
+    Trees t;
+    t.small.dir("out");
+    BranchWorker worker;
+    // The walk waits after its third folder until the export has been cancelled.
+    std::mutex m;
+    std::condition_variable cv;
+    bool cancelled = false;
+    std::atomic<int> folders{0};
+    worker.setAfterFolder([&] {
+        if (++folders == 3) {
+            std::unique_lock<std::mutex> lk(m);
+            cv.wait(lk, [&] { return cancelled; });
+        }
+    });
+    QSignalSpy finished(&worker, &BranchWorker::finished);
+    worker.startExport(t.big.root(), "*", ExportFormat::Json, t.small.path("out/x.json"));
+    ASSERT_TRUE(WaitUntil([&] { return folders.load() >= 3; }));
+    worker.cancel();
+    {
+        std::lock_guard<std::mutex> lk(m);
+        cancelled = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(WaitFor([&] { return worker.runningWalks() == 0; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(FolderNames(t.small.path("out")), std::vector<std::string>{});
 }
