@@ -49,16 +49,25 @@ bool ExportFile::open(const std::string& target) {
         errno = EISDIR;
         return false;
     }
-    std::string temp =
-        (slash == std::string::npos ? std::string() : folder) + "." + name + ".part-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    prefix_ = (slash == std::string::npos ? std::string() : folder) + "." + name + ".part-";
+    // A file without a name where the system makes one (O_TMPFILE): nothing half-written
+    // ever shows in the folder, not even to a walk of it (an export into the branch it
+    // exports), and whatever ends the program, killed or not, takes it away. Its name comes
+    // at commit(), through /proc. Else a hidden temporary file beside the target.
+    int fd = -1;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string temp = prefix_ + "XXXXXX";
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        temp_ = temp;
+    }
     // The mode a new file would get, or the one the file it replaces had.
     const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
     (void)::fchmod(fd, mode);
     fd_ = fd;
-    temp_ = temp;
     return true;
 }
 
@@ -99,7 +108,13 @@ bool ExportFile::commit() {
         errno = err;
         return false;
     }
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+    if (::fsync(fd_) != 0 || (temp_.empty() && !nameUnnamed())) {
+        const int err = errno;
+        discard();
+        errno = err;
+        return false;
+    }
+    if (::close(fd_) != 0) {
         const int err = errno;
         fd_ = -1;
         discard();
@@ -115,6 +130,29 @@ bool ExportFile::commit() {
     }
     temp_.clear();
     return true;
+}
+
+// Gives the unnamed file a temporary name beside the target (rename then moves it over the
+// target, which a link cannot replace).
+bool ExportFile::nameUnnamed() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A unique name, made and given up again for the link to take.
+        std::string temp = prefix_ + "XXXXXX";
+        const int probe = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (probe < 0)
+            return false;
+        ::close(probe);
+        ::unlink(temp.c_str());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = temp;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 void ExportFile::discard() {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// An export's output file, written whole or not at all: the text goes into a temporary
-// file beside the target, which takes the target's name only when commit() is called. A
-// file that is not committed (a cancel, a failure) is removed, so no half-written output
-// is ever left behind. Owned by one thread.
+// An export's output file, written whole or not at all: the text goes into a file without
+// a name in the target's folder (or, where the file system cannot make one, a hidden
+// temporary file beside the target), which takes the target's name only when commit() is
+// called. A file that is not committed (a cancel, a failure) is removed, so no half-written
+// output is ever left behind. Owned by one thread.
 
 #include "BranchWalk.h"
 
@@ -38,14 +39,18 @@ public:
     // Removes the temporary file.
     void discard();
 
+    // The hidden temporary file, when the file has a name while it is written; else empty.
     const std::string& temporaryPath() const { return temp_; }
     const std::string& target() const { return target_; }
 
 private:
+    bool nameUnnamed();
+
     int fd_ = -1;
     int failed_ = 0;
     std::string target_;
     std::string temp_;
+    std::string prefix_; // of temporary names: the target's folder, "." and its name
 };
 
 } // namespace listavo

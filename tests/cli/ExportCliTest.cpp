@@ -208,6 +208,11 @@ TEST(ExportCli, OutputIsWholeOrNothing) {
         EXPECT_EQ(filesIn(t.path("out")), std::vector<std::string>{}) << c.output;
     }
 
+    // An export into the branch it exports does not list its own half-written file.
+    const std::string inside = t.path("r/self.json");
+    EXPECT_EQ(RunCli("export --format json --output " + ShellQuote(inside) + " " + root).code, 0);
+    EXPECT_EQ(ReadFile(inside).find(".part-"), std::string::npos);
+
     // A file that is replaced keeps its permissions; only the whole document replaces it.
     const std::string target = t.path("out/x.json");
     WriteFile(target, "old");

@@ -93,7 +93,10 @@ TEST(Export, CancelledExportLeavesNoFile) {
     {
         ExportFile file;
         ASSERT_TRUE(file.open(t.path("out/x.json")));
-        EXPECT_TRUE(std::filesystem::exists(file.temporaryPath()));
+        // Nothing shows in the folder while the file is written, where the system allows.
+        if (file.temporaryPath().empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty(t.path("out")));
+        }
         JsonExportWriter writer(file, true);
         const ExportOutcome o = ExportBranch({t.path("r"), "*", "test"}, writer, control);
         EXPECT_EQ(o.status, ExportStatus::Cancelled);
