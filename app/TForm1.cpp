@@ -266,6 +266,9 @@ void TForm1::buildMenu() {
 
     Menu1 = MainMenu1->addMenu(QStringLiteral("Datei"));
     Menu2 = item(Menu1, QStringLiteral("Speichern..."));
+    ExportMenu = Menu1->addMenu(QStringLiteral("Exportieren"));
+    ExportJson = item(ExportMenu, QStringLiteral("JSON..."));
+    ExportCsv = item(ExportMenu, QStringLiteral("CSV..."));
     Menu3 = item(Menu1, QStringLiteral("Drucken"));
     Menu4 = item(Menu1, QStringLiteral("Ende"));
 
@@ -320,6 +323,8 @@ void TForm1::connectCommands() {
     onClick(DB13, &TForm1::DB13Click);
     onClick(DB14, &TForm1::DB14Click);
     onMenu(menu10, &TForm1::menu10Click);
+    onMenu(ExportJson, &TForm1::ExportJsonClick);
+    onMenu(ExportCsv, &TForm1::ExportCsvClick);
     onMenu(Menu19, &TForm1::Menu19Click);
     onMenu(menu21, &TForm1::menu21Click);
 
@@ -513,6 +518,8 @@ void TForm1::BInfoClick(QObject* Sender) {
     StopFlag = true;
     if (PrintJob)
         PrintJob->cancel();
+    if (Exporting())
+        CancelExport();
     menu17Click(Sender);
 }
 

@@ -46,6 +46,7 @@ class GermanTranslator;
 struct StoredSettings;
 struct BranchResult;
 enum class BranchCommand;
+enum class ExportFormat;
 } // namespace listavo
 
 // The main window: folder tree on the left, text pane on the right, the two-row toolbar
@@ -112,6 +113,9 @@ public:
     QMenuBar* MainMenu1 = nullptr;
     QMenu* Menu1 = nullptr; // Datei
     MenuItem* Menu2 = nullptr;
+    QMenu* ExportMenu = nullptr; // Exportieren: the selected branch for other programs
+    MenuItem* ExportJson = nullptr;
+    MenuItem* ExportCsv = nullptr;
     MenuItem* Menu3 = nullptr;
     MenuItem* Menu4 = nullptr;
     QMenu* Menu5 = nullptr; // Bearbeiten
@@ -178,6 +182,14 @@ public:
     // The folders the last branch listing could not read, and the status-bar button that
     // counts them and lists them in a dialog (hidden while there are none).
     std::vector<listavo::UnreadableFolder> UnreadFolders;
+
+    // Exports of the selected branch to a file (TForm1Export.cpp): a save dialog, then the
+    // walk on Branches like a listing, with progress in the status bar; the Info button or
+    // any listing cancels it, and a cancelled export leaves no file. The pane stays as it is.
+    void ExportJsonClick(QObject* Sender = nullptr);
+    void ExportCsvClick(QObject* Sender = nullptr);
+    bool Exporting() const { return exportTicket_ != 0; }
+    void CancelExport();
     QToolButton* BUnread = nullptr;
     void BUnreadClick(QObject* Sender = nullptr);
 
@@ -312,6 +324,13 @@ private:
                                int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
     void BranchFinished(const listavo::BranchResult& result);
+    void ExportBranch(listavo::ExportFormat format);
+    void ExportProgress(quint64 folders, quint64 files, const QString& folder);
+    void ExportFinished(const listavo::BranchResult& result);
+    quint64 exportTicket_ = 0; // the export running, if any
+    QString exportFile_;       // where it goes
+    std::string exportRoot_;   // and the branch it walks
+    QString lastExported_;     // the file exported last: the dialog opens in its folder
     void ExpandTreeStep();
     void WriteTreeCaptions();
 

@@ -22,6 +22,7 @@
 #include "TextFormat.h"
 #include "TForm3.h"
 #include "UnreadFoldersDialog.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -37,19 +38,6 @@
 using listavo::BranchCommand;
 
 namespace {
-
-QString dotted(quint64 value) {
-    return QString::fromStdString(listavo::IntToDottedStr(value));
-}
-
-QString shown(const std::string& path) {
-    return QString::fromStdString(listavo::DisplayName(path));
-}
-
-// A count and its noun, singular for one: "1 Zeile", "1.234 Zeilen", "2 folders".
-QString counted(quint64 n, listavo::Counted what, bool english) {
-    return dotted(n) + QLatin1Char(' ') + listavo::CountNoun(n, what, english);
-}
 
 // The finished lines, UTF-8, as the pane's whole text in one step.
 void setPaneText(TextPane* pane, const QByteArray& text) {
@@ -146,6 +134,7 @@ void TForm1::CancelRunningListing() {
     if (Branches->isRunning())
         Branches->cancel();
     branchTicket_ = 0;
+    exportTicket_ = 0; // a cancelled export leaves no file
     branchDocument_.reset();
     FolderListings->cancel();
     folderTicket_ = 0;
@@ -183,6 +172,10 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
 }
 
 void TForm1::BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder) {
+    if (ticket && ticket == exportTicket_) {
+        ExportProgress(folders, files, folder);
+        return;
+    }
     if (ticket != branchTicket_)
         return;
     const bool english = BranchTextsInEnglish();
@@ -194,6 +187,10 @@ void TForm1::BranchProgress(quint64 ticket, quint64 folders, quint64 files, cons
 }
 
 void TForm1::BranchFinished(const listavo::BranchResult& result) {
+    if (result.ticket && result.ticket == exportTicket_) {
+        ExportFinished(result);
+        return;
+    }
     if (result.ticket != branchTicket_)
         return;
     branchTicket_ = 0;

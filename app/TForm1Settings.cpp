@@ -82,6 +82,7 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("Label1"), w.Label1},
         {QStringLiteral("GroupBox1"), w.GroupBox1},
         {QStringLiteral("menu21"), w.menu21},
+        {QStringLiteral("ExportMenu"), w.ExportMenu},
     };
 }
 

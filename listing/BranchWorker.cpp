@@ -118,8 +118,10 @@ struct BranchWorker::Job {
         result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
                                                                       : WalkStatus::Completed;
         result.error = outcome.walk.error;
-        result.folders = outcome.walk.folders;
-        result.files = outcome.walk.files;
+        // What the document holds: the walk counts the hidden folders it lists without
+        // entering them among its files, and only the folders it read.
+        result.folders = outcome.totals.folders;
+        result.files = outcome.totals.files + outcome.totals.links + outcome.totals.other;
         result.unreadable = outcome.walk.unreadable;
         if (cancel.load() || outcome.walk.status == WalkStatus::Unreadable)
             return; // `out` removes the temporary file

@@ -7,7 +7,7 @@ namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 52> Rows = {{
+constexpr std::array<LanguageRow, 53> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -104,6 +104,8 @@ constexpr std::array<LanguageRow, 52> Rows = {{
     // The menu item of DB14's listing, which the other single-folder listings had already.
     {"menu21", TextProperty::Caption, "read files with all details",
      "Dateien mit allen Angaben einlesen", Lowering::Never}, // 52
+    // The file menu's exports of the selected branch.
+    {"ExportMenu", TextProperty::Caption, "export", "Exportieren", Lowering::Never}, // 53
 }};
 
 // Where the window is built with other texts than the German column (row numbers from 1).

@@ -15,7 +15,11 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -108,6 +112,7 @@ private Q_SLOTS:
     void countsInWords_data();
     void countsInWords();
     void unreadableFoldersAreNamed();
+    void exportOfTheBranch();
 
 private:
     std::unique_ptr<TempTree> tree_;
@@ -533,6 +538,73 @@ void BranchListingsTest::unreadableFoldersAreNamed() {
              QString("The details of 1 file could not be read; they are left out: "
                      "Permission denied"));
     QVERIFY(!paneLines(*w).join('\n').contains("s.txt"));
+}
+
+// Answers the next save dialog with `file` and returns the name it proposed.
+QString exportThrough(MenuItem* item, const QString& file) {
+    QString proposed;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            proposed = field->text();
+        dialog->selectFile(file);
+        if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            field->setText(file);
+        static_cast<QDialog*>(dialog)->accept(); // accept() is protected in QFileDialog
+    });
+    item->trigger();
+    return proposed;
+}
+
+QByteArray fileText(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file menu's exports: a save dialog, the walk on the worker, the file whole at the end,
+// the pane as it was. Info cancels an export, and the cancelled one leaves no file.
+void BranchListingsTest::exportOfTheBranch() {
+    auto w = windowOn(data_);
+    w->RichEdit1->setLines({"bleibt"});
+    const QString out = QString::fromStdString(tree_->root());
+
+    QCOMPARE(exportThrough(w->ExportJson, out + "/data.json"), QString("Data.json"));
+    QVERIFY(w->Exporting());
+    QTRY_VERIFY(!w->Exporting());
+    const QByteArray json = fileText(out + "/data.json");
+    QVERIFY2(json.startsWith("{\"format\":\"listavo-export\""), json.left(200).constData());
+    for (const char* path : {"\"path\":\"A/Sub/x.txt\"", "\"path\":\"B/b1.txt\"",
+                             "\"path\":\".\",\"type\":\"folder\""})
+        QVERIFY2(json.contains(path), path);
+    QVERIFY(json.contains("\"status\":\"completed\""));
+    QCOMPARE(paneLines(*w), QStringList({"bleibt"}));
+    QVERIFY2(w->StatusBar1->currentMessage().startsWith("Exportiert: 5 Ordner, 6 Dateien nach "),
+             qPrintable(w->StatusBar1->currentMessage()));
+
+    exportThrough(w->ExportCsv, out + "/data.csv");
+    QTRY_VERIFY(!w->Exporting());
+    QVERIFY(fileText(out + "/data.csv").startsWith("path,type,size,mtime,"));
+
+    // Cancelled while it walks: no file, nothing half-written beside it.
+    Gate gate;
+    w->Branches->setAfterFolder(gate.hook());
+    exportThrough(w->ExportJson, out + "/cut.json");
+    QTRY_VERIFY(gate.reached >= 1);
+    OnNextModal([&](QWidget*) { w->Form2->BitBtn1->click(); });
+    w->BInfo->click();
+    QVERIFY(!w->Exporting());
+    QVERIFY2(w->StatusBar1->currentMessage().startsWith("Export abgebrochen"),
+             qPrintable(w->StatusBar1->currentMessage()));
+    gate.release();
+    QTRY_COMPARE(w->Branches->runningWalks(), 0);
+    w->Branches->setAfterFolder({});
+    const QStringList left =
+        QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(left, QStringList({"data.csv", "data.json"}));
 }
 
 // The window starts in English when the program has an argument: the names of test

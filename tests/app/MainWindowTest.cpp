@@ -223,8 +223,9 @@ void MainWindowTest::noCommandDisabled() {
           w->BUndo, w->BCount,   w->BSprache, w->BSort,      w->DB7,      w->BHilfe,
           w->DB5,   w->DB20,     w->DB21,     w->B30,        w->DB6a,     w->DB6})
         QVERIFY(b->isEnabled());
-    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15,
-                        w->menu13, w->menu18, w->menu20, w->Menu9, w->menu21})
+    for (MenuItem* m :
+         {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15, w->menu13,
+          w->menu18, w->menu20, w->Menu9, w->menu21, w->ExportJson, w->ExportCsv})
         QVERIFY(m->isEnabled());
 }
 
@@ -240,7 +241,8 @@ void MainWindowTest::menuCaptions() {
             out << a->text();
         return out;
     };
-    QCOMPARE(captions(w->Menu1), QStringList({"Speichern...", "Drucken", "Ende"}));
+    QCOMPARE(captions(w->Menu1), QStringList({"Speichern...", "Exportieren", "Drucken", "Ende"}));
+    QCOMPARE(captions(w->ExportMenu), QStringList({"JSON...", "CSV..."}));
     QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
     QCOMPARE(captions(w->Menu8),
              QStringList({"Dateien einlesen", "Dateien mit Dateigrösse einlesen",

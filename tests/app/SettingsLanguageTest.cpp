@@ -97,7 +97,8 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"B30", w.B30},
                                                {"Label1", w.Label1},
                                                {"GroupBox1", w.GroupBox1},
-                                               {"menu21", w.menu21}};
+                                               {"menu21", w.menu21},
+                                               {"ExportMenu", w.ExportMenu}};
     QObject* control = controls.value(name);
     if (!control)
         return "<no control " + name + ">";
@@ -413,7 +414,7 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(52));
+    QCOMPARE(rows.size(), size_t(53));
 
     w->BSprache->click();
     QCOMPARE(w->menu15->Tag, 1);

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's exports of the selected branch to a file that other programs read
+// (JSON, CSV). An export runs on the listing worker like a branch listing: the window
+// answers, the status bar shows how far the walk has come, the Info button or any listing
+// cancels it. The file appears only whole; a cancelled or failed export leaves none. The
+// pane's text is not touched.
+
+#include "TForm1.h"
+
+#include "BranchWorker.h"
+#include "LanguageTable.h"
+#include "WindowTexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+// The program's own notices follow the interface language (menu15's Tag).
+QString Say(const TForm1& w, const char* german, const char* english) {
+    return QString::fromUtf8(w.menu15->Tag == 1 ? english : german);
+}
+
+QString nativePath(const std::string& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
+}
+
+} // namespace
+
+void TForm1::ExportJsonClick(QObject*) {
+    ExportBranch(listavo::ExportFormat::Json);
+}
+
+void TForm1::ExportCsvClick(QObject*) {
+    ExportBranch(listavo::ExportFormat::Csv);
+}
+
+void TForm1::ExportBranch(listavo::ExportFormat format) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    const bool json = format == listavo::ExportFormat::Json;
+    const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
+
+    // A dialog of its own for each export, as for saving the text.
+    QFileDialog dialog(this, QStringLiteral("Listavo EXPORT"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({json ? QStringLiteral("JSON (*.json)") : QStringLiteral("CSV (*.csv)"),
+                           Say(*this, "alle Dateien (*)", "all files (*)")});
+    dialog.setDefaultSuffix(suffix);
+    // It opens in the folder exported to last (the first time, the working folder), with
+    // the branch's name proposed.
+    dialog.setDirectory(lastExported_.isEmpty() ? QDir::currentPath()
+                                                : QFileInfo(lastExported_).absolutePath());
+    QString name = QFileInfo(QFile::decodeName(root.c_str())).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("root");
+    dialog.selectFile(name + QLatin1Char('.') + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().first();
+
+    CancelRunningListing();
+    lastExported_ = file;
+    exportFile_ = file;
+    exportRoot_ = root;
+    exportTicket_ = Branches->startExport(root, ComboBox2->currentText().toStdString(), format,
+                                          QFile::encodeName(file).toStdString());
+    StatusBar1->showMessage(Say(*this, "Exportiert %1 nach %2 ... - Abbrechen mit Info",
+                                "Exporting %1 to %2 ... - Info cancels")
+                                .arg(shown(root), QDir::toNativeSeparators(file)));
+}
+
+void TForm1::ExportProgress(quint64 folders, quint64 files, const QString& folder) {
+    const bool english = menu15->Tag == 1;
+    StatusBar1->showMessage(Say(*this, "Exportiert: bisher %1, %2 - %3 - Abbrechen mit Info",
+                                "Exporting: %1, %2 so far - %3 - Info cancels")
+                                .arg(counted(folders, listavo::Counted::Folders, english),
+                                     counted(files, listavo::Counted::Files, english), folder));
+}
+
+void TForm1::CancelExport() {
+    if (!exportTicket_)
+        return;
+    Branches->cancel();
+    exportTicket_ = 0;
+    StatusBar1->showMessage(Say(*this, "Export abgebrochen: %1 wurde nicht geschrieben.",
+                                "Export cancelled: %1 was not written.")
+                                .arg(QDir::toNativeSeparators(exportFile_)));
+}
+
+void TForm1::ExportFinished(const listavo::BranchResult& result) {
+    exportTicket_ = 0;
+    const bool english = menu15->Tag == 1;
+    QString failure;
+    if (result.status == listavo::WalkStatus::Unreadable)
+        failure = Say(*this, "Der Ordner %1 kann nicht gelesen werden: %2; nichts exportiert.",
+                      "Cannot read the folder %1: %2; nothing exported.")
+                      .arg(shown(exportRoot_), QString::fromLocal8Bit(std::strerror(result.error)));
+    else if (result.exportError)
+        failure = Say(*this, "%1 kann nicht geschrieben werden: %2", "%1 cannot be written: %2")
+                      .arg(nativePath(result.exportFile),
+                           QString::fromLocal8Bit(std::strerror(result.exportError)));
+    if (!failure.isEmpty()) {
+        StatusBar1->showMessage(failure);
+        // After the worker has delivered, so the box's own event loop runs outside its signal.
+        QMetaObject::invokeMethod(
+            this,
+            [this, failure] { QMessageBox::warning(this, QStringLiteral("Listavo"), failure); },
+            Qt::QueuedConnection);
+        return;
+    }
+    QString done = Say(*this, "Exportiert: %1, %2 nach %3", "Exported: %1, %2 to %3")
+                       .arg(counted(result.folders, listavo::Counted::Folders, english),
+                            counted(result.files, listavo::Counted::Files, english),
+                            nativePath(result.exportFile));
+    // Folders that could not be read are missing from the file, as from a listing.
+    UnreadFolders = result.unreadable;
+    if (!UnreadFolders.empty()) {
+        const quint64 n = UnreadFolders.size();
+        done += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+        BUnread->setText(dotted(n));
+        BUnread->show();
+    } else {
+        BUnread->hide();
+    }
+    StatusBar1->showMessage(done);
+}
