@@ -116,6 +116,8 @@ public:
     QMenu* ExportMenu = nullptr; // Exportieren: the selected branch for other programs
     MenuItem* ExportJson = nullptr;
     MenuItem* ExportCsv = nullptr;
+    MenuItem* SaveSnapshot = nullptr;    // the branch as JSON: what a compare reads
+    MenuItem* CompareSnapshot = nullptr; // the branch against such a file
     MenuItem* Menu3 = nullptr;
     MenuItem* Menu4 = nullptr;
     QMenu* Menu5 = nullptr; // Bearbeiten
@@ -188,6 +190,10 @@ public:
     // any listing cancels it, and a cancelled export leaves no file. The pane stays as it is.
     void ExportJsonClick(QObject* Sender = nullptr);
     void ExportCsvClick(QObject* Sender = nullptr);
+    // A snapshot is the JSON export; the compare walks the selected branch on Branches like
+    // a listing and puts what changed since the snapshot into the pane.
+    void SaveSnapshotClick(QObject* Sender = nullptr);
+    void CompareSnapshotClick(QObject* Sender = nullptr);
     bool Exporting() const { return exportTicket_ != 0; }
     void CancelExport();
     QToolButton* BUnread = nullptr;
@@ -327,6 +333,8 @@ private:
     void ExportBranch(listavo::ExportFormat format);
     void ExportProgress(quint64 folders, quint64 files, const QString& folder);
     void ExportFinished(const listavo::BranchResult& result);
+    void CompareFinished(const listavo::BranchResult& result,
+                         const std::shared_ptr<PaneDocument>& document);
     quint64 exportTicket_ = 0; // the export running, if any
     QString exportFile_;       // where it goes
     std::string exportRoot_;   // and the branch it walks

@@ -195,6 +195,10 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         return;
     branchTicket_ = 0;
     const std::shared_ptr<PaneDocument> document = std::move(branchDocument_);
+    if (result.compared) {
+        CompareFinished(result, document);
+        return;
+    }
     const bool english = BranchTextsInEnglish();
     const bool summary = result.command == BranchCommand::Summary;
 

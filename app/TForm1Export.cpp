@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's exports of the selected branch to a file that other programs read
-// (JSON, CSV). An export runs on the listing worker like a branch listing: the window
-// answers, the status bar shows how far the walk has come, the Info button or any listing
-// cancels it. The file appears only whole; a cancelled or failed export leaves none. The
-// pane's text is not touched.
+// (JSON, CSV), and its compare with a snapshot (an export as JSON) taken earlier. Both run
+// on the listing worker like a branch listing: the window answers, the status bar shows how
+// far the walk has come. The Info button or any listing cancels an export; its file appears
+// only whole, a cancelled or failed export leaves none, and the pane's text is not touched.
+// A compare puts what changed into the pane, as a listing does.
 
 #include "TForm1.h"
 
 #include "BranchWorker.h"
+#include "BusyCursor.h"
 #include "LanguageTable.h"
+#include "PaneDocument.h"
+#include "SnapshotCompare.h"
 #include "WindowTexts.h"
 
 #include <QComboBox>
@@ -41,6 +45,67 @@ void TForm1::ExportJsonClick(QObject*) {
 
 void TForm1::ExportCsvClick(QObject*) {
     ExportBranch(listavo::ExportFormat::Csv);
+}
+
+void TForm1::SaveSnapshotClick(QObject*) {
+    ExportBranch(listavo::ExportFormat::Json);
+}
+
+void TForm1::CompareSnapshotClick(QObject*) {
+    std::string root;
+    if (!SelectedBranch(root))
+        return;
+    QFileDialog dialog(this, QStringLiteral("Listavo SNAPSHOT"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("JSON (*.json)"), Say(*this, "alle Dateien (*)", "all files (*)")});
+    dialog.setDirectory(lastExported_.isEmpty() ? QDir::currentPath()
+                                                : QFileInfo(lastExported_).absolutePath());
+    if (!lastExported_.isEmpty())
+        dialog.selectFile(QFileInfo(lastExported_).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString snapshot = dialog.selectedFiles().first();
+
+    CancelRunningListing();
+    RichEdit1->clearText();
+    branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
+    branchRoot_ = root;
+    branchDocument_ = std::make_shared<PaneDocument>(*RichEdit1, 0, false, true);
+    branchTicket_ =
+        Branches->startCompare(QFile::encodeName(snapshot).toStdString(), root, branchDocument_);
+    StatusBar1->showMessage(Say(*this, "Vergleicht %1 mit %2 ...", "Comparing %1 with %2 ...")
+                                .arg(shown(root), QDir::toNativeSeparators(snapshot)));
+}
+
+void TForm1::CompareFinished(const listavo::BranchResult& result,
+                             const std::shared_ptr<PaneDocument>& document) {
+    branchBusy_.reset();
+    if (!result.compareError.empty()) {
+        // The snapshot could not be used or the branch not read: nothing goes into the pane.
+        const QString message = Say(*this, "Kein Vergleich: %1", "No compare: %1")
+                                    .arg(QString::fromStdString(result.compareError));
+        StatusBar1->showMessage(message);
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] { QMessageBox::warning(this, QStringLiteral("Listavo"), message); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!RichEdit1->takeDocument(*document)) {
+        StatusBar1->showMessage(Say(*this, "Für den Text des Vergleichs reicht der Speicher nicht.",
+                                    "There is not enough memory for the compare's text."));
+        return;
+    }
+    QString done = QString::fromStdString(listavo::CompareTotalsLine(result.compareTotals));
+    if (!done.isEmpty() && done.endsWith(QLatin1Char('\n')))
+        done.chop(1);
+    if (result.notCompared)
+        done += Say(*this, " - %1 Ordner nicht verglichen (im Text genannt)",
+                    " - %1 folders not compared (named in the text)")
+                    .arg(dotted(result.notCompared));
+    StatusBar1->showMessage(done);
 }
 
 void TForm1::ExportBranch(listavo::ExportFormat format) {

@@ -83,6 +83,8 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("GroupBox1"), w.GroupBox1},
         {QStringLiteral("menu21"), w.menu21},
         {QStringLiteral("ExportMenu"), w.ExportMenu},
+        {QStringLiteral("SaveSnapshot"), w.SaveSnapshot},
+        {QStringLiteral("CompareSnapshot"), w.CompareSnapshot},
     };
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
 
+#include "CompareBranch.h"
 #include "CsvExportWriter.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
@@ -79,7 +80,8 @@ struct BranchWorker::Job {
     std::function<void()> afterFolder;
     bool exporting = false;
     ExportFormat format = ExportFormat::Json;
-    std::string file;
+    std::string file; // the export's output, or the snapshot a compare reads
+    bool comparing = false;
 
     void stop() {
         cancel = true;
@@ -135,9 +137,39 @@ struct BranchWorker::Job {
             result.exportError = out.failed() ? out.failed() : errno;
     }
 
+    void runCompare() {
+        WalkControl control;
+        control.cancel = &cancel;
+        control.progress = &progress;
+        control.afterFolder = afterFolder;
+        CompareRequest request;
+        request.snapshot = file;
+        request.folder = options.root;
+        request.notComparedLines = true;
+        const CompareResult compare = CompareBranch(request, *target, control);
+        target->close();
+        if (cancel.load())
+            return;
+        result.ticket = ticket;
+        result.compared = true;
+        if (compare.status == CompareStatus::Failed)
+            result.compareError =
+                compare.error.empty() ? std::string("the compare failed") : compare.error;
+        result.compareTotals = compare.totals;
+        result.notCompared = compare.notCompared.size();
+        result.lineCount = qint64(compare.lines);
+        result.folders = compare.walk.folders;
+        result.files = compare.walk.files;
+        result.unreadable = compare.walk.unreadable;
+    }
+
     void run() {
         if (exporting) {
             runExport();
+            return;
+        }
+        if (comparing) {
+            runCompare();
             return;
         }
         WalkControl control;
@@ -218,6 +250,16 @@ quint64 BranchWorker::startExport(const std::string& root, const std::string& ma
     return launch(job);
 }
 
+quint64 BranchWorker::startCompare(const std::string& snapshot, const std::string& folder,
+                                   std::shared_ptr<LineSink> target) {
+    auto job = std::make_shared<Job>();
+    job->options.root = folder;
+    job->comparing = true;
+    job->file = snapshot;
+    job->target = std::move(target);
+    return launch(job);
+}
+
 quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options,
                             std::shared_ptr<LineSink> target) {
     auto job = std::make_shared<Job>();
@@ -231,7 +273,7 @@ quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
     cancel();
     job->ticket = nextTicket_++;
     job->afterFolder = afterFolder_;
-    if (!job->exporting && job->command == BranchCommand::Names)
+    if (!job->exporting && !job->comparing && job->command == BranchCommand::Names)
         StopFlag = false;
     Job* raw = job.get();
     job->thread = QThread::create([raw] { raw->run(); });

@@ -11,6 +11,7 @@
 
 #include "BranchListings.h"
 #include "FileList.h"
+#include "SnapshotCompare.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -46,6 +47,12 @@ struct BranchResult {
     bool exported = false;
     std::string exportFile;
     int exportError = 0;
+    // Compares (startCompare): the message that says why the compare could not be made
+    // (empty when it was), what changed, and how many folders were not compared.
+    bool compared = false;
+    std::string compareError;
+    CompareTotals compareTotals;
+    quint64 notCompared = 0;
 };
 
 enum class ExportFormat { Json, Csv };
@@ -71,6 +78,13 @@ public:
     // file behind. `finished` says where the file went, or why not.
     quint64 startExport(const std::string& root, const std::string& mask, ExportFormat format,
                         const std::string& file);
+
+    // Starts a compare of the branch at `folder` with the snapshot file `snapshot` (an
+    // export as JSON), like a listing: one at a time, with progress, cancelled by the next
+    // start or cancel(). The difference lines, the totals and a line for each folder not
+    // compared go to `target`; `finished` says what changed, or why the compare failed.
+    quint64 startCompare(const std::string& snapshot, const std::string& folder,
+                         std::shared_ptr<LineSink> target);
 
     // Cancels the running listing, if any; it delivers nothing.
     void cancel();

@@ -7,7 +7,7 @@ namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 53> Rows = {{
+constexpr std::array<LanguageRow, 55> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -106,6 +106,10 @@ constexpr std::array<LanguageRow, 53> Rows = {{
      "Dateien mit allen Angaben einlesen", Lowering::Never}, // 52
     // The file menu's exports of the selected branch.
     {"ExportMenu", TextProperty::Caption, "export", "Exportieren", Lowering::Never}, // 53
+    {"SaveSnapshot", TextProperty::Caption, "save snapshot...", "Snapshot speichern...",
+     Lowering::Never}, // 54
+    {"CompareSnapshot", TextProperty::Caption, "compare with snapshot...",
+     "Mit Snapshot vergleichen...", Lowering::Never}, // 55
 }};
 
 // Where the window is built with other texts than the German column (row numbers from 1).

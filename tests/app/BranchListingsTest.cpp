@@ -113,6 +113,7 @@ private Q_SLOTS:
     void countsInWords();
     void unreadableFoldersAreNamed();
     void exportOfTheBranch();
+    void compareWithSnapshot();
 
 private:
     std::unique_ptr<TempTree> tree_;
@@ -540,7 +541,7 @@ void BranchListingsTest::unreadableFoldersAreNamed() {
     QVERIFY(!paneLines(*w).join('\n').contains("s.txt"));
 }
 
-// Answers the next save dialog with `file` and returns the name it proposed.
+// Answers the next file dialog with `file` and returns the name it proposed.
 QString exportThrough(MenuItem* item, const QString& file) {
     QString proposed;
     OnNextModal([&](QWidget* modal) {
@@ -605,6 +606,45 @@ void BranchListingsTest::exportOfTheBranch() {
     const QStringList left =
         QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     QCOMPARE(left, QStringList({"data.csv", "data.json"}));
+}
+
+// A snapshot saved from the file menu, the branch changed, then compared: what changed goes
+// into the pane, in list order, with the totals; a file that is no snapshot is refused.
+void BranchListingsTest::compareWithSnapshot() {
+    auto w = windowOn(data_);
+    const QString snap = QString::fromStdString(tree_->root()) + "/snap.json";
+    exportThrough(w->SaveSnapshot, snap);
+    QTRY_VERIFY(!w->Exporting());
+    QVERIFY(QFile::exists(snap));
+
+    tree_->file("Data/r1.txt", 15);
+    tree_->file("Data/new.txt", 1);
+    QVERIFY(std::filesystem::remove(tree_->path("Data/B/b1.txt")));
+    QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
+    exportThrough(w->CompareSnapshot, snap);
+    QVERIFY(done.wait(10000));
+    const QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QString("- B/b1.txt"));
+    QCOMPARE(lines[1], QString("+ new.txt"));
+    QVERIFY2(lines[2].startsWith(QString::fromUtf8("~ r1.txt size 10 → 15")), qPrintable(lines[2]));
+    QCOMPARE(lines[3], QString("1 new, 1 gone, 1 changed"));
+    QCOMPARE(w->StatusBar1->currentMessage(), QString("1 new, 1 gone, 1 changed"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Not a snapshot: a message naming the file, and the pane stays empty.
+    const QString other = QString::fromStdString(tree_->path("Data/r2.dat"));
+    QString warned;
+    exportThrough(w->CompareSnapshot, other);
+    OnNextModal([&](QWidget* modal) {
+        warned = static_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    QVERIFY(done.wait(10000));
+    QTRY_VERIFY(!warned.isEmpty());
+    QVERIFY2(warned.startsWith("Kein Vergleich: ") && warned.contains("r2.dat"),
+             qPrintable(warned));
+    QVERIFY(paneLines(*w).join("").isEmpty());
 }
 
 // The window starts in English when the program has an argument: the names of test

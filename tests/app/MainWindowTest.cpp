@@ -223,9 +223,9 @@ void MainWindowTest::noCommandDisabled() {
           w->BUndo, w->BCount,   w->BSprache, w->BSort,      w->DB7,      w->BHilfe,
           w->DB5,   w->DB20,     w->DB21,     w->B30,        w->DB6a,     w->DB6})
         QVERIFY(b->isEnabled());
-    for (MenuItem* m :
-         {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15, w->menu13,
-          w->menu18, w->menu20, w->Menu9, w->menu21, w->ExportJson, w->ExportCsv})
+    for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15,
+                        w->menu13, w->menu18, w->menu20, w->Menu9, w->menu21, w->ExportJson,
+                        w->ExportCsv, w->SaveSnapshot, w->CompareSnapshot})
         QVERIFY(m->isEnabled());
 }
 
@@ -241,7 +241,9 @@ void MainWindowTest::menuCaptions() {
             out << a->text();
         return out;
     };
-    QCOMPARE(captions(w->Menu1), QStringList({"Speichern...", "Exportieren", "Drucken", "Ende"}));
+    QCOMPARE(captions(w->Menu1),
+             QStringList({"Speichern...", "Exportieren", "Snapshot speichern...",
+                          "Mit Snapshot vergleichen...", "Drucken", "Ende"}));
     QCOMPARE(captions(w->ExportMenu), QStringList({"JSON...", "CSV..."}));
     QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
     QCOMPARE(captions(w->Menu8),

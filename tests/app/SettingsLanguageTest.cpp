@@ -98,7 +98,9 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"Label1", w.Label1},
                                                {"GroupBox1", w.GroupBox1},
                                                {"menu21", w.menu21},
-                                               {"ExportMenu", w.ExportMenu}};
+                                               {"ExportMenu", w.ExportMenu},
+                                               {"SaveSnapshot", w.SaveSnapshot},
+                                               {"CompareSnapshot", w.CompareSnapshot}};
     QObject* control = controls.value(name);
     if (!control)
         return "<no control " + name + ">";
@@ -414,7 +416,7 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(53));
+    QCOMPARE(rows.size(), size_t(55));
 
     w->BSprache->click();
     QCOMPARE(w->menu15->Tag, 1);
