@@ -1,44 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportText.h"
 
+#include "TextFormat.h"
+
 #include <sys/stat.h>
 
 namespace listavo {
 
 namespace {
-
-// The length of the valid UTF-8 sequence at `p`, or 0 (overlong forms, surrogates and
-// code points above U+10FFFF are not valid).
-size_t validSequence(const unsigned char* p, size_t avail) {
-    const unsigned char c = p[0];
-    if (c < 0x80)
-        return 1;
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (avail < len)
-        return 0;
-    for (size_t i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-        return 0;
-    return len;
-}
 
 void append2(std::string& out, int v) {
     out += char('0' + v / 10);
@@ -54,7 +23,7 @@ bool IsValidUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        const size_t len = validSequence(p + i, bytes.size() - i);
+        const size_t len = Utf8SequenceLength(p + i, bytes.size() - i);
         if (len == 0)
             return false;
         i += len;
@@ -65,7 +34,7 @@ bool IsValidUtf8(std::string_view bytes) {
 void AppendReadableUtf8(std::string& out, std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t i = 0; i < bytes.size();) {
-        const size_t len = validSequence(p + i, bytes.size() - i);
+        const size_t len = Utf8SequenceLength(p + i, bytes.size() - i);
         if (len == 0) {
             out += "\xEF\xBF\xBD";
             ++i;

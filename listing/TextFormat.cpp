@@ -52,7 +52,9 @@ void put2(std::string& s, int v) {
     s += char('0' + v % 10);
 }
 
-size_t utf8SeqLen(const unsigned char* p, size_t avail) {
+} // namespace
+
+size_t Utf8SequenceLength(const unsigned char* p, size_t avail) {
     const unsigned char c = p[0];
     size_t len;
     uint32_t cp;
@@ -82,8 +84,6 @@ size_t utf8SeqLen(const unsigned char* p, size_t avail) {
         return 0;
     return len;
 }
-
-} // namespace
 
 std::string DateTimeText(const struct tm& t) {
     std::string s;
@@ -172,7 +172,7 @@ std::string DisplayName(std::string_view raw) {
             ++i;
             continue;
         }
-        const size_t len = utf8SeqLen(p + i, n - i);
+        const size_t len = Utf8SequenceLength(p + i, n - i);
         if (len == 0) {
             out += "\xEF\xBF\xBD"; // U+FFFD
             ++i;

@@ -30,6 +30,10 @@ std::string DisplayName(std::string_view raw);
 // Number of characters (code points) of valid UTF-8 text.
 size_t TextLength(std::string_view utf8);
 
+// The length of the valid UTF-8 sequence at `p` (at most `avail` bytes), or 0: overlong
+// forms, surrogates and code points above U+10FFFF are not valid.
+size_t Utf8SequenceLength(const unsigned char* p, size_t avail);
+
 // The name-and-size column: the name filled with blanks to `width` characters, then the
 // dotted size written over it so that it ends one character before the end. When the size
 // is longer than the filled name allows, it is written whole from the first column and
