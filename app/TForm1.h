@@ -330,6 +330,8 @@ private:
                                int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
     void BranchFinished(const listavo::BranchResult& result);
+    // A warning box with `message`, shown once the running signal has returned.
+    void WarnLater(const QString& message);
     void ExportBranch(listavo::ExportFormat format);
     void ExportProgress(quint64 folders, quint64 files, const QString& folder);
     void ExportFinished(const listavo::BranchResult& result);

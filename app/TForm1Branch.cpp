@@ -171,6 +171,13 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
                                 : QStringLiteral("Liest %1 ...").arg(shown(root)));
 }
 
+void TForm1::WarnLater(const QString& message) {
+    // After the worker has delivered, so the box's own event loop runs outside its signal.
+    QMetaObject::invokeMethod(
+        this, [this, message] { QMessageBox::warning(this, QStringLiteral("Listavo"), message); },
+        Qt::QueuedConnection);
+}
+
 void TForm1::BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder) {
     if (ticket && ticket == exportTicket_) {
         ExportProgress(folders, files, folder);
@@ -213,10 +220,7 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         StatusBar1->showMessage(message);
         // The summary ends in a message box; a walk that read nothing does not say "OK !".
         if (summary)
-            QMetaObject::invokeMethod(
-                this,
-                [this, message] { QMessageBox::warning(this, QStringLiteral("Listavo"), message); },
-                Qt::QueuedConnection);
+            WarnLater(message);
         return;
     }
 

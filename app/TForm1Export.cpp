@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -87,10 +86,7 @@ void TForm1::CompareFinished(const listavo::BranchResult& result,
         const QString message = Say(*this, "Kein Vergleich: %1", "No compare: %1")
                                     .arg(QString::fromStdString(result.compareError));
         StatusBar1->showMessage(message);
-        QMetaObject::invokeMethod(
-            this,
-            [this, message] { QMessageBox::warning(this, QStringLiteral("Listavo"), message); },
-            Qt::QueuedConnection);
+        WarnLater(message);
         return;
     }
     if (!RichEdit1->takeDocument(*document)) {
@@ -177,11 +173,7 @@ void TForm1::ExportFinished(const listavo::BranchResult& result) {
                            QString::fromLocal8Bit(std::strerror(result.exportError)));
     if (!failure.isEmpty()) {
         StatusBar1->showMessage(failure);
-        // After the worker has delivered, so the box's own event loop runs outside its signal.
-        QMetaObject::invokeMethod(
-            this,
-            [this, failure] { QMessageBox::warning(this, QStringLiteral("Listavo"), failure); },
-            Qt::QueuedConnection);
+        WarnLater(failure);
         return;
     }
     QString done = Say(*this, "Exportiert: %1, %2 nach %3", "Exported: %1, %2 to %3")
