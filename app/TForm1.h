@@ -332,7 +332,7 @@ private:
     void BranchFinished(const listavo::BranchResult& result);
     // A warning box with `message`, shown once the running signal has returned.
     void WarnLater(const QString& message);
-    void ExportBranch(listavo::ExportFormat format);
+    void StartExport(listavo::ExportFormat format);
     void ExportProgress(quint64 folders, quint64 files, const QString& folder);
     void ExportFinished(const listavo::BranchResult& result);
     void CompareFinished(const listavo::BranchResult& result,

@@ -39,15 +39,15 @@ QString nativePath(const std::string& path) {
 } // namespace
 
 void TForm1::ExportJsonClick(QObject*) {
-    ExportBranch(listavo::ExportFormat::Json);
+    StartExport(listavo::ExportFormat::Json);
 }
 
 void TForm1::ExportCsvClick(QObject*) {
-    ExportBranch(listavo::ExportFormat::Csv);
+    StartExport(listavo::ExportFormat::Csv);
 }
 
 void TForm1::SaveSnapshotClick(QObject*) {
-    ExportBranch(listavo::ExportFormat::Json);
+    StartExport(listavo::ExportFormat::Json);
 }
 
 void TForm1::CompareSnapshotClick(QObject*) {
@@ -104,7 +104,7 @@ void TForm1::CompareFinished(const listavo::BranchResult& result,
     StatusBar1->showMessage(done);
 }
 
-void TForm1::ExportBranch(listavo::ExportFormat format) {
+void TForm1::StartExport(listavo::ExportFormat format) {
     std::string root;
     if (!SelectedBranch(root))
         return;
