@@ -330,6 +330,9 @@ private:
                                int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
     void BranchFinished(const listavo::BranchResult& result);
+    // Keeps the folders a walk could not read for BUnread, shows the button when there are
+    // any, and returns the words for the status bar (empty when there are none).
+    QString KeepUnreadFolders(const listavo::BranchResult& result, bool english);
     // A warning box with `message`, shown once the running signal has returned.
     void WarnLater(const QString& message);
     void StartExport(listavo::ExportFormat format);

@@ -171,6 +171,17 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
                                 : QStringLiteral("Liest %1 ...").arg(shown(root)));
 }
 
+QString TForm1::KeepUnreadFolders(const listavo::BranchResult& result, bool english) {
+    // A walk that missed folders says so; the button keeps the list of them.
+    UnreadFolders = result.unreadable;
+    if (UnreadFolders.empty())
+        return {};
+    const quint64 n = UnreadFolders.size();
+    BUnread->setText(dotted(n));
+    BUnread->show();
+    return QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+}
+
 void TForm1::WarnLater(const QString& message) {
     // After the worker has delivered, so the box's own event loop runs outside its signal.
     QMetaObject::invokeMethod(
@@ -250,14 +261,7 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
             .arg(counted(quint64(result.lineCount), listavo::Counted::Lines, english),
                  counted(result.folders, listavo::Counted::Folders, english),
                  counted(result.files, listavo::Counted::Files, english));
-    // A listing that missed folders says so; the button keeps the list of them.
-    UnreadFolders = result.unreadable;
-    if (!UnreadFolders.empty()) {
-        const quint64 n = UnreadFolders.size();
-        done += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
-        BUnread->setText(dotted(n));
-        BUnread->show();
-    }
+    done += KeepUnreadFolders(result, english);
     StatusBar1->showMessage(done);
     // After the worker has delivered, so the box's own event loop runs outside its signal.
     if (summary)

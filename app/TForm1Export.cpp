@@ -181,14 +181,6 @@ void TForm1::ExportFinished(const listavo::BranchResult& result) {
                             counted(result.files, listavo::Counted::Files, english),
                             nativePath(result.exportFile));
     // Folders that could not be read are missing from the file, as from a listing.
-    UnreadFolders = result.unreadable;
-    if (!UnreadFolders.empty()) {
-        const quint64 n = UnreadFolders.size();
-        done += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
-        BUnread->setText(dotted(n));
-        BUnread->show();
-    } else {
-        BUnread->hide();
-    }
+    done += KeepUnreadFolders(result, english);
     StatusBar1->showMessage(done);
 }
