@@ -31,6 +31,8 @@ struct ReadItem;
 struct FolderReadRequest;
 class BusyAfterMoment;
 enum class FolderReadOutcome;
+struct ChildFilter;
+struct ChildPlacement;
 struct MountChange;
 class MountWatcher;
 } // namespace listavo
@@ -268,10 +270,13 @@ private:
                  listavo::FolderReadRequest& request, listavo::BusyAfterMoment& busy);
     // Puts the new children in and takes the ones not seen out; with `ordered`, each child
     // goes to its place by its order class at once.
-    void FinishRead(TShellnode* node, listavo::FolderReadOutcome outcome,
+    void FinishRead(TShellnode* node, listavo::FolderReadOutcome outcome, ChildIndex& index,
                     std::vector<QTreeWidgetItem*>& added, bool ordered);
     void InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
-                       const std::vector<TShellnode*>& gone);
+                       const std::vector<TShellnode*>& gone,
+                       const listavo::ChildPlacement& placement);
+    // The tree's filters of the items a reading yields, as they are set now.
+    listavo::ChildFilter ChildFilterNow();
     void ReplaceChildren(TShellnode* node, const QList<QTreeWidgetItem*>& children);
     // The overlay of an item with these attributes (-1 none, 0 shared, 1 link).
     int OverlayOf(uint32_t attributes) const;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a node's children: the enumeration on a worker, the filters, and the merge of
-// the items into the existing child nodes.
+// Reading a node's children: the reading runs on a worker (FolderReader), ChildSync says
+// which items the filters take and which children stay, go or are new; here the answers
+// become nodes.
 
 #include "TShellTree.h"
 
-#include "ChildMerge.h"
 #include "ChildPreparation.h"
-#include "FileMask.h"
+#include "ChildSync.h"
 #include "FolderReader.h"
 #include "TreeLog.h"
 
@@ -14,7 +14,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 
-#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <typeinfo>
 #include <unordered_set>
@@ -33,12 +33,6 @@ constexpr qint64 kAnswerSliceMs = 10;
 
 namespace {
 
-// The name part of a parsing name.
-std::string_view fileNamePart(std::string_view name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
     std::vector<LPCITEMIDLIST> items;
     items.reserve(static_cast<size_t>(node->Count()));
@@ -49,57 +43,49 @@ std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
 
 } // namespace
 
-// The children of a node matched to the items of a reading (ChildMatcher), with each
-// child's Seen mark kept in step, so that the filing knows which children stay.
+// A reading of a node's children set against them (ChildSync), and what the view says of
+// the children that were there when it began.
 class TShellTree::ChildIndex {
 public:
     ChildIndex(TShellTree* tree, TShellnode* node)
-        : tree_(tree), node_(node), matcher_(childItems(node)) {
-        count_ = node->Count();
-        for (int i = 0; i < count_; ++i) {
-            TShellnode* child = node->Item(i);
-            child->FNodeInfo.Seen = false;
-            child->FRow = i;
-        }
-    }
+        : tree_(tree), node_(node), count_(node->Count()),
+          sync_(childItems(node), tree->ChildFilterNow()) {}
 
-    // Whether a child that was there when the index was made is open in the view. Among
-    // many children it is asked by its row: the view would look each one up among all its
-    // siblings.
-    bool Expanded(const TShellnode* child) {
+    ChildSync& Sync() { return sync_; }
+
+    // Whether the child in `row` is open in the view. Among many children it is asked by its
+    // row: the view would look each one up among all its siblings. The node's rows stay as
+    // they are while its children are filed: new ones join at the end of the reading.
+    bool Expanded(int row) {
         if (count_ < 64)
-            return child->isExpanded();
+            return node_->Item(row)->isExpanded();
         if (!parentKnown_) {
             parent_ = tree_->indexFromItem(node_);
             parentKnown_ = true;
         }
-        return tree_->isExpanded(tree_->model()->index(child->FRow, 0, parent_));
-    }
-
-    // The first child not yet seen whose item has the bytes of `item`; it is marked seen.
-    TShellnode* Find(LPCITEMIDLIST item) {
-        const int row = matcher_.Match(item);
-        if (row < 0)
-            return nullptr;
-        TShellnode* child = node_->Item(row);
-        child->FNodeInfo.Seen = true;
-        return child;
-    }
-
-    // A child found by Find whose item was then turned down: it may match again.
-    void Unsee(TShellnode* child) {
-        child->FNodeInfo.Seen = false;
-        matcher_.Unmatch(child->FRow);
+        return tree_->isExpanded(tree_->model()->index(row, 0, parent_));
     }
 
 private:
     TShellTree* tree_;
     TShellnode* node_;
-    ChildMatcher matcher_;
     int count_ = 0;
+    ChildSync sync_;
     bool parentKnown_ = false;
     QModelIndex parent_;
 };
+
+ChildFilter TShellTree::ChildFilterNow() {
+    ChildFilter filter;
+    filter.virtualFolders = FShowVirtualFolders;
+    filter.files = FOptions.Contains(TF_NONFOLDERS);
+    filter.useMasks = FFileMaskUse;
+    filter.masks = FFileMasks;
+    filter.fileAdd = [this](const std::string& name, uint32_t attributes, bool& allow) {
+        DoFileAdd(name, attributes, allow);
+    };
+    return filter;
+}
 
 uint32_t TShellTree::EnumerationFlags() const {
     uint32_t flags = 0;
@@ -161,7 +147,7 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
         qDeleteAll(added); // new children not yet in the tree
         throw;
     }
-    FinishRead(node, outcome, added, false);
+    FinishRead(node, outcome, index, added, false);
     busy.poll();
     SortChildren(node, false);
 }
@@ -275,13 +261,13 @@ void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
         throw;
     }
     const bool ordered = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
-    FinishRead(node, outcome, added, ordered);
+    FinishRead(node, outcome, index, added, ordered);
     busy.poll();
     if (!ordered)
         SortChildren(node, false);
 }
 
-void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome,
+void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome, ChildIndex& index,
                             std::vector<QTreeWidgetItem*>& added, bool ordered) {
     ++FChanges;
     if (outcome == FolderReadOutcome::EnumFailed)
@@ -292,23 +278,20 @@ void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome,
                 node->NodePath().c_str(), static_cast<long long>(ReadStallTimeout.count()));
         // A folder that does not answer is shown empty; the worker still holds its folder
         // object, so the node binds a fresh one next time.
-        for (int i = 0; i < node->Count(); ++i)
-            node->Item(i)->FNodeInfo.Seen = false;
         qDeleteAll(added);
         added.clear();
         node->ReleaseFolder();
         ReportStalled(node->NodePath().empty() ? node->Text() : node->NodePath());
     }
     std::vector<TShellnode*> gone;
-    for (int i = node->Count() - 1; i >= 0; --i)
-        if (!node->Item(i)->FNodeInfo.Seen)
-            gone.push_back(node->Item(i));
+    for (int row : index.Sync().Gone(outcome))
+        gone.push_back(node->Item(row));
     if (logTree().isDebugEnabled())
         qCDebug(logTree, "read %s: %d kept, %zu added, %zu gone%s", node->NodePath().c_str(),
                 node->Count() - static_cast<int>(gone.size()), added.size(), gone.size(),
                 outcome == FolderReadOutcome::Stopped ? " (first child only)" : "");
     if (ordered) {
-        InsertInOrder(node, added, gone);
+        InsertInOrder(node, added, gone, index.Sync().Place());
     } else {
         if (!added.empty()) {
             node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
@@ -321,12 +304,8 @@ void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome,
 }
 
 void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
-                               const std::vector<TShellnode*>& gone) {
-    // The children that stay, in their places, and the new ones, in the order they came,
-    // sorted stably by their order classes: what sorting all of them by CompareNodes gives.
-    std::stable_sort(added.begin(), added.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return static_cast<TShellnode*>(a)->FOrder < static_cast<TShellnode*>(b)->FOrder;
-    });
+                               const std::vector<TShellnode*>& gone,
+                               const ChildPlacement& placement) {
     struct Joined {
         std::vector<QTreeWidgetItem*>& added;
         ~Joined() {
@@ -334,28 +313,27 @@ void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& 
                 static_cast<TShellnode*>(child)->FPendingParent = nullptr;
         }
     } joined{added};
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(qsizetype(added.size()));
+    for (size_t n : placement.added)
+        sorted.append(added[n]);
+    // The children as they were, for putting all of them back in order.
+    std::vector<QTreeWidgetItem*> before;
+    if (placement.insertion.reorderAll)
+        for (int i = 0; i < node->Count(); ++i)
+            before.push_back(node->child(i));
     RemoveChildren(node, gone);
-    const int count = node->Count();
-    if (count == 0) {
-        node->addChildren(QList<QTreeWidgetItem*>(added.begin(), added.end()));
+    if (node->Count() == 0) {
+        node->addChildren(sorted);
         return;
     }
-    std::vector<uint32_t> keptOrder, addedOrder;
-    keptOrder.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        keptOrder.push_back(node->Item(i)->FOrder);
-    addedOrder.reserve(added.size());
-    for (QTreeWidgetItem* a : added)
-        addedOrder.push_back(static_cast<TShellnode*>(a)->FOrder);
-    const InsertionPlan plan = PlanInsertion(keptOrder, addedOrder);
-    if (!plan.reorderAll) {
+    if (!placement.insertion.reorderAll) {
         // From the last place to the first, so that earlier places stay as they are.
-        size_t end = added.size();
-        for (auto it = plan.runs.rbegin(); it != plan.runs.rend(); ++it) {
-            const size_t begin = end - static_cast<size_t>(it->second);
-            node->insertChildren(it->first,
-                                 QList<QTreeWidgetItem*>(added.begin() + qsizetype(begin),
-                                                         added.begin() + qsizetype(end)));
+        qsizetype end = sorted.size();
+        for (auto it = placement.insertion.runs.rbegin(); it != placement.insertion.runs.rend();
+             ++it) {
+            const qsizetype begin = end - it->second;
+            node->insertChildren(it->first, sorted.mid(begin, end - begin));
             end = begin;
         }
         return;
@@ -363,38 +341,22 @@ void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& 
     // Many places, or kept children out of order: all children are put back at once in
     // their order.
     QList<QTreeWidgetItem*> all;
-    all.reserve(count + qsizetype(added.size()));
-    for (int i = 0; i < count; ++i)
-        all.append(node->child(i));
-    all.append(QList<QTreeWidgetItem*>(added.begin(), added.end()));
-    std::stable_sort(all.begin(), all.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return static_cast<TShellnode*>(a)->FOrder < static_cast<TShellnode*>(b)->FOrder;
-    });
+    all.reserve(qsizetype(placement.all.size()));
+    for (const ChildPlacement::Slot& slot : placement.all)
+        all.append(slot.isNew ? added[slot.index] : before[slot.index]);
     ReplaceChildren(node, all);
 }
 
 bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& index,
                               std::vector<QTreeWidgetItem*>& added) {
-    bool allow = true;
-    const ComPtr<IShellFolder> folder = node->GetFolder();
-    TShellnode* existing = index.Find(read.item);
-    const uint32_t attributes = read.attributes;
-    const bool fileSystem = attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR);
-    if (!FShowVirtualFolders && !fileSystem)
-        allow = false;
-    if (FOptions.Contains(TF_NONFOLDERS) && allow && fileSystem && !(attributes & SFGAO_FOLDER)) {
-        const std::string& name = read.parsingName;
-        if (FFileMaskUse && !MatchesMaskList(fileNamePart(name), FFileMasks))
-            allow = false;
-        else
-            DoFileAdd(name, attributes, allow);
-    }
-    if (!allow) {
+    const ChildSync::Taken taken = index.Sync().Take(read);
+    if (!taken.taken) {
         FreePidl(FMalloc.Get(), read.item);
-        if (existing)
-            index.Unsee(existing);
         return false;
     }
+    const ComPtr<IShellFolder> folder = node->GetFolder();
+    TShellnode* existing = taken.row >= 0 ? node->Item(taken.row) : nullptr;
+    const uint32_t attributes = read.attributes;
 
     TShellnode* child = existing;
     if (!child) {
@@ -407,6 +369,7 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
             delete child;
             throw;
         }
+        assert(added.size() == taken.number + 1);
     }
     // What the worker prepared is taken where the node would ask the same (a node of a
     // class of its own asks itself).
@@ -422,13 +385,11 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
         if (!node->FMonitorChecked)
             node->StartMonitor();
     }
-    child->FNodeInfo.Seen = true;
     child->FNodeInfo.Attributes = attributes;
-    child->FOrder = read.order;
     bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
     if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
         child->GetFolder()) {
-        if (!(existing && index.Expanded(existing))) {
+        if (!(existing && index.Expanded(taken.row))) {
             ReadChildren(child, false);
             hasChildren = child->Count() > 0;
         } else {
@@ -437,7 +398,7 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     }
     if (!hasChildren) {
         child->FNodeInfo.Populated = false;
-        if (existing && (existing->Count() > 0 || index.Expanded(existing)))
+        if (existing && (existing->Count() > 0 || index.Expanded(taken.row)))
             CollapseReset(child);
         else
             child->SetHasChildren(false);
@@ -494,10 +455,11 @@ void TShellTree::RemoveChildren(TShellnode* node, const std::vector<TShellnode*>
         return;
     }
     // Many scattered removals: the survivors are put back at once.
+    const std::unordered_set<const QTreeWidgetItem*> goes(gone.begin(), gone.end());
     QList<QTreeWidgetItem*> kept;
     kept.reserve(count);
     for (int i = 0; i < count; ++i)
-        if (node->Item(i)->FNodeInfo.Seen)
+        if (!goes.count(node->child(i)))
             kept.append(node->child(i));
     ReplaceChildren(node, kept);
 }

@@ -18,9 +18,37 @@ using namespace listavo;
 
 // ---- Monitors -----------------------------------------------------------------------------
 
+namespace {
+
+// The refresh a watcher's report leads to.
+void MonitorRefresh(TShellnode* node) {
+    TShellTree* tree = node ? node->Tree() : nullptr;
+    if (!tree || !tree->UpdAutoThread) {
+        if (tree)
+            qCDebug(logTree, "refresh of %s from its watcher not done: automatic updates are off",
+                    node->NodePath().c_str());
+        return;
+    }
+    qCDebug(logTree, "refresh of %s asked by its watcher", node->NodePath().c_str());
+    // No shell message may appear during a refresh nobody asked for.
+    const WindowId saved = tree->OwnerWindow();
+    tree->SetOwnerWindow(0);
+    struct Restore {
+        TShellTree* t;
+        WindowId w;
+        ~Restore() { t->SetOwnerWindow(w); }
+    } restore{tree, saved};
+    const TShellTree::Answering answering(tree);
+    tree->RefreshBranch(node, false);
+}
+
+} // namespace
+
 std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode* node) {
     FWatchesStarted = true;
-    return std::make_unique<TDiscMonitorThread>(node);
+    // The node frees its watcher (and so this call) before it goes.
+    return std::make_unique<TDiscMonitorThread>(node->NodePath(), FNotifyFilter,
+                                                [node] { MonitorRefresh(node); });
 }
 
 void TShellTree::SettleWatches(bool answer) {

@@ -28,8 +28,6 @@ struct TNodeInfo {
     uint32_t Attributes = 0;
     // The children were read since the node was last marked stale.
     bool Populated = false;
-    // Mark of the reading in progress.
-    bool Seen = false;
 };
 
 class TShellnode : public QTreeWidgetItem {
@@ -97,10 +95,6 @@ public:
     TShellnode* FPendingParent = nullptr;
     // Tells this node from one made later at the same address.
     uint64_t FSerial = 0;
-    // Place among its siblings by the last reading's order classes, and its row when the
-    // reading began.
-    uint32_t FOrder = 0;
-    int FRow = 0;
 
 private:
     TShellTree* FTree;

@@ -47,17 +47,6 @@ int ChildMatcher::Match(LPCITEMIDLIST item) {
     return -1;
 }
 
-void ChildMatcher::Unmatch(int child) {
-    matched_[static_cast<size_t>(child)] = false;
-    Bucket& b = buckets_[itemHash(items_[static_cast<size_t>(child)])];
-    for (size_t i = 0; i < b.first; ++i) {
-        if (b.children[i] == child) {
-            b.first = i;
-            break;
-        }
-    }
-}
-
 std::vector<int> ChildMatcher::Unmatched() const {
     std::vector<int> out;
     for (int i = Count() - 1; i >= 0; --i)

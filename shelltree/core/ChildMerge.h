@@ -31,9 +31,6 @@ public:
     // The first child not yet matched whose item has the bytes of `item`, now matched; -1
     // when there is none.
     int Match(LPCITEMIDLIST item);
-    // A child that Match gave and whose item was then turned down (a filter): it may match
-    // again.
-    void Unmatch(int child);
     bool Matched(int child) const { return matched_[static_cast<size_t>(child)]; }
     // The children no item matched, from the last to the first.
     std::vector<int> Unmatched() const;

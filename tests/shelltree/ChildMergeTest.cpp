@@ -49,12 +49,8 @@ TEST(ChildMergeTest, EachChildIsKeptForOneItemOfTheSameBytes) {
     EXPECT_EQ(m.Match(item("ab")), -1);
     EXPECT_EQ(m.Match(item("c")), -1);
     EXPECT_EQ(m.Unmatched(), (std::vector<int>{1}));
-    // A child turned down by a filter after it matched may match again, before later ones.
-    m.Unmatch(0);
-    EXPECT_FALSE(m.Matched(0));
-    EXPECT_EQ(m.Unmatched(), (std::vector<int>{1, 0}));
-    EXPECT_EQ(m.Match(item("a")), 0);
     EXPECT_TRUE(m.Matched(0));
+    EXPECT_FALSE(m.Matched(1));
     EXPECT_EQ(m.Match(item("b")), 1);
     EXPECT_TRUE(m.Unmatched().empty());
 }

@@ -3,7 +3,10 @@
 // moment, and giving up a folder that does not answer.
 
 #include "FolderReader.h"
-#include "TreeFixture.h"
+#include "ScriptedFolder.h"
+#include "Waits.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>

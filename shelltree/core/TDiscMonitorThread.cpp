@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TDiscMonitorThread.h"
 
-#include "TShellnode.h"
-#include "TShellTree.h"
-
 #include "PlatformLog.h"
-#include "TreeLog.h"
 
 #include <sys/inotify.h>
 
-TDiscMonitorThread::TDiscMonitorThread(TShellnode* node)
-    : FNode(node), FPath(node->NodePath()),
-      FFilter(node->Tree() ? node->Tree()->NotifyFilter() : 6),
+#include <utility>
+
+TDiscMonitorThread::TDiscMonitorThread(std::string path, uint32_t filter,
+                                       std::function<void()> refresh)
+    : FRefresh(std::move(refresh)), FPath(std::move(path)), FFilter(filter),
       FHub(listavo::InotifyHub::Instance()) {
     Open();
 }
@@ -57,7 +55,7 @@ bool TDiscMonitorThread::Failed() const {
 }
 
 void TDiscMonitorThread::ClearNode() {
-    FNode = nullptr;
+    FRefresh = nullptr;
 }
 
 void TDiscMonitorThread::SetFilter(uint32_t filter) {
@@ -95,27 +93,7 @@ void TDiscMonitorThread::DoRefresh() {
     // Cleared first: a change during the refresh queues the next one.
     FPending = false;
     ++FRefreshes;
-    if (FNode)
-        MonitorRefresh(FNode);
-}
-
-void MonitorRefresh(TShellnode* node) {
-    TShellTree* tree = node ? node->Tree() : nullptr;
-    if (!tree || !tree->UpdAutoThread) {
-        if (tree)
-            qCDebug(logTree, "refresh of %s from its watcher not done: automatic updates are off",
-                    node->NodePath().c_str());
-        return;
-    }
-    qCDebug(logTree, "refresh of %s asked by its watcher", node->NodePath().c_str());
-    // No shell message may appear during a refresh nobody asked for.
-    const listavo::WindowId saved = tree->OwnerWindow();
-    tree->SetOwnerWindow(0);
-    struct Restore {
-        TShellTree* t;
-        listavo::WindowId w;
-        ~Restore() { t->SetOwnerWindow(w); }
-    } restore{tree, saved};
-    const TShellTree::Answering answering(tree);
-    tree->RefreshBranch(node, false);
+    // A copy: the refresh may end this watcher (its node gone with the folder).
+    if (const std::function<void()> refresh = FRefresh)
+        refresh();
 }

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-class TShellnode;
-
 class FolderMonitor {
 public:
     virtual ~FolderMonitor() = default;

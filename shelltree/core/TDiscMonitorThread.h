@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The watcher of one folder node. Not a thread of its own: every watcher shares the
+// The watcher of one folder of the tree. Not a thread of its own: every watcher shares the
 // process's one inotify instance and its reading thread (InotifyHub). A report sets a
 // pending mark and, if none was set, queues one refresh onto the user-interface thread, so a
 // burst of changes leads to a few refreshes, not one per change. The queued call belongs to
-// this object: when the node frees its watcher, pending calls are dropped with it.
+// this object: when the node frees its watcher, pending calls are dropped with it. What a
+// refresh does is the tree's business: the watcher only calls what it was given.
 //
 // Threads: owned by the window's thread (made, filtered and freed there, with its node).
 // OnInotifyEvent and OnInotifyOverflow run on the hub's reading thread and touch only the
@@ -18,19 +19,19 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
-
-class TShellnode;
 
 class TDiscMonitorThread final : public QObject,
                                  public FolderMonitor,
                                  public listavo::InotifyListener {
     Q_OBJECT
 public:
-    // Starts watching the node's folder at once with the tree's filter; a folder that cannot
-    // be watched (a file, a missing folder, the watch limit reached) gives a failed watcher.
-    explicit TDiscMonitorThread(TShellnode* node);
+    // Starts watching `path` at once with `filter`; a folder that cannot be watched (a file,
+    // a missing folder, the watch limit reached) gives a failed watcher. `refresh` runs on
+    // the window's thread for each report that reaches it.
+    TDiscMonitorThread(std::string path, uint32_t filter, std::function<void()> refresh);
     ~TDiscMonitorThread() override;
 
     void ClearNode() override;
@@ -55,7 +56,7 @@ private:
     void DoRefresh();
     void Open();
 
-    TShellnode* FNode;
+    std::function<void()> FRefresh;
     std::string FPath;
     std::atomic<uint32_t> FFilter;
     mutable bool FFailed = false;
@@ -64,6 +65,3 @@ private:
     std::atomic<bool> FPending{false};
     std::shared_ptr<listavo::InotifyHub> FHub;
 };
-
-// The refresh a watcher's report leads to (user-interface thread only).
-void MonitorRefresh(TShellnode* node);
