@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // export: every entry of a branch with its details as one document for other programs
-// (JSON, CSV), on standard output or into a file that appears only when it is complete.
+// (JSON, CSV) or people (a web page), on standard output or into a file that appears only when it
+// is complete.
 
 #include "CliCommand.h"
 
@@ -8,6 +9,7 @@
 #include "ExportFile.h"
 #include "ExportWalk.h"
 #include "FileList.h"
+#include "HtmlExportWriter.h"
 #include "JsonExportWriter.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
@@ -68,6 +70,8 @@ int runExport(const Options& o) {
     JsonExportWriter* json = nullptr;
     if (o.format == "csv") {
         writer = std::make_unique<CsvExportWriter>(*sink);
+    } else if (o.format == "html") {
+        writer = std::make_unique<HtmlExportWriter>(*sink);
     } else {
         auto w = std::make_unique<JsonExportWriter>(*sink, !o.output.empty());
         json = w.get();
@@ -135,13 +139,15 @@ void registerExportCommands(Registry& r) {
         "export", "Every entry of the folder and below (files, folders, links, others) with "
                   "path, type, exact size, time with nanoseconds and offset, permissions, "
                   "owner and group, attributes and link target, and each folder with the "
-                  "totals of its branch, as one JSON document or as CSV for other programs.");
+                  "totals of its branch, as one JSON document or as CSV for other programs, or as "
+                  "one self-contained web page to browse.");
     sub->add_option("--format", opt->format,
                     "json: one document with a header and the walk's status; csv: RFC 4180, "
                     "one row per entry, fields a spreadsheet would take for formulas "
-                    "guarded with a leading \"'\"")
+                    "guarded with a leading \"'\"; html: one web page without outside "
+                    "references, with the folder tree, a search by name and sortable tables")
         ->required()
-        ->check(CLI::IsMember({"json", "csv"}));
+        ->check(CLI::IsMember({"json", "csv", "html"}));
     sub->add_option("--mask", opt->mask,
                     "export only files whose names match (\"*\" any run, \"?\" one character, "
                     "letter case ignored; default \"*\" = all); every folder is still walked "

@@ -22,6 +22,12 @@ Result checkExport(const std::string& json, const std::string& root) {
                     ShellQuote(root));
 }
 
+// Exports the branch at `folder` as `format` into the file `out`.
+Result exportInto(const std::string& format, const std::string& out, const std::string& folder) {
+    return RunCli("export --format " + format + " --output " + ShellQuote(out) + " " +
+                  ShellQuote(folder));
+}
+
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
@@ -49,6 +55,10 @@ struct Awkward {
         t.dir("Data/setgid/empty");
         t.mode("Data/setgid", 02750);
         t.file("Data/<img src=x onerror=alert(1)>.txt");
+        // Markup in names and targets: a path that closes a script element, a target too.
+        t.file("Data/<img src=x onerror=window.pwned=1>.txt", 5);
+        t.file("Data/</script><script>window.pwned=2</script>/inner.txt", 6);
+        t.link("</script><script>window.pwned=3</script>", "Data/link-to-markup");
         // Formulas for a spreadsheet: only at the start of a field (a path in the root).
         for (const char* n : {"=SUM(A1)", "+1", "-x", "@cmd", "\tlead", "'quoted", "a,b"})
             t.file(std::string("Data/") + n, 1);
@@ -94,8 +104,7 @@ struct Awkward {
 TEST(ExportCli, EveryEntryReadsBackAsOnDisk) {
     Awkward f;
     const std::string out = f.t.path("export.json");
-    const Result r =
-        RunCli("export --format json --output " + ShellQuote(out) + " " + ShellQuote(f.d));
+    const Result r = exportInto("json", out, f.d);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -132,11 +141,8 @@ TEST(ExportCli, EveryEntryReadsBackAsOnDisk) {
 TEST(ExportCli, CsvSaysWhatTheJsonSays) {
     Awkward f;
     const std::string json = f.t.path("x.json"), csv = f.t.path("x.csv");
-    ASSERT_EQ(
-        RunCli("export --format json --output " + ShellQuote(json) + " " + ShellQuote(f.d)).code,
-        0);
-    const Result r =
-        RunCli("export --format csv --output " + ShellQuote(csv) + " " + ShellQuote(f.d));
+    ASSERT_EQ(exportInto("json", json, f.d).code, 0);
+    const Result r = exportInto("csv", csv, f.d);
     EXPECT_EQ(r.code, 0) << r.err;
     const Result check = RunShell("python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) + " --csv " +
                                   ShellQuote(csv) + " " + ShellQuote(json));
@@ -150,6 +156,50 @@ TEST(ExportCli, CsvSaysWhatTheJsonSays) {
     const Result piped = RunCli("export --format csv " + ShellQuote(f.d));
     EXPECT_EQ(piped.code, 0);
     EXPECT_EQ(piped.out, text);
+}
+
+// The web page's data parses with Python's JSON parser and says what the JSON export says
+// (checked against lstat here too), names as the text listings show them; no name ends a
+// script element, and the page loads nothing from elsewhere. Standard output, the same.
+TEST(ExportCli, HtmlPageSaysWhatTheJsonSays) {
+    Awkward f;
+    const std::string json = f.t.path("x.json"), html = f.t.path("x.html");
+    ASSERT_EQ(exportInto("json", json, f.d).code, 0);
+    const Result checkJson = checkExport(json, f.d);
+    EXPECT_EQ(checkJson.code, 0) << checkJson.out << checkJson.err;
+    const Result r = exportInto("html", html, f.d);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const std::string checkHtml =
+        "python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) + " --html " + ShellQuote(html) + " ";
+    const Result check = RunShell(checkHtml + ShellQuote(json));
+    EXPECT_EQ(check.code, 0) << check.out << check.err;
+    const std::string page = ReadFile(html);
+    EXPECT_NE(page.find("\"\\u003c/script\\u003e\\u003cscript\\u003ewindow.pwned=3\\u003c/"
+                        "script\\u003e\""),
+              std::string::npos);
+    EXPECT_EQ(page.find("<img"), std::string::npos);
+
+    const Result piped = RunShell(std::string(LISTAVO_CLI) + " export --format html " +
+                                  ShellQuote(f.d) + " | cat > " + ShellQuote(html));
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    const Result check2 = RunShell(checkHtml + ShellQuote(json));
+    EXPECT_EQ(check2.code, 0) << check2.out << check2.err;
+}
+
+// The page in a real browser (headless Chromium through WebDriver, from file://): the tree,
+// expand and collapse, the search, the sorted table, names with markup shown as text and
+// none of it run (tests/cli/check-html-page.py says what it does).
+TEST(ExportCli, HtmlPageWorksInABrowser) {
+    Awkward f;
+    const std::string json = f.t.path("x.json"), html = f.t.path("x.html");
+    ASSERT_EQ(exportInto("json", json, f.d).code, 0);
+    ASSERT_EQ(exportInto("html", html, f.d).code, 0);
+    // Debian's Python, where Debian's WebDriver bindings are.
+    const Result r = RunShell("/usr/bin/python3 " + ShellQuote(LISTAVO_HTML_PAGE_CHECK) + " " +
+                              ShellQuote(html) + " " + ShellQuote(json));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
 }
 
 // The mask selects what is no folder; every folder is still walked and exported.
@@ -199,14 +249,15 @@ TEST(ExportCli, OutputIsWholeOrNothing) {
         {t.path("out/x.json"), missing, 1,
          "cannot read folder " + t.path("no-such-folder") + ": No such file or directory"},
     };
-    for (const Case& c : cases) {
-        const Result r =
-            RunCli("export --format json --output " + ShellQuote(c.output) + " " + c.folder);
-        EXPECT_EQ(r.code, c.code) << c.output;
-        EXPECT_EQ(r.out, "") << c.output;
-        EXPECT_EQ(r.err, "listavo-cli: " + c.message + "\n") << c.output;
-        EXPECT_EQ(filesIn(t.path("out")), std::vector<std::string>{}) << c.output;
-    }
+    for (const char* format : {"json", "csv", "html"})
+        for (const Case& c : cases) {
+            const Result r = RunCli("export --format " + std::string(format) + " --output " +
+                                    ShellQuote(c.output) + " " + c.folder);
+            EXPECT_EQ(r.code, c.code) << format << " " << c.output;
+            EXPECT_EQ(r.out, "") << c.output;
+            EXPECT_EQ(r.err, "listavo-cli: " + c.message + "\n") << format << " " << c.output;
+            EXPECT_EQ(filesIn(t.path("out")), std::vector<std::string>{}) << c.output;
+        }
 
     // An export into the branch it exports does not list its own half-written file.
     const std::string inside = t.path("r/self.json");
@@ -270,4 +321,16 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
         << doc;
     const Result check = checkExport(out, d);
     EXPECT_EQ(check.code, 0) << check.out << check.err;
+
+    // The web page names them at its end, where the page's status comes from.
+    const std::string html = t.path("out/x.html");
+    const Result page = RunShell(as + LISTAVO_CLI + " export --format html --output " +
+                                 ShellQuote(html) + " " + ShellQuote(d));
+    EXPECT_EQ(page.code, 3);
+    const Result checkHtml = RunShell("python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) + " --html " +
+                                      ShellQuote(html) + " " + ShellQuote(out));
+    EXPECT_EQ(checkHtml.code, 0) << checkHtml.out << checkHtml.err;
+    EXPECT_NE(
+        ReadFile(html).find("\"status\":\"incomplete\",\"unreadable\":[{\"path\":\"closed\","),
+        std::string::npos);
 }

@@ -4,6 +4,7 @@
 
   check-export.py EXPORT.json ROOT
   check-export.py --csv EXPORT.csv EXPORT.json   the CSV export says what the JSON says
+  check-export.py --html EXPORT.html EXPORT.json the web page's data says what the JSON says
 
 The document must satisfy docs/listavo-export.schema.json. Every entry is compared with lstat of its path (type, exact size, time to the nanosecond
 with the local offset of its own date, ls -l permissions, owner and group, link target);
@@ -29,6 +30,13 @@ faults = []
 
 def fault(msg):
     faults.append(msg)
+
+
+def report():
+    """Prints each fault; the exit code: 1 on any."""
+    for f in faults:
+        print(f)
+    return 1 if faults else 0
 
 
 def raw(obj, key):
@@ -219,9 +227,7 @@ def main():
     if doc["totals"] != totals:
         fault(f"totals {doc['totals']}, the entries say {totals}")
 
-    for f in faults:
-        print(f)
-    return 1 if faults else 0
+    return report()
 
 
 COLUMNS = ["path", "type", "size", "mtime", "mode", "uid", "gid", "owner", "group", "attributes",
@@ -265,10 +271,148 @@ def check_csv(csv_path, json_path):
         if got != want:
             diff = {c: (got[c], want[c]) for c in COLUMNS if got[c] != want[c]}
             fault(f"row {row[0]!r} differs from the JSON entry: {diff}")
-    for f in faults:
-        print(f)
-    return 1 if faults else 0
+    return report()
+
+
+def display_name(raw):
+    """A name as the text listings show it: C escapes for control characters and the
+    backslash, \\u escapes for C1 controls, U+FFFD for bytes that are not UTF-8."""
+    out = []
+    for ch in raw.decode("utf-8", "replace"):
+        o = ord(ch)
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch in "\n\t\r":
+            out.append({"\n": "\\n", "\t": "\\t", "\r": "\\r"}[ch])
+        elif o < 0x20 or o == 0x7F:
+            out.append(f"\\x{o:02x}")
+        elif 0x80 <= o < 0xA0:
+            out.append(f"\\u{o:04x}")
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def iso_time(sec, ns, offset):
+    import datetime
+    t = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=int(sec) + offset)
+    a = abs(offset)
+    return (f"{t.year:04d}-{t.month:02d}-{t.day:02d}T{t.hour:02d}:{t.minute:02d}:{t.second:02d}"
+            f".{ns:09d}{'-' if offset < 0 else '+'}{a // 3600:02d}:{a // 60 % 60:02d}"
+            + (f":{a % 60:02d}" if a % 60 else ""))
+
+
+DATA = re.compile(r'<script type="application/json"(?: id="([a-z-]+)"| class="lx-data")>(.*?)</script>', re.S)
+
+
+def html_entries(text):
+    """The header, the entries (in the page's order, with paths rebuilt from the walk order
+    as the page's script does) and the closing block of an exported page."""
+    head = end = None
+    flat = []
+    for name, body in DATA.findall(text):
+        for c in "<>&\u2028\u2029":
+            if c in body:
+                fault(f"a raw {c!r} in a data element")
+        if name == "lx-head":
+            head = json.loads(body)
+        elif name == "lx-end":
+            end = json.loads(body)
+        else:
+            flat.extend(json.loads(body))
+    kinds, entries, stack = [], [], []
+    i = 0
+    while i < len(flat):
+        v = flat[i]
+        if isinstance(v, list):
+            kinds.append(v)
+            i += 1
+            continue
+        k = kinds[flat[i + 1]]
+        e = {"name": v, "type": k[0], "mode": k[1], "owner": k[2], "group": k[3], "attributes": k[4],
+             "size": int(flat[i + 2]), "mtime": iso_time(flat[i + 3], flat[i + 4], k[5]), "kids": []}
+        i += 5
+        if e["type"] == "folder":
+            n = flat[i]
+            for key, v in zip(("ownFiles", "ownBytes", "branchFiles", "branchBytes", "state", "errno"),
+                              flat[i + 1:i + 7]):
+                e[key] = int(v)
+            i += 7
+            if n:
+                e["kids"] = stack[-n:]
+                del stack[-n:]
+        elif e["type"] == "link":
+            e["target"] = flat[i]
+            i += 1
+        entries.append(e)
+        stack.append(len(entries) - 1)
+    if len(stack) != 1:
+        fault(f"{len(stack)} entries without a folder at the end, not only the root")
+    paths = {stack[-1]: "."} if stack else {}
+    for j in reversed(range(len(entries))):
+        for c in entries[j]["kids"]:
+            paths[c] = entries[c]["name"] if paths[j] == "." else paths[j] + "/" + entries[c]["name"]
+    for j, e in enumerate(entries):
+        e["path"] = paths.get(j)
+    return head, entries, end
+
+
+def check_html(html_path, json_path):
+    """Reads the page's data elements with Python's JSON parser: every value as the
+    (checked) JSON export has it, names as the text listings show them; nothing raw that
+    could end a script element, and nothing that loads from elsewhere."""
+    with open(html_path, "rb") as f:
+        text = f.read().decode("utf-8")
+    with open(json_path, "rb") as f:
+        doc = json.loads(f.read().decode("utf-8"))
+    head, entries, end = html_entries(text)
+    # The page's frame without its data and without the hash that names its script.
+    frame = re.sub(r"'sha256-[A-Za-z0-9+/=]+'", "'sha256'", DATA.sub("", text))
+    for bad in ("http:", "https:", "//", "src=", "href=", "url(", "@import", "<link", "<iframe"):
+        if bad in frame:
+            fault(f"the page holds {bad!r} outside its data")
+    if "Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256'\"" not in frame:
+        fault("no content security policy that forbids loading and all scripts but the page's")
+    if frame.count("<script") != 1:
+        fault(f"{frame.count('<script')} script elements outside the data, not one")
+    for key in ("program", "version", "mask"):
+        if head[key] != doc[key]:
+            fault(f"header {key} {head[key]!r}, not {doc[key]!r}")
+    if head["root"] != display_name(raw(doc, "root")):
+        fault(f"root {head['root']!r}")
+    epoch_ns(head["walkStarted"])
+    epoch_ns(end["walkFinished"])
+    for key in ("status", "totals"):
+        if end[key] != doc[key]:
+            fault(f"{key} {end[key]!r}, not {doc[key]!r}")
+    want_unreadable = [{"path": display_name(raw(u, "path")), "error": u["error"], "errno": u["errno"]}
+                       for u in doc["unreadable"]]
+    if end["unreadable"] != want_unreadable:
+        fault(f"unreadable {end['unreadable']}, not {want_unreadable}")
+    if len(entries) != len(doc["entries"]):
+        fault(f"{len(entries)} entries in the page, {len(doc['entries'])} in the JSON")
+    for got, e in zip(entries, doc["entries"]):
+        rel = raw(e, "path")
+        want = {"path": display_name(rel), "type": e["type"], "size": e["size"], "mtime": e["mtime"],
+                "mode": e["mode"], "owner": e["owner"], "group": e["group"],
+                "attributes": e["attributes"]}
+        if e["type"] == "link":
+            want["target"] = display_name(raw(e, "target"))
+        if e["type"] == "folder":
+            for key in ("ownFiles", "ownBytes", "branchFiles", "branchBytes"):
+                want[key] = e[key]
+            want["state"] = 0 if e.get("entered", True) else 1
+            want["errno"] = e.get("errno", 0)
+        have = {key: got.get(key) for key in want}
+        if have != want:
+            diff = {key: (have[key], want[key]) for key in want if have[key] != want[key]}
+            fault(f"entry {want['path']!r} differs from the JSON entry: {diff}")
+    return report()
 
 
 if __name__ == "__main__":
-    sys.exit(check_csv(sys.argv[2], sys.argv[3]) if sys.argv[1] == "--csv" else main())
+    if sys.argv[1] == "--csv":
+        sys.exit(check_csv(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == "--html":
+        sys.exit(check_html(sys.argv[2], sys.argv[3]))
+    sys.exit(main())

@@ -47,6 +47,7 @@ expected=(
     usr/share/doc/listavo/copyright
     usr/share/doc/listavo/changelog.gz
     usr/share/doc/listavo/export-csv.md
+    usr/share/doc/listavo/export-html.md
     usr/share/doc/listavo/export-json.md
     usr/share/doc/listavo/snapshot-compare.md
     usr/share/doc/listavo/listavo-export.schema.json
