@@ -269,6 +269,7 @@ void TForm1::buildMenu() {
     ExportMenu = Menu1->addMenu(QStringLiteral("Exportieren"));
     ExportJson = item(ExportMenu, QStringLiteral("JSON..."));
     ExportCsv = item(ExportMenu, QStringLiteral("CSV..."));
+    ExportHtml = item(ExportMenu, QStringLiteral("Webseite (HTML)..."));
     SaveSnapshot = item(Menu1, QStringLiteral("Snapshot speichern..."));
     CompareSnapshot = item(Menu1, QStringLiteral("Mit Snapshot vergleichen..."));
     Menu3 = item(Menu1, QStringLiteral("Drucken"));
@@ -327,6 +328,7 @@ void TForm1::connectCommands() {
     onMenu(menu10, &TForm1::menu10Click);
     onMenu(ExportJson, &TForm1::ExportJsonClick);
     onMenu(ExportCsv, &TForm1::ExportCsvClick);
+    onMenu(ExportHtml, &TForm1::ExportHtmlClick);
     onMenu(SaveSnapshot, &TForm1::SaveSnapshotClick);
     onMenu(CompareSnapshot, &TForm1::CompareSnapshotClick);
     onMenu(Menu19, &TForm1::Menu19Click);

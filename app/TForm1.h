@@ -116,6 +116,7 @@ public:
     QMenu* ExportMenu = nullptr; // Exportieren: the selected branch for other programs
     MenuItem* ExportJson = nullptr;
     MenuItem* ExportCsv = nullptr;
+    MenuItem* ExportHtml = nullptr;      // a web page to browse the branch in
     MenuItem* SaveSnapshot = nullptr;    // the branch as JSON: what a compare reads
     MenuItem* CompareSnapshot = nullptr; // the branch against such a file
     MenuItem* Menu3 = nullptr;
@@ -190,6 +191,7 @@ public:
     // any listing cancels it, and a cancelled export leaves no file. The pane stays as it is.
     void ExportJsonClick(QObject* Sender = nullptr);
     void ExportCsvClick(QObject* Sender = nullptr);
+    void ExportHtmlClick(QObject* Sender = nullptr);
     // A snapshot is the JSON export; the compare walks the selected branch on Branches like
     // a listing and puts what changed since the snapshot into the pane.
     void SaveSnapshotClick(QObject* Sender = nullptr);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's exports of the selected branch to a file that other programs read
-// (JSON, CSV), and its compare with a snapshot (an export as JSON) taken earlier. Both run
-// on the listing worker like a branch listing: the window answers, the status bar shows how
-// far the walk has come. The Info button or any listing cancels an export; its file appears
-// only whole, a cancelled or failed export leaves none, and the pane's text is not touched.
-// A compare puts what changed into the pane, as a listing does.
+// (JSON, CSV) or a web page to browse it in, and its compare with a snapshot (an export as JSON)
+// taken earlier. Both run on the listing worker like a branch listing: the window answers, the
+// status bar shows how far the walk has come. The Info button or any listing cancels an export; its
+// file appears only whole, a cancelled or failed export leaves none, and the pane's text is not
+// touched. A compare puts what changed into the pane, as a listing does.
 
 #include "TForm1.h"
 
@@ -44,6 +44,10 @@ void TForm1::ExportJsonClick(QObject*) {
 
 void TForm1::ExportCsvClick(QObject*) {
     StartExport(listavo::ExportFormat::Csv);
+}
+
+void TForm1::ExportHtmlClick(QObject*) {
+    StartExport(listavo::ExportFormat::Html);
 }
 
 void TForm1::SaveSnapshotClick(QObject*) {
@@ -108,15 +112,20 @@ void TForm1::StartExport(listavo::ExportFormat format) {
     std::string root;
     if (!SelectedBranch(root))
         return;
-    const bool json = format == listavo::ExportFormat::Json;
-    const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
+    QString suffix = QStringLiteral("json"), filter = QStringLiteral("JSON (*.json)");
+    if (format == listavo::ExportFormat::Csv) {
+        suffix = QStringLiteral("csv");
+        filter = QStringLiteral("CSV (*.csv)");
+    } else if (format == listavo::ExportFormat::Html) {
+        suffix = QStringLiteral("html");
+        filter = Say(*this, "Webseite (*.html *.htm)", "web page (*.html *.htm)");
+    }
 
     // A dialog of its own for each export, as for saving the text.
     QFileDialog dialog(this, QStringLiteral("Listavo EXPORT"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({json ? QStringLiteral("JSON (*.json)") : QStringLiteral("CSV (*.csv)"),
-                           Say(*this, "alle Dateien (*)", "all files (*)")});
+    dialog.setNameFilters({filter, Say(*this, "alle Dateien (*)", "all files (*)")});
     dialog.setDefaultSuffix(suffix);
     // It opens in the folder exported to last (the first time, the working folder), with
     // the branch's name proposed.

@@ -85,6 +85,7 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("ExportMenu"), w.ExportMenu},
         {QStringLiteral("SaveSnapshot"), w.SaveSnapshot},
         {QStringLiteral("CompareSnapshot"), w.CompareSnapshot},
+        {QStringLiteral("ExportHtml"), w.ExportHtml},
     };
 }
 

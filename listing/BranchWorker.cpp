@@ -5,6 +5,7 @@
 #include "CsvExportWriter.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
+#include "HtmlExportWriter.h"
 #include "JsonExportWriter.h"
 #include "TextFormat.h"
 
@@ -107,6 +108,8 @@ struct BranchWorker::Job {
         JsonExportWriter* json = nullptr;
         if (format == ExportFormat::Csv) {
             writer = std::make_unique<CsvExportWriter>(sink);
+        } else if (format == ExportFormat::Html) {
+            writer = std::make_unique<HtmlExportWriter>(sink);
         } else {
             auto w = std::make_unique<JsonExportWriter>(sink, true);
             json = w.get();

@@ -55,7 +55,7 @@ struct BranchResult {
     quint64 notCompared = 0;
 };
 
-enum class ExportFormat { Json, Csv };
+enum class ExportFormat { Json, Csv, Html };
 
 class BranchWorker : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@ namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 55> Rows = {{
+constexpr std::array<LanguageRow, 56> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -110,6 +110,8 @@ constexpr std::array<LanguageRow, 55> Rows = {{
      Lowering::Never}, // 54
     {"CompareSnapshot", TextProperty::Caption, "compare with snapshot...",
      "Mit Snapshot vergleichen...", Lowering::Never}, // 55
+    {"ExportHtml", TextProperty::Caption, "web page (HTML)...", "Webseite (HTML)...",
+     Lowering::Never}, // 56
 }};
 
 // Where the window is built with other texts than the German column (row numbers from 1).

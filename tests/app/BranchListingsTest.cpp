@@ -590,6 +590,15 @@ void BranchListingsTest::exportOfTheBranch() {
     QTRY_VERIFY(!w->Exporting());
     QVERIFY(fileText(out + "/data.csv").startsWith("path,type,size,mtime,"));
 
+    // The web page: its dialog proposes .html; the page ends with the walk's status.
+    QCOMPARE(exportThrough(w->ExportHtml, out + "/data.html"), QString("Data.html"));
+    QTRY_VERIFY(!w->Exporting());
+    const QByteArray page = fileText(out + "/data.html");
+    QVERIFY2(page.startsWith("<!DOCTYPE html>"), page.left(200).constData());
+    QVERIFY(page.contains("\"x.txt\","));
+    QVERIFY(page.contains("\"status\":\"completed\""));
+    QVERIFY(page.trimmed().endsWith("</html>"));
+
     // Cancelled while it walks: no file, nothing half-written beside it.
     Gate gate;
     w->Branches->setAfterFolder(gate.hook());
@@ -605,7 +614,7 @@ void BranchListingsTest::exportOfTheBranch() {
     w->Branches->setAfterFolder({});
     const QStringList left =
         QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    QCOMPARE(left, QStringList({"data.csv", "data.json"}));
+    QCOMPARE(left, QStringList({"data.csv", "data.html", "data.json"}));
 }
 
 // A snapshot saved from the file menu, the branch changed, then compared: what changed goes

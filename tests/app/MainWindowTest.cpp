@@ -225,7 +225,7 @@ void MainWindowTest::noCommandDisabled() {
         QVERIFY(b->isEnabled());
     for (MenuItem* m : {w->Menu2, w->Menu3, w->Menu6, w->Menu7, w->menu11, w->Sortieren1, w->menu15,
                         w->menu13, w->menu18, w->menu20, w->Menu9, w->menu21, w->ExportJson,
-                        w->ExportCsv, w->SaveSnapshot, w->CompareSnapshot})
+                        w->ExportCsv, w->ExportHtml, w->SaveSnapshot, w->CompareSnapshot})
         QVERIFY(m->isEnabled());
 }
 
@@ -244,7 +244,7 @@ void MainWindowTest::menuCaptions() {
     QCOMPARE(captions(w->Menu1),
              QStringList({"Speichern...", "Exportieren", "Snapshot speichern...",
                           "Mit Snapshot vergleichen...", "Drucken", "Ende"}));
-    QCOMPARE(captions(w->ExportMenu), QStringList({"JSON...", "CSV..."}));
+    QCOMPARE(captions(w->ExportMenu), QStringList({"JSON...", "CSV...", "Webseite (HTML)..."}));
     QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
     QCOMPARE(captions(w->Menu8),
              QStringList({"Dateien einlesen", "Dateien mit Dateigrösse einlesen",

@@ -100,7 +100,8 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"menu21", w.menu21},
                                                {"ExportMenu", w.ExportMenu},
                                                {"SaveSnapshot", w.SaveSnapshot},
-                                               {"CompareSnapshot", w.CompareSnapshot}};
+                                               {"CompareSnapshot", w.CompareSnapshot},
+                                               {"ExportHtml", w.ExportHtml}};
     QObject* control = controls.value(name);
     if (!control)
         return "<no control " + name + ">";
@@ -416,7 +417,7 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(55));
+    QCOMPARE(rows.size(), size_t(56));
 
     w->BSprache->click();
     QCOMPARE(w->menu15->Tag, 1);
