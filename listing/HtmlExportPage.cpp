@@ -94,7 +94,7 @@ tr.hit { background: var(--hit); }
 constexpr std::string_view kScript = R"page(
 "use strict";
 (() => {
-  const PAGE = 1000, CHUNK = 500, HITS = 300;
+  const PAGE = 500, CHUNK = 500, HITS = 300;
   const $ = (id) => document.getElementById(id);
   const el = (tag, cls, text) => {
     const e = document.createElement(tag);

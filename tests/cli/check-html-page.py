@@ -208,15 +208,16 @@ def measure(page):
             "let t;"
             "const togs = [...document.querySelectorAll('nav li li > .node .tog')]"
             "  .filter((e) => e.textContent);"
-            "t = performance.now(); togs[0].click(); document.body.offsetHeight;"
-            "const expand = performance.now() - t;"
+            "let expand = null;"
+            "if (togs.length) { t = performance.now(); togs[0].click();"
+            "  document.body.offsetHeight; expand = performance.now() - t; }"
             "return {search, hits, search2, hits2, expand};")
         heap = d.execute_script("return performance.memory ? performance.memory.usedJSHeapSize : 0")
         print(json.dumps({"page_bytes": os.path.getsize(page), "open_to_tree_ms": round(shown),
                           "webdriver_wall_s": round(wall, 2),
                           "search_ms": round(timing["search"], 1), "search_hits": timing["hits"],
                           "search2_ms": round(timing["search2"], 1), "search2_hits": timing["hits2"],
-                          "expand_ms": round(timing["expand"], 1),
+                          "expand_ms": timing["expand"] and round(timing["expand"], 1),
                           "js_heap_mib": round(heap / 2**20, 1)}))
     finally:
         d.quit()
