@@ -197,9 +197,28 @@ TEST(ExportCli, HtmlPageWorksInABrowser) {
     ASSERT_EQ(exportInto("json", json, f.d).code, 0);
     ASSERT_EQ(exportInto("html", html, f.d).code, 0);
     // Debian's Python, where Debian's WebDriver bindings are.
-    const Result r = RunShell("/usr/bin/python3 " + ShellQuote(LISTAVO_HTML_PAGE_CHECK) + " " +
-                              ShellQuote(html) + " " + ShellQuote(json));
+    const std::string check = "/usr/bin/python3 " + ShellQuote(LISTAVO_HTML_PAGE_CHECK) + " ";
+    const Result r = RunShell(check + ShellQuote(html) + " " + ShellQuote(json));
     EXPECT_EQ(r.code, 0) << r.out << r.err;
+
+    // A walk that could not read a folder: the page says so at its top and at the folder.
+    TempTree t;
+    t.file("Data/closed/c.txt", 2);
+    t.file("Data/open.txt", 1);
+    t.mode("", 0755);
+    t.mode("Data/closed", 0000);
+    t.dir("out");
+    t.mode("out", 0777);
+    const std::string as = AsNobodyPrefix();
+    if (!as.empty() && RunShell("command -v setpriv").code != 0)
+        GTEST_SKIP() << "running as root without setpriv to drop privileges";
+    const std::string page = t.path("out/x.html");
+    EXPECT_EQ(RunShell(as + LISTAVO_CLI + " export --format html --output " + ShellQuote(page) +
+                       " " + ShellQuote(t.path("Data")))
+                  .code,
+              3);
+    const Result incomplete = RunShell(check + "--incomplete " + ShellQuote(page));
+    EXPECT_EQ(incomplete.code, 0) << incomplete.out << incomplete.err;
 }
 
 // The mask selects what is no folder; every folder is still walked and exported.

@@ -4,6 +4,7 @@
 no network), and checks what it shows against the JSON export of the same tree.
 
   check-html-page.py PAGE.html EXPORT.json   the awkward fixture of ExportCliTest
+  check-html-page.py --incomplete PAGE.html  a page whose walk could not read "closed"
   check-html-page.py --measure PAGE.html     times for the benchmark (JSON on stdout)
 
 The check: the root with its bytes and file count; a folder expanded and collapsed; a
@@ -186,6 +187,26 @@ def check(page, json_path):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def check_incomplete(page):
+    """The status at the top, the folder named with its reason there and in the tree."""
+    profile = tempfile.mkdtemp()
+    d = browser(profile)
+    try:
+        open_page(d, page)
+        status = d.find_element(By.ID, "lx-status")
+        if (status.get_attribute("className"), status.get_attribute("textContent")) != (
+                "incomplete", "Incomplete: 1 folder could not be read:"):
+            fault(f"the status says {status.get_attribute('textContent')!r}")
+        if text(d, "#lx-unreadable li") != ["closed: Permission denied"]:
+            fault(f"the unreadable folders shown: {text(d, '#lx-unreadable li')}")
+        row = node(d, "closed")
+        if not row or text(d, ".flag", row) != ["unreadable: Permission denied"]:
+            fault("the tree does not mark the folder that could not be read")
+    finally:
+        d.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def measure(page):
     """From the start of the navigation to the tree shown, the page's file size, a search
     and an expansion of the first of the root's subfolders, each measured in the page."""
@@ -228,7 +249,10 @@ if __name__ == "__main__":
     if sys.argv[1] == "--measure":
         measure(sys.argv[2])
         sys.exit(0)
-    check(sys.argv[1], sys.argv[2])
+    if sys.argv[1] == "--incomplete":
+        check_incomplete(sys.argv[2])
+    else:
+        check(sys.argv[1], sys.argv[2])
     for f in faults:
         print(f)
     sys.exit(1 if faults else 0)
