@@ -28,6 +28,12 @@ Result exportInto(const std::string& format, const std::string& out, const std::
                   ShellQuote(folder));
 }
 
+// The check of a page in headless Chromium, run by Debian's Python, where Debian's
+// WebDriver bindings are.
+std::string browserCheck() {
+    return "/usr/bin/python3 " + ShellQuote(LISTAVO_HTML_PAGE_CHECK) + " ";
+}
+
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
@@ -196,29 +202,8 @@ TEST(ExportCli, HtmlPageWorksInABrowser) {
     const std::string json = f.t.path("x.json"), html = f.t.path("x.html");
     ASSERT_EQ(exportInto("json", json, f.d).code, 0);
     ASSERT_EQ(exportInto("html", html, f.d).code, 0);
-    // Debian's Python, where Debian's WebDriver bindings are.
-    const std::string check = "/usr/bin/python3 " + ShellQuote(LISTAVO_HTML_PAGE_CHECK) + " ";
-    const Result r = RunShell(check + ShellQuote(html) + " " + ShellQuote(json));
+    const Result r = RunShell(browserCheck() + ShellQuote(html) + " " + ShellQuote(json));
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-
-    // A walk that could not read a folder: the page says so at its top and at the folder.
-    TempTree t;
-    t.file("Data/closed/c.txt", 2);
-    t.file("Data/open.txt", 1);
-    t.mode("", 0755);
-    t.mode("Data/closed", 0000);
-    t.dir("out");
-    t.mode("out", 0777);
-    const std::string as = AsNobodyPrefix();
-    if (!as.empty() && RunShell("command -v setpriv").code != 0)
-        GTEST_SKIP() << "running as root without setpriv to drop privileges";
-    const std::string page = t.path("out/x.html");
-    EXPECT_EQ(RunShell(as + LISTAVO_CLI + " export --format html --output " + ShellQuote(page) +
-                       " " + ShellQuote(t.path("Data")))
-                  .code,
-              3);
-    const Result incomplete = RunShell(check + "--incomplete " + ShellQuote(page));
-    EXPECT_EQ(incomplete.code, 0) << incomplete.out << incomplete.err;
 }
 
 // The mask selects what is no folder; every folder is still walked and exported.
@@ -352,4 +337,7 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
     EXPECT_NE(
         ReadFile(html).find("\"status\":\"incomplete\",\"unreadable\":[{\"path\":\"closed\","),
         std::string::npos);
+    // In the browser: at the page's top and at the folders in the tree.
+    const Result shown = RunShell(browserCheck() + "--incomplete " + ShellQuote(html));
+    EXPECT_EQ(shown.code, 0) << shown.out << shown.err;
 }

@@ -5,6 +5,7 @@ no network), and checks what it shows against the JSON export of the same tree.
 
   check-html-page.py PAGE.html EXPORT.json   the awkward fixture of ExportCliTest
   check-html-page.py --incomplete PAGE.html  a page whose walk could not read "closed"
+                                             and "no-exec"
   check-html-page.py --measure PAGE.html     times for the benchmark (JSON on stdout)
 
 The check: the root with its bytes and file count; a folder expanded and collapsed; a
@@ -188,20 +189,22 @@ def check(page, json_path):
 
 
 def check_incomplete(page):
-    """The status at the top, the folder named with its reason there and in the tree."""
+    """The status at the top, the folders named with their reason there and in the tree."""
     profile = tempfile.mkdtemp()
     d = browser(profile)
     try:
         open_page(d, page)
         status = d.find_element(By.ID, "lx-status")
         if (status.get_attribute("className"), status.get_attribute("textContent")) != (
-                "incomplete", "Incomplete: 1 folder could not be read:"):
+                "incomplete", "Incomplete: 2 folders could not be read:"):
             fault(f"the status says {status.get_attribute('textContent')!r}")
-        if text(d, "#lx-unreadable li") != ["closed: Permission denied"]:
+        folders = ["closed", "no-exec"]
+        if text(d, "#lx-unreadable li") != [f + ": Permission denied" for f in folders]:
             fault(f"the unreadable folders shown: {text(d, '#lx-unreadable li')}")
-        row = node(d, "closed")
-        if not row or text(d, ".flag", row) != ["unreadable: Permission denied"]:
-            fault("the tree does not mark the folder that could not be read")
+        for f in folders:
+            row = node(d, f)
+            if not row or text(d, ".flag", row) != ["unreadable: Permission denied"]:
+                fault(f"the tree does not mark {f!r} as unreadable")
     finally:
         d.quit()
         shutil.rmtree(profile, ignore_errors=True)
