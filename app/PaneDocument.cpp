@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaneDocument.h"
 
+#include "LineSpool.h"
 #include "TextPane.h"
 
 // Scintilla's loader interface (ILoader), which QScintilla does not publish: the order of
@@ -16,26 +17,30 @@ struct PaneDocument::Loader {
 // so the functions that call the loader are left out of that check.
 #define LOADER_CALLS __attribute__((no_sanitize("vptr")))
 
-namespace {
-
-// How much the queue of a background document may hold before write() waits.
-constexpr size_t maxQueued = size_t(32) << 20;
-
-} // namespace
-
-PaneDocument::PaneDocument(TextPane& pane, size_t reserve, bool keepLastLineEnd, bool background)
-    : keepLastLineEnd_(keepLastLineEnd), background_(background) {
-    loader_ = reinterpret_cast<Loader*>(
-        pane.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(reserve),
-                           static_cast<long>(TextPane::DocumentOptions)));
-    if (!loader_)
-        failed_ = true;
+PaneDocument::PaneDocument(TextPane& pane, size_t reserve, bool keepLastLineEnd, bool spool)
+    : pane_(&pane), keepLastLineEnd_(keepLastLineEnd) {
+    if (spool)
+        spool_ = std::make_unique<LineSpool>();
+    else
+        makeLoader(reserve);
 }
 
 LOADER_CALLS PaneDocument::~PaneDocument() {
-    close();
     if (loader_)
         loader_->Release();
+}
+
+bool PaneDocument::makeLoader(size_t reserve) {
+    loader_ = reinterpret_cast<Loader*>(
+        pane_->SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(reserve),
+                             static_cast<long>(TextPane::DocumentOptions)));
+    if (!loader_)
+        failed_ = true;
+    return loader_ != nullptr;
+}
+
+bool PaneDocument::spooledToFile() const {
+    return spool_ ? spool_->inFile() : spooledToFile_;
 }
 
 LOADER_CALLS bool PaneDocument::add(std::string_view text) {
@@ -54,43 +59,27 @@ LOADER_CALLS bool PaneDocument::add(std::string_view text) {
 void PaneDocument::write(std::string_view lines) {
     if (lines.empty() || !ok())
         return;
-    if (!background_) {
+    if (!spool_) {
         put(lines);
         return;
     }
-    if (!feeder_.joinable())
-        feeder_ = std::thread([this] { feed(); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return queued_ < maxQueued || !ok(); });
-    queue_.emplace_back(lines);
-    queued_ += lines.size();
-    changed_.notify_all();
+    if (!spool_->append(lines))
+        failed_.store(true, std::memory_order_release);
 }
 
 void PaneDocument::close() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
-        changed_.notify_all();
-    }
-    if (feeder_.joinable())
-        feeder_.join();
-}
-
-void PaneDocument::feed() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return !queue_.empty() || closed_; });
-        if (queue_.empty())
-            return;
-        std::string block = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        put(block);
-        lock.lock();
-        queued_ -= block.size();
-        changed_.notify_all();
-    }
+    if (!spool_)
+        return;
+    const std::unique_ptr<LineSpool> spool = std::move(spool_);
+    spooledToFile_ = spool->inFile();
+    // The document at its final size at once (one more byte: Scintilla keeps a gap).
+    if (!ok() || !makeLoader(size_t(spool->size()) + 1))
+        return;
+    if (!spool->drain([this](std::string_view piece) {
+            put(piece);
+            return ok();
+        }))
+        failed_.store(true, std::memory_order_release);
 }
 
 void PaneDocument::put(std::string_view lines) {

@@ -4,14 +4,11 @@
 #include "BranchWalk.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <thread>
 
+class LineSpool;
 class TextPane;
 
 // A text for the pane, built away from the window's thread: Scintilla's loader makes a
@@ -20,52 +17,54 @@ class TextPane;
 // of millions of lines thus costs the window only the moment of the exchange, and its
 // text is held once: in the document, not beside it as well.
 //
+// A spooled document (for a walk, whose size nobody knows before it ends) first writes the
+// lines to an unlinked temporary file and makes the document in close(), at its final size
+// in one allocation: a document that grows as lines come is copied and cleared again on
+// every growth, which costs more than the walk itself, and holds old and new buffer at once.
+// Where no temporary file can be made, the spool stays in memory.
+//
 // Made on any thread (it only asks the pane's Scintilla for a loader, which makes a document
-// apart from the pane and touches none of the pane's state); write() and close() from one
-// thread at a time (a worker); taken on the window's thread. A document not taken is freed with
-// this object.
+// apart from the pane and touches none of the pane's state; the pane must outlive it);
+// write() and close() from one thread at a time (a worker); taken on the window's thread. A
+// document not taken is freed with this object; a spooled one never closed is never made.
 class PaneDocument : public listavo::LineSink {
 public:
     // `reserve`: the bytes to make room for at once, when known. With `keepLastLineEnd`
     // false the line end after the last line is left out, as the listings leave the pane:
-    // the last line is then the text's end.
-    // With `background`, write() only queues the lines and a thread of the document's own
-    // puts them in, so that a walk goes on meanwhile: Scintilla's copy and line index take
-    // about as long as the walk itself. close() then waits for the queue to be done.
+    // the last line is then the text's end. With `spool`, the lines wait in a spool until
+    // close() (see above).
     explicit PaneDocument(TextPane& pane, size_t reserve = 0, bool keepLastLineEnd = false,
-                          bool background = false);
+                          bool spool = false);
     ~PaneDocument() override;
     PaneDocument(const PaneDocument&) = delete;
     PaneDocument& operator=(const PaneDocument&) = delete;
 
     void write(std::string_view lines) override;
     void close() override;
-    // False once the document could not take a block (out of memory): the text is then
-    // incomplete, and the pane does not take it.
+    // False once the document could not take a block (out of memory) or the spool could not
+    // be read back: the text is then incomplete, and the pane does not take it.
     bool ok() const { return !failed_.load(std::memory_order_acquire); }
     size_t bytes() const { return bytes_; }
+    // Where a spooled document's lines wait: false while they are in memory.
+    bool spooledToFile() const;
 
 private:
     friend class TextPane;
+    struct Loader;
+
     // The finished document for the pane (with one reference, now the caller's), or null
     // when it failed or was handed out already.
     void* release();
+    bool makeLoader(size_t reserve);
     bool add(std::string_view text);
     void put(std::string_view lines);
-    void feed();
 
-    struct Loader;
+    TextPane* pane_;
     Loader* loader_ = nullptr;
     bool keepLastLineEnd_;
     bool pendingLineEnd_ = false;
     size_t bytes_ = 0;
     std::atomic<bool> failed_{false};
-
-    bool background_;
-    std::thread feeder_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> queue_;
-    size_t queued_ = 0;
-    bool closed_ = false;
+    std::unique_ptr<LineSpool> spool_; // until close()
+    bool spooledToFile_ = false;
 };

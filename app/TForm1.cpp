@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm1.h"
 
+#include "BranchWorker.h"
 #include "BusyCursor.h"
 #include "GermanTexts.h"
 #include "HintTracker.h"
@@ -171,7 +172,12 @@ TForm1::TForm1(QWidget* parent)
     Form4 = new TForm4(Label2, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // A walk's job makes its text's document through the pane when it ends: the worker,
+    // which waits for its jobs, goes before the pane does.
+    delete Branches;
+    Branches = nullptr;
+}
 
 void TForm1::buildToolbar() {
     QWidget* p = Panel2;

@@ -150,9 +150,11 @@ struct BranchWorker::Job {
         request.folder = options.root;
         request.notComparedLines = true;
         const CompareResult compare = CompareBranch(request, *target, control);
-        target->close();
+        // A cancelled job's lines go nowhere: the sink is not finished (a pane's document
+        // would be made for nothing).
         if (cancel.load())
             return;
+        target->close();
         result.ticket = ticket;
         result.compared = true;
         if (compare.status == CompareStatus::Failed)
@@ -184,9 +186,9 @@ struct BranchWorker::Job {
         ByteArraySink gathered(result.text);
         LineSink& sink = target ? *target : gathered;
         const BranchOutcome outcome = RunBranchListing(command, options, sink, control);
-        sink.close();
         if (cancel.load())
             return;
+        sink.close();
         if (!result.text.isEmpty() && result.text.endsWith('\n'))
             result.text.chop(1);
         result.text.squeeze();

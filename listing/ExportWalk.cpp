@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportWalk.h"
 
+#include "PathText.h"
 #include "WalkPolicies.h"
 
 namespace listavo {
@@ -49,10 +50,9 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
     for (const UnreadableFolder& f : outcome.walk.unreadable) {
         ExportUnreadable& u = closing.unreadable.emplace_back();
         u.error = f.error;
-        if (f.path.size() <= root.size())
-            u.path = ".";
-        else
-            u.path = f.path.substr(root == "/" ? 1 : root.size() + 1);
+        u.path = PathRemainder(f.path, root);
+        if (u.path.empty())
+            u.path.push_back('.'); // the root itself
     }
     if (outcome.walk.status == WalkStatus::Cancelled)
         closing.status = ExportStatus::Cancelled;

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void programWritesAreNotUndoable();
     void tabTypesATab();
     void documentFilledElsewhere();
+    void spooledDocument_data();
+    void spooledDocument();
     void heldTextStaysWhileProgramWrites();
     void fontNames_data();
     void fontNames();
@@ -133,6 +135,54 @@ void TextPaneTest::documentFilledElsewhere() {
              long(QsciScintillaBase::SC_CP_UTF8));
     QVERIFY(pane.isUndoAvailable());
     QCOMPARE(pane.eolMode(), QsciScintilla::EolUnix);
+}
+
+void TextPaneTest::spooledDocument_data() {
+    QTest::addColumn<bool>("fileMayBeMade");
+    QTest::newRow("in a temporary file") << true;
+    QTest::newRow("in memory: no temporary folder") << false;
+}
+
+// A walk's document waits in a spool until the walk ends, then is made whole on the
+// walk's thread: every byte arrives in order across the spool's blocks, wherever it waited.
+// A spooled document whose job was cancelled (never closed) is never made.
+void TextPaneTest::spooledDocument() {
+    QFETCH(bool, fileMayBeMade);
+    QTemporaryDir temp;
+    const QByteArray tmpdir = fileMayBeMade ? QFile::encodeName(temp.path())
+                                            : QFile::encodeName(temp.filePath("missing"));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmpdir);
+    TextPane pane;
+    PaneDocument document(pane, 0, false, true);
+    PaneDocument cancelled(pane, 0, false, true);
+    // About 9 MB of numbered lines in blocks of changing sizes: more than two of the
+    // spool's blocks, with lines cut across their edges.
+    constexpr int count = 600000;
+    QThread* writer = QThread::create([&] {
+        std::string block;
+        for (int i = 0; i < count; ++i) {
+            block += "Zeile " + std::to_string(i) + " \xc3\xa4\n";
+            if (block.size() > size_t(1000 + i % 7919)) {
+                document.write(block);
+                cancelled.write(block);
+                block.clear();
+            }
+        }
+        document.write(block);
+        document.close();
+    });
+    writer->start();
+    QVERIFY(writer->wait(60000));
+    delete writer;
+    qputenv("TMPDIR", saved);
+    QVERIFY(document.ok());
+    QCOMPARE(document.spooledToFile(), fileMayBeMade);
+    QVERIFY(pane.takeDocument(document));
+    QCOMPARE(pane.lineCount(), count);
+    for (int i : {0, 1, 12345, 299999, count - 1})
+        QCOMPARE(pane.text(i).chopped(i == count - 1 ? 0 : 1),
+                 QString::fromUtf8("Zeile %1 ä").arg(i));
 }
 
 // While a worker holds the text, it stays as it was, in place: typing is refused, and the
