@@ -85,12 +85,12 @@ bool LineSpool::drain(const std::function<bool(std::string_view)>& take) {
     if (fd_ >= 0 && fileBytes_ > 0) {
         std::string piece;
         try {
-            piece.resize(kBlock);
+            piece.resize(size_t(std::min<uint64_t>(kBlock, fileBytes_)));
         } catch (const std::bad_alloc&) {
             ok = false;
         }
         for (uint64_t at = 0; ok && at < fileBytes_;) {
-            const size_t want = size_t(std::min<uint64_t>(kBlock, fileBytes_ - at));
+            const size_t want = size_t(std::min<uint64_t>(piece.size(), fileBytes_ - at));
             const ssize_t n = ::pread(fd_, piece.data(), want, off_t(at));
             if (n < 0 && errno == EINTR)
                 continue;
