@@ -51,7 +51,7 @@ nav > ul { padding-left: 0; }
 section { flex: 1; overflow: auto; padding: 6px 12px; min-width: 0; }
 #lx-search { width: 100%; max-width: 520px; font: inherit; padding: 4px 6px; }
 #lx-count { margin-left: 8px; color: #888; }
-#lx-hits { margin: 6px 0; padding-left: 22px; max-height: 40vh; overflow: auto; border-bottom: 1px solid var(--line); }
+#lx-hits { margin: 6px 0; padding-left: 3.5em; max-height: 40vh; overflow: auto; border-bottom: 1px solid var(--line); }
 #lx-hits li { padding: 1px 0; }
 .hname { cursor: pointer; font-weight: 600; }
 .hin { color: #888; margin-left: 8px; word-break: break-all; }

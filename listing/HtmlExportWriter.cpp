@@ -169,9 +169,9 @@ void HtmlExportWriter::entry(const ExportEntry& e) {
         self = std::move(open_.back());
         open_.pop_back();
     }
-    if (e.path == ".")
+    if (e.path == ".") {
         rootWritten_ = true;
-    else {
+    } else {
         const size_t slash = e.path.rfind('/');
         OpenFolder& p = openFolder(slash == std::string::npos ? "." : e.path.substr(0, slash));
         ++p.children;
