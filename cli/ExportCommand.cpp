@@ -5,12 +5,10 @@
 
 #include "CliCommand.h"
 
-#include "CsvExportWriter.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
+#include "ExportWriters.h"
 #include "FileList.h"
-#include "HtmlExportWriter.h"
-#include "JsonExportWriter.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
 
@@ -66,17 +64,8 @@ int runExport(const Options& o) {
         stdoutSink = out.get();
         sink = std::move(out);
     }
-    std::unique_ptr<EntryWriter> writer;
-    JsonExportWriter* json = nullptr;
-    if (o.format == "csv") {
-        writer = std::make_unique<CsvExportWriter>(*sink);
-    } else if (o.format == "html") {
-        writer = std::make_unique<HtmlExportWriter>(*sink);
-    } else {
-        auto w = std::make_unique<JsonExportWriter>(*sink, !o.output.empty());
-        json = w.get();
-        writer = std::move(w);
-    }
+    const FormatWriter writer = MakeExportWriter(
+        ExportFormatNamed(o.format).value_or(ExportFormat::Json), *sink, !o.output.empty());
 
     WalkControl control;
     control.cancel = &CancelRequested();
@@ -84,7 +73,7 @@ int runExport(const Options& o) {
     control.onUnreadable = [](const UnreadableFolder& f) {
         printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
     };
-    const ExportOutcome outcome = ExportBranch(request, *writer, control);
+    const ExportOutcome outcome = ExportBranch(request, *writer.writer, control);
     auto done = [&](int code) {
         RemoveOnInterrupt({});
         return code;
@@ -109,11 +98,7 @@ int runExport(const Options& o) {
             file.discard();
             return done(ExitInterrupted);
         }
-        // The JSON header's status is known only now.
-        const bool patched =
-            !json || file.overwrite(json->headerStatusOffset(),
-                                    JsonExportWriter::HeaderStatusText(outcome.status));
-        if (!patched || !file.commit()) {
+        if (!CommitExport(file, writer, outcome.status)) {
             const int err = file.failed() ? file.failed() : errno;
             file.discard();
             printError("cannot write " + DisplayName(o.output) + ": " + std::strerror(err));

@@ -2,11 +2,9 @@
 #include "BranchWorker.h"
 
 #include "CompareBranch.h"
-#include "CsvExportWriter.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
-#include "HtmlExportWriter.h"
-#include "JsonExportWriter.h"
+#include "ExportWriters.h"
 #include "TextFormat.h"
 
 #include <QThread>
@@ -104,22 +102,12 @@ struct BranchWorker::Job {
             return;
         }
         StoppingFile sink(out, halt);
-        std::unique_ptr<EntryWriter> writer;
-        JsonExportWriter* json = nullptr;
-        if (format == ExportFormat::Csv) {
-            writer = std::make_unique<CsvExportWriter>(sink);
-        } else if (format == ExportFormat::Html) {
-            writer = std::make_unique<HtmlExportWriter>(sink);
-        } else {
-            auto w = std::make_unique<JsonExportWriter>(sink, true);
-            json = w.get();
-            writer = std::move(w);
-        }
+        const FormatWriter writer = MakeExportWriter(format, sink, true);
         ExportRequest request;
         request.root = options.root;
         request.mask = options.mask;
         request.program = "listavo";
-        const ExportOutcome outcome = ExportBranch(request, *writer, control);
+        const ExportOutcome outcome = ExportBranch(request, *writer.writer, control);
         result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
                                                                       : WalkStatus::Completed;
         result.error = outcome.walk.error;
@@ -134,9 +122,7 @@ struct BranchWorker::Job {
             result.exportError = out.failed();
             return;
         }
-        if ((json && !out.overwrite(json->headerStatusOffset(),
-                                    JsonExportWriter::HeaderStatusText(outcome.status))) ||
-            !out.commit())
+        if (!CommitExport(out, writer, outcome.status))
             result.exportError = out.failed() ? out.failed() : errno;
     }
 

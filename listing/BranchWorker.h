@@ -10,6 +10,7 @@
 // and shares with it only the atomic cancel flag and the WalkProgress.
 
 #include "BranchListings.h"
+#include "ExportWriters.h"
 #include "FileList.h"
 #include "SnapshotCompare.h"
 
@@ -54,8 +55,6 @@ struct BranchResult {
     CompareTotals compareTotals;
     quint64 notCompared = 0;
 };
-
-enum class ExportFormat { Json, Csv, Html };
 
 class BranchWorker : public QObject {
     Q_OBJECT
