@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaneDocument.h"
 
+#include "LargeBlocks.h"
 #include "LineSpool.h"
 #include "TextPane.h"
 
@@ -31,6 +32,8 @@ LOADER_CALLS PaneDocument::~PaneDocument() {
 }
 
 bool PaneDocument::makeLoader(size_t reserve) {
+    // The loader clears the room it makes right away: its pages may as well come at once.
+    const LargeBlocksPresentAtOnce presentAtOnce;
     loader_ = reinterpret_cast<Loader*>(
         pane_->SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(reserve),
                              static_cast<long>(TextPane::DocumentOptions)));
@@ -46,7 +49,9 @@ bool PaneDocument::spooledToFile() const {
 LOADER_CALLS bool PaneDocument::add(std::string_view text) {
     if (text.empty() || !ok())
         return ok();
-    // The loader makes no undo history: the text is kept once.
+    // The loader makes no undo history: the text is kept once. Its index of line starts
+    // grows in blocks that it writes whole at once.
+    const LargeBlocksPresentAtOnce presentAtOnce;
     if (loader_->AddData(text.data(), static_cast<ptrdiff_t>(text.size())) !=
         QsciScintillaBase::SC_STATUS_OK) {
         failed_.store(true, std::memory_order_release);
