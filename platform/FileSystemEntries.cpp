@@ -63,8 +63,7 @@ ItemData EntryData(const std::string& name, const struct stat& st) {
     return d;
 }
 
-bool MayWrite(const struct stat& st) {
-    const uid_t euid = ::geteuid();
+bool MayWrite(const struct stat& st, uid_t euid) {
     if (euid == 0)
         return true;
     if (st.st_uid == euid)
@@ -256,6 +255,9 @@ void DirSnapshot::remember(const std::string& name, const struct stat& st) {
 
 void DirSnapshot::readFolderInfo() {
     infoRead_ = true;
+    // Asked once per folder, not twice per item: a system call each, which a folder of
+    // 50,000 subfolders felt.
+    user_ = ::geteuid();
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return;
@@ -288,10 +290,9 @@ uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
         a |= SFGAO_GHOSTED;
     // Renaming and removing need write access to this folder; in a sticky folder (such as
     // /tmp) only the owner of the entry or of the folder may do it.
-    const uid_t euid = ::geteuid();
-    if (writable_ && (!sticky_ || euid == 0 || st.st_uid == euid || owner_ == euid))
+    if (writable_ && (!sticky_ || user_ == 0 || st.st_uid == user_ || owner_ == user_))
         a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
-    if (folder && !readOnlyFs_ && MayWrite(st))
+    if (folder && !readOnlyFs_ && MayWrite(st, user_))
         a |= SFGAO_DROPTARGET;
     if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name, st, hiddenCounted))
         a |= SFGAO_HASSUBFOLDER;

@@ -57,6 +57,7 @@ private:
     bool writable_ = false; // entries may be made and removed here
     bool sticky_ = false;
     uid_t owner_ = 0;
+    uid_t user_ = 0; // the process's effective user
     bool readOnlyFs_ = false;
     bool sharesRead_ = false;
     std::set<std::string> shares_;
@@ -73,8 +74,9 @@ bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, boo
 // kept (the real time unless set; tests set a later one). Null puts the real time back.
 void SetSubfolderAnswerClock(std::function<timespec()> clock);
 
-// Whether the process may write to a file with status `st`, by its mode bits.
-bool MayWrite(const struct stat& st);
+// Whether the effective user `euid` of the process may write to a file with status `st`, by
+// its mode bits.
+bool MayWrite(const struct stat& st, uid_t euid);
 
 // The folder paths shared through Samba user shares (one file per share in `sharesDir`).
 std::set<std::string> ReadUserShares(const std::string& sharesDir);
