@@ -91,21 +91,86 @@ void InotifyHub::DoOnePending() {
     byWd_[wd].push_back(p.handle);
 }
 
-void InotifyHub::DoPending() {
+void InotifyHub::DoPending(std::unique_lock<std::mutex>& lock) {
+    settled_.wait(lock, [this] { return inFlight_ == 0; });
     while (!pending_.empty())
         DoOnePending();
 }
 
+bool InotifyHub::AddBatch(std::unique_lock<std::mutex>& lock) {
+    struct Add {
+        int handle;
+        std::string path;
+        uint32_t mask;
+        int wd = -1;
+        int error = 0;
+    };
+    std::vector<Add> batch;
+    while (!pending_.empty() && pending_.front().handle >= 0 && batch.size() < kAddBatch) {
+        const int handle = pending_.front().handle;
+        pending_.pop_front();
+        auto it = entries_.find(handle);
+        if (it == entries_.end()) {
+            --pendingAdds_; // removed before it was made
+            continue;
+        }
+        batch.push_back(Add{handle, it->second.path, it->second.mask});
+    }
+    if (batch.empty())
+        return !pending_.empty() && pending_.front().handle >= 0;
+    ++inFlight_;
+    lock.unlock();
+    for (Add& a : batch) {
+        // IN_MASK_ADD keeps what other listeners of the same folder asked for.
+        a.wd = inotify_add_watch(fd_, a.path.c_str(), a.mask | IN_MASK_ADD);
+        a.error = a.wd < 0 ? errno : 0;
+    }
+    lock.lock();
+    --inFlight_;
+    for (const Add& a : batch) {
+        --pendingAdds_;
+        auto it = entries_.find(a.handle);
+        if (it == entries_.end()) {
+            // Removed while its watch was being made: the watch ends as any whose last
+            // listener went, once the changes under way are filed and nobody else uses it.
+            if (a.wd >= 0)
+                pending_.push_back(Pending{-1, a.wd});
+            continue;
+        }
+        Entry& e = it->second;
+        e.mask &= ~uint32_t(IN_ONLYDIR | IN_MASK_ADD);
+        if (a.wd < 0) {
+            qCDebug(logMonitor, "watch of %s refused: %s", a.path.c_str(), std::strerror(a.error));
+            e.failed = true;
+            continue;
+        }
+        e.wd = a.wd;
+        byWd_[a.wd].push_back(a.handle);
+    }
+    if (inFlight_ == 0)
+        settled_.notify_all();
+    return true;
+}
+
 bool InotifyHub::Settle(std::chrono::steady_clock::time_point until) {
-    // One change per turn of the lock, so that callers adding watches meanwhile are not
-    // held up for long.
+    // Adds go in batches whose system calls run with the lock released, so that callers
+    // adding watches meanwhile are not held up, and two threads settling share the work.
+    // A removal waits for the adds under way: it asks whether the kernel watch is still
+    // used, which a watch in flight for the same folder may answer.
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::lock_guard lock(mutex_);
-        if (pending_.empty())
-            return true;
-        DoOnePending();
+        if (!AddBatch(lock)) {
+            if (inFlight_ > 0) {
+                if (!settled_.wait_until(lock, until, [this] { return inFlight_ == 0; }))
+                    return false;
+                continue;
+            }
+            if (pending_.empty())
+                return true;
+            DoOnePending();
+        }
         if (std::chrono::steady_clock::now() >= until)
-            return pending_.empty();
+            return pending_.empty() && inFlight_ == 0;
     }
 }
 
@@ -131,15 +196,15 @@ int InotifyHub::AddWatchSoon(const std::string& path, uint32_t mask, InotifyList
 }
 
 bool InotifyHub::WatchFailed(int handle) {
-    std::lock_guard lock(mutex_);
-    DoPending();
+    std::unique_lock lock(mutex_);
+    DoPending(lock);
     auto it = entries_.find(handle);
     return it != entries_.end() && it->second.failed;
 }
 
 int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener* listener) {
-    std::lock_guard lock(mutex_);
-    DoPending(); // in order with what waits
+    std::unique_lock lock(mutex_);
+    DoPending(lock); // in order with what waits
     if (fd_ < 0) {
         errno = EMFILE;
         return -1;
@@ -166,8 +231,8 @@ int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener
 
 bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
     const auto calls = HoldCalls(); // a false answer lets the listener go
-    std::lock_guard lock(mutex_);
-    DoPending();
+    std::unique_lock lock(mutex_);
+    DoPending(lock);
     auto it = entries_.find(handle);
     if (it == entries_.end())
         return false;
@@ -194,7 +259,7 @@ bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
 
 void InotifyHub::RemoveWatch(int handle) {
     const auto calls = HoldCalls(); // no call of the listener is under way after this
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = entries_.find(handle);
     if (it == entries_.end())
         return;
@@ -213,14 +278,14 @@ void InotifyHub::RemoveWatch(int handle) {
         if (pending_.size() == 1)
             Wake();
     } else {
-        DoPending();
+        DoPending(lock);
         Apply(wd, path);
     }
 }
 
 size_t InotifyHub::WatchCount() const {
-    std::lock_guard lock(mutex_);
-    const_cast<InotifyHub*>(this)->DoPending();
+    std::unique_lock lock(mutex_);
+    const_cast<InotifyHub*>(this)->DoPending(lock);
     return byWd_.size();
 }
 

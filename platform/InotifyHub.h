@@ -14,6 +14,7 @@
 // itself waiting in RemoveWatch or ChangeWatch.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -75,9 +76,14 @@ private:
     uint32_t KernelMask(int wd) const;
     bool Apply(int wd, const std::string& path);
     void Wake();
-    // Does the kernel's part of the first waiting change, or of every one (mutex_ held).
+    // Does the kernel's part of the first waiting change (mutex_ held).
     void DoOnePending();
-    void DoPending();
+    // Of every waiting change, after the batches under way on other threads (mutex_ held
+    // through `lock`).
+    void DoPending(std::unique_lock<std::mutex>& lock);
+    // Takes the adds at the front of the queue, makes their kernel watches with mutex_
+    // released and files the answers. False when no add is at the front.
+    bool AddBatch(std::unique_lock<std::mutex>& lock);
     // Holds callMutex_, except on the reading thread, which holds it while it calls out.
     std::unique_lock<std::mutex> HoldCalls();
     // Calls the listener of `handle`, if it is still there, with mutex_ not held.
@@ -97,10 +103,15 @@ private:
         int wd = -1;
     };
 
+    // Adds made in one turn of the lock, at some 10 µs each.
+    static constexpr size_t kAddBatch = 64;
+
     mutable std::mutex mutex_;
-    std::mutex callMutex_; // held by the reading thread while listeners run
+    std::condition_variable settled_; // inFlight_ went to 0
+    std::mutex callMutex_;            // held by the reading thread while listeners run
     std::deque<Pending> pending_;
-    size_t pendingAdds_ = 0;
+    size_t pendingAdds_ = 0; // adds waiting or in flight
+    int inFlight_ = 0;       // batches whose system calls run without mutex_
     bool stopping_ = false;
     int fd_ = -1;
     int wakeFd_ = -1;

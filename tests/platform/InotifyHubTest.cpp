@@ -252,4 +252,57 @@ TEST(InotifyHubTest, WatchesMadeOnTheHubsThread) {
     EXPECT_EQ(hub->WatchCount(), before);
 }
 
+TEST(InotifyHubTest, ManyWatchesSettledByTwoThreadsWhileSomeGo) {
+    // Watches made in batches on two threads at once, some of them ended before, while or
+    // after the kernel was asked; every tenth folder has a second listener that stays.
+    TempTree tree;
+    constexpr int kFolders = 600;
+    for (int i = 0; i < kFolders; ++i)
+        tree.dir("d" + std::to_string(i));
+    auto hub = InotifyHub::Instance();
+    const size_t before = hub->WatchCount();
+    std::vector<Recorder> first(kFolders), second(kFolders);
+    std::vector<int> firstHandles(kFolders, -1), secondHandles(kFolders, -1);
+    std::atomic<bool> adding{true};
+    std::thread settler([&] {
+        while (adding)
+            hub->Settle();
+    });
+    for (int i = 0; i < kFolders; ++i) {
+        const std::string path = tree.path("d" + std::to_string(i));
+        firstHandles[i] = hub->AddWatchSoon(path, IN_CREATE | IN_ONLYDIR, &first[i]);
+        if (i % 10 == 0)
+            secondHandles[i] = hub->AddWatchSoon(path, IN_CREATE | IN_ONLYDIR, &second[i]);
+        ASSERT_GE(firstHandles[i], 0);
+        if (i % 3 == 0 && i >= 30)
+            hub->RemoveWatch(firstHandles[i - 30]);
+    }
+    adding = false;
+    settler.join();
+    EXPECT_TRUE(hub->Settle());
+
+    const auto gone = [](int i) { return i % 3 == 0 && i + 30 < kFolders; };
+    size_t folders = 0;
+    for (int i = 0; i < kFolders; ++i)
+        folders += !gone(i) || i % 10 == 0;
+    EXPECT_EQ(hub->WatchCount(), before + folders);
+    for (int i = 0; i < kFolders; ++i)
+        tree.dir("d" + std::to_string(i) + "/x");
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < kFolders; ++i)
+            if ((!gone(i) && first[i].events == 0) || (i % 10 == 0 && second[i].events == 0))
+                return false;
+        return true;
+    }));
+    for (int i = 0; i < kFolders; ++i) {
+        if (gone(i))
+            EXPECT_EQ(first[i].events, 0) << "folder " << i;
+        else
+            hub->RemoveWatch(firstHandles[i]);
+        if (secondHandles[i] >= 0)
+            hub->RemoveWatch(secondHandles[i]);
+    }
+    EXPECT_EQ(hub->WatchCount(), before);
+}
+
 } // namespace
