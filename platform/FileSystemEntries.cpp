@@ -4,12 +4,14 @@
 #include "DirReader.h"
 #include "EntryStatus.h"
 #include "PathUtils.h"
+#include "SubfolderProbe.h"
 
 #include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -183,9 +185,13 @@ void SetSubfolderAnswerClock(std::function<timespec()> clock) {
     answerClock = std::move(clock);
 }
 
-bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted) {
+bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted,
+                  bool* kept) {
     bool has = false;
-    if (SubfolderAnswers::instance().find(st, hiddenCounted, has))
+    const bool found = SubfolderAnswers::instance().find(st, hiddenCounted, has);
+    if (kept)
+        *kept = found;
+    if (found)
         return has;
     const timespec now = answerTime();
     has = HasSubfolder(dirfd, name, hiddenCounted);
@@ -294,11 +300,29 @@ uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
         a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
     if (folder && !readOnlyFs_ && MayWrite(st, user_))
         a |= SFGAO_DROPTARGET;
-    if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(fd_, name, st, hiddenCounted))
+    if (folder && (requested & SFGAO_HASSUBFOLDER) && hasSubfolder(name, st, hiddenCounted))
         a |= SFGAO_HASSUBFOLDER;
     if (folder && (requested & SFGAO_SHARE) && isShared(JoinPath(path_, name)))
         a |= SFGAO_SHARE;
     return a;
+}
+
+void DirSnapshot::expectFolders(std::vector<std::string> names) {
+    expected_ = std::move(names);
+}
+
+bool DirSnapshot::hasSubfolder(const std::string& name, const struct stat& st, bool hiddenCounted) {
+    // Worth a thread of its own only for many subfolders of which few answers are kept.
+    constexpr size_t kManyFolders = 1024;
+    constexpr size_t kUnknownBeforeProbing = 64;
+    if (probe_)
+        if (const std::optional<bool> answer = probe_->take(name))
+            return *answer;
+    bool kept = false;
+    const bool has = HasSubfolder(fd_, name, st, hiddenCounted, &kept);
+    if (!kept && !probe_ && expected_.size() >= kManyFolders && ++unknown_ == kUnknownBeforeProbing)
+        probe_ = std::make_unique<SubfolderProbe>(fd_, std::move(expected_), hiddenCounted);
+    return has;
 }
 
 } // namespace listavo

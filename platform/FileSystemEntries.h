@@ -9,11 +9,15 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace listavo {
+
+class SubfolderProbe;
 
 // The item of an entry named `name` with status `st`.
 ItemData EntryData(const std::string& name, const struct stat& st);
@@ -42,9 +46,14 @@ public:
     // has-subfolder bit with `hiddenCounted`.
     uint32_t attributes(const std::string& name, const struct stat& st, uint32_t requested,
                         bool hiddenCounted);
+    // The entries that may be folders, in the order their attributes will be asked for:
+    // when many of them have no has-subfolder answer kept, the rest are probed ahead on a
+    // thread of their own (SubfolderProbe).
+    void expectFolders(std::vector<std::string> names);
 
 private:
     void readFolderInfo();
+    bool hasSubfolder(const std::string& name, const struct stat& st, bool hiddenCounted);
     bool isShared(const std::string& path);
 
     std::string sharesDir_;
@@ -61,6 +70,9 @@ private:
     bool readOnlyFs_ = false;
     bool sharesRead_ = false;
     std::set<std::string> shares_;
+    std::vector<std::string> expected_; // until a probe takes them
+    size_t unknown_ = 0;                // has-subfolder answers not kept, so far
+    std::unique_ptr<SubfolderProbe> probe_;
 };
 
 // Whether the folder `name` in `dirfd` holds at least one folder, a hidden one (its name
@@ -68,8 +80,9 @@ private:
 // that counts.
 bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted);
 // The same for a folder whose status (links not followed) is `st`: an answer found before
-// for the folder as it is now is given again without reading it.
-bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted);
+// for the folder as it is now is given again without reading it (`kept` then true).
+bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted,
+                  bool* kept = nullptr);
 // The clock against which a folder counts as left alone long enough for its answer to be
 // kept (the real time unless set; tests set a later one). Null puts the real time back.
 void SetSubfolderAnswerClock(std::function<timespec()> clock);

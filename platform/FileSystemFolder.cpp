@@ -37,6 +37,13 @@ public:
             if (hidden || e.name[0] != '.')
                 names_.push_back({std::string(e.view()), e.type});
         });
+        if (flags_ & SHCONTF_FOLDERS) {
+            std::vector<std::string> folders;
+            for (const Name& n : names_)
+                if (n.type == EntryType::Folder || n.type == EntryType::Unknown)
+                    folders.push_back(n.name);
+            snapshot_->expectFolders(std::move(folders));
+        }
     }
 
     HRESULT Next(uint32_t count, LPITEMIDLIST* items, uint32_t* fetched) override {

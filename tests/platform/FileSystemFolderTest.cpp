@@ -93,6 +93,37 @@ TEST_F(FileSystemFolderTest, EnumeratesWhatTheFlagsAskFor) {
         FreePidl(&TaskAllocator::instance(), items[i]);
 }
 
+TEST_F(FileSystemFolderTest, ManySubfoldersReadForTheFirstTimeAnswerWhetherTheyHaveSubfolders) {
+    // Enough fresh subfolders that the answers are worked out ahead on a second thread,
+    // asked as the tree asks: each item's attributes right after it was handed out.
+    constexpr int kFolders = 1500;
+    const auto name = [](int i) { return "f" + std::to_string(10000 + i); };
+    const auto has = [](int i) { return i % 7 == 0; }; // every 11th has a hidden one only
+    for (int i = 0; i < kFolders; ++i) {
+        tree.dir("data/many/" + name(i));
+        if (has(i))
+            tree.dir("data/many/" + name(i) + "/inner");
+        else if (i % 11 == 0)
+            tree.dir("data/many/" + name(i) + "/.hidden");
+    }
+    ComPtr<IShellFolder> many = FolderOf(data + "/many");
+    ASSERT_TRUE(many);
+    ComPtr<IEnumIDList> e;
+    ASSERT_EQ(many->EnumObjects(0, SHCONTF_FOLDERS, e), S_OK);
+    int seen = 0, wrong = 0;
+    for (LPITEMIDLIST item = nullptr; e->Next(1, &item, nullptr) == S_OK; ++seen) {
+        const std::string n = GetItemName(many.Get(), item, SHGDN_FORPARSING | SHGDN_INFOLDER);
+        const int i = std::stoi(n.substr(1)) - 10000;
+        LPCITEMIDLIST list = item;
+        uint32_t a = kTreeAttributeMask;
+        EXPECT_EQ(many->GetAttributesOf(1, &list, &a), S_OK);
+        if (Has(a, SFGAO_HASSUBFOLDER) != has(i))
+            ADD_FAILURE() << n << " wrong " << ++wrong;
+        FreePidl(&TaskAllocator::instance(), item);
+    }
+    EXPECT_EQ(seen, kFolders);
+}
+
 TEST_F(FileSystemFolderTest, UnreadableOrVanishedFoldersEnumerateAsEmpty) {
     ComPtr<IShellFolder> sub = FolderOf(data + "/Sub");
     ASSERT_TRUE(sub);
