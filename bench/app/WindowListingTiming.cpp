@@ -15,10 +15,10 @@
 // /proc/self/clear_refs, above what the window held with an empty pane), and how long
 // putting the finished lines into the pane in one step on the window's thread takes.
 
-#include "../ProcessStatus.h"
 #include "BranchWorker.h"
 #include "FolderListingWorker.h"
 #include "PaneJobs.h"
+#include "ProcessStatus.h"
 #include "TForm1.h"
 #include "TForm3.h"
 

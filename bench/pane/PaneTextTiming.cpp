@@ -10,10 +10,10 @@
 // above what the process held before, as a multiple of the text's size (from /proc/self/status
 // after the peak is reset through /proc/self/clear_refs).
 
-#include "../ProcessStatus.h"
 #include "LineCount.h"
 #include "PaneJobs.h"
 #include "PanePrintJob.h"
+#include "ProcessStatus.h"
 #include "TForm1.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 // gives it.
 
 #include "LargeBlocks.h"
+#include "ProcessStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 namespace {
 
 constexpr std::size_t kMiB = std::size_t(1) << 20;
-
-// What the process holds in memory now, in KiB.
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 // The "THPeligible" line of the mapping that holds `address`: whether the kernel may back
 // it with huge pages.
@@ -56,11 +48,15 @@ bool kernelMakesPagesPresent() {
     return works;
 }
 
-bool hugePagesOffered() {
+// The kernel's huge-page mode: "always", "madvise" (on request) or "never"; empty without
+// huge pages.
+std::string hugePageMode() {
     std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string modes;
     std::getline(enabled, modes);
-    return !modes.empty() && modes.find("[never]") == std::string::npos;
+    const size_t open = modes.find('['), close = modes.find(']');
+    return open < close && close != std::string::npos ? modes.substr(open + 1, close - open - 1)
+                                                      : std::string();
 }
 
 // Kept where the compiler must assume it is read, so no allocation is left out.
@@ -90,14 +86,14 @@ TEST_F(LargeBlocksTest, ABlockFilledAtOnceIsPresentBeforeItsFirstByteIsWritten) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mib) + (c.atOnce ? " MiB at once" : " MiB as written"));
-        const long before = residentKb();
+        const long before = ProcessStatusKb("VmRSS");
         {
             std::optional<LargeBlocksPresentAtOnce> presentAtOnce;
             if (c.atOnce)
                 presentAtOnce.emplace();
             kept = ::operator new(c.mib* kMiB);
         }
-        const long grown = residentKb() - before;
+        const long grown = ProcessStatusKb("VmRSS") - before;
         EXPECT_GE(grown, c.leastKb);
         EXPECT_LE(grown, c.mostKb);
         ::operator delete(kept);
@@ -108,19 +104,20 @@ TEST_F(LargeBlocksTest, ABlockFilledAtOnceIsPresentBeforeItsFirstByteIsWritten) 
 TEST_F(LargeBlocksTest, OnlyTheOutermostGuardEndsPresentAtOnce) {
     if (!kernelMakesPagesPresent())
         GTEST_SKIP() << "this kernel cannot make pages present in one step";
-    const long before = residentKb();
+    const long before = ProcessStatusKb("VmRSS");
     {
         LargeBlocksPresentAtOnce outer;
         { LargeBlocksPresentAtOnce inner; }
         kept = ::operator new(64 * kMiB);
     }
-    EXPECT_GE(residentKb() - before, 60 * 1024);
+    EXPECT_GE(ProcessStatusKb("VmRSS") - before, 60 * 1024);
     ::operator delete(kept);
     kept = nullptr;
 }
 
 TEST_F(LargeBlocksTest, LargeBlocksMayGoOnHugePagesSmallOnesAreLeftAlone) {
-    if (!hugePagesOffered())
+    const std::string mode = hugePageMode();
+    if (mode.empty() || mode == "never")
         GTEST_SKIP() << "this kernel offers no huge pages";
     kept = ::operator new(64 * kMiB);
     // Inside the block, past any partial huge page at its start.
@@ -132,10 +129,7 @@ TEST_F(LargeBlocksTest, LargeBlocksMayGoOnHugePagesSmallOnesAreLeftAlone) {
     void* small = ::operator new(4096);
     const int eligible = hugePageEligible(small);
     ::operator delete(small);
-    std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string modes;
-    std::getline(enabled, modes);
-    if (modes.find("[madvise]") != std::string::npos) {
+    if (mode == "madvise") {
         EXPECT_EQ(eligible, 0);
     }
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// What the process holds in memory, from /proc/self/status: for the tests of large blocks
+// and the benchmarks' peak memory.
+
 #include <fstream>
 #include <string>
 
