@@ -63,38 +63,13 @@ void InotifyHub::Wake() {
     (void)!::write(wakeFd_, &one, sizeof one);
 }
 
-void InotifyHub::DoOnePending() {
-    const Pending p = pending_.front();
+void InotifyHub::EndPendingWatch() {
+    const int wd = pending_.front().wd;
     pending_.pop_front();
-    if (p.handle < 0) {
-        // The last listener of this kernel watch went; a watch made for the folder since
-        // has its own number.
-        if (!byWd_.count(p.wd))
-            inotify_rm_watch(fd_, p.wd);
-        return;
-    }
-    --pendingAdds_;
-    auto it = entries_.find(p.handle);
-    if (it == entries_.end())
-        return; // removed before it was made
-    Entry& e = it->second;
-    // IN_MASK_ADD keeps what other listeners of the same folder asked for.
-    const int wd = inotify_add_watch(fd_, e.path.c_str(), e.mask | IN_MASK_ADD);
-    e.mask &= ~uint32_t(IN_ONLYDIR | IN_MASK_ADD);
-    if (wd < 0) {
-        const int error = errno;
-        qCDebug(logMonitor, "watch of %s refused: %s", e.path.c_str(), std::strerror(error));
-        e.failed = true;
-        return;
-    }
-    e.wd = wd;
-    byWd_[wd].push_back(p.handle);
-}
-
-void InotifyHub::DoPending(std::unique_lock<std::mutex>& lock) {
-    settled_.wait(lock, [this] { return inFlight_ == 0; });
-    while (!pending_.empty())
-        DoOnePending();
+    // The last listener of this kernel watch went; a watch made for the folder since has
+    // its own number.
+    if (!byWd_.count(wd))
+        inotify_rm_watch(fd_, wd);
 }
 
 bool InotifyHub::AddBatch(std::unique_lock<std::mutex>& lock) {
@@ -153,21 +128,29 @@ bool InotifyHub::AddBatch(std::unique_lock<std::mutex>& lock) {
 }
 
 bool InotifyHub::Settle(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    return Settle(lock, until);
+}
+
+bool InotifyHub::Settle(std::unique_lock<std::mutex>& lock,
+                        std::chrono::steady_clock::time_point until) {
     // Adds go in batches whose system calls run with the lock released, so that callers
     // adding watches meanwhile are not held up, and two threads settling share the work.
     // A removal waits for the adds under way: it asks whether the kernel watch is still
     // used, which a watch in flight for the same folder may answer.
-    std::unique_lock lock(mutex_);
+    const auto settled = [this] { return inFlight_ == 0; };
     for (;;) {
         if (!AddBatch(lock)) {
             if (inFlight_ > 0) {
-                if (!settled_.wait_until(lock, until, [this] { return inFlight_ == 0; }))
+                if (until == std::chrono::steady_clock::time_point::max())
+                    settled_.wait(lock, settled);
+                else if (!settled_.wait_until(lock, until, settled))
                     return false;
                 continue;
             }
             if (pending_.empty())
                 return true;
-            DoOnePending();
+            EndPendingWatch();
         }
         if (std::chrono::steady_clock::now() >= until)
             return pending_.empty() && inFlight_ == 0;
@@ -197,14 +180,14 @@ int InotifyHub::AddWatchSoon(const std::string& path, uint32_t mask, InotifyList
 
 bool InotifyHub::WatchFailed(int handle) {
     std::unique_lock lock(mutex_);
-    DoPending(lock);
+    Settle(lock);
     auto it = entries_.find(handle);
     return it != entries_.end() && it->second.failed;
 }
 
 int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener* listener) {
     std::unique_lock lock(mutex_);
-    DoPending(lock); // in order with what waits
+    Settle(lock); // in order with what waits
     if (fd_ < 0) {
         errno = EMFILE;
         return -1;
@@ -232,7 +215,7 @@ int InotifyHub::AddWatch(const std::string& path, uint32_t mask, InotifyListener
 bool InotifyHub::ChangeWatch(int handle, uint32_t mask) {
     const auto calls = HoldCalls(); // a false answer lets the listener go
     std::unique_lock lock(mutex_);
-    DoPending(lock);
+    Settle(lock);
     auto it = entries_.find(handle);
     if (it == entries_.end())
         return false;
@@ -278,14 +261,14 @@ void InotifyHub::RemoveWatch(int handle) {
         if (pending_.size() == 1)
             Wake();
     } else {
-        DoPending(lock);
+        Settle(lock);
         Apply(wd, path);
     }
 }
 
 size_t InotifyHub::WatchCount() const {
     std::unique_lock lock(mutex_);
-    const_cast<InotifyHub*>(this)->DoPending(lock);
+    const_cast<InotifyHub*>(this)->Settle(lock);
     return byWd_.size();
 }
 

@@ -76,11 +76,14 @@ private:
     uint32_t KernelMask(int wd) const;
     bool Apply(int wd, const std::string& path);
     void Wake();
-    // Does the kernel's part of the first waiting change (mutex_ held).
-    void DoOnePending();
-    // Of every waiting change, after the batches under way on other threads (mutex_ held
-    // through `lock`).
-    void DoPending(std::unique_lock<std::mutex>& lock);
+    // Settle with mutex_ held through `lock` (released while the system calls of a batch of
+    // adds run, and while waiting for the batches of other threads).
+    bool Settle(
+        std::unique_lock<std::mutex>& lock,
+        std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+    // Ends the kernel's watch of the removal at the front of the queue, unless a listener
+    // of it came since (mutex_ held).
+    void EndPendingWatch();
     // Takes the adds at the front of the queue, makes their kernel watches with mutex_
     // released and files the answers. False when no add is at the front.
     bool AddBatch(std::unique_lock<std::mutex>& lock);
