@@ -136,6 +136,9 @@ TForm1::TForm1(QWidget* parent)
     ShellTree1->RightClickSelect = false;
     ShellTree1->SetReadOnly(false);
     ShellTree1->OnClick = [this](QObject* Sender) { ShellTree1Click(Sender); };
+    connect(ShellTree1, &TShellTree::FolderNotAnswering, this, [this](const QString& path) {
+        StatusBar1->showMessage(ShellTree1->NotAnsweringMessage(path));
+    });
     treeLayout->addWidget(ShellTree1);
     ShellTree1->Loaded();
     RichEdit1 = new TextPane(Splitter1);
@@ -389,8 +392,9 @@ void TForm1::showEvent(QShowEvent* event) {
     // The stored settings come first, then the folder asked for, then the About box.
     LoadSettings();
     if (!StartFolder.isEmpty()) {
-        ShellTree1->SetPath(QFile::encodeName(StartFolder).toStdString());
-        ShellTree1Click(ShellTree1);
+        // The folder's file list once the tree has got there.
+        ShellTree1->SetPath(QFile::encodeName(StartFolder).toStdString(),
+                            [this] { ShellTree1Click(ShellTree1); });
     }
     // After the window is on screen, so the About box stands in front of it.
     if (AboutOnFirstShow)

@@ -357,5 +357,6 @@ private:
     std::unique_ptr<BusyCursor> branchBusy_;       // shown while that listing runs
     QTimer* expandTimer_ = nullptr;                // opens the tree step by step (DB21Click)
     std::vector<TShellnode*> expandTodo_;          // nodes still to open, the next one last
+    std::vector<TShellnode*> expandWaiting_;       // opened, their children being read
     quint64 expandedFolders_ = 0;
 };

@@ -142,6 +142,7 @@ void TForm1::CancelRunningListing() {
     if (expandTimer_->isActive()) {
         expandTimer_->stop();
         expandTodo_.clear();
+        expandWaiting_.clear();
         StatusBar1->clearMessage();
     }
 }
@@ -336,13 +337,31 @@ void TForm1::DB21Click(QObject*) {
     for (int i = ShellTree1->topLevelItemCount() - 1; i >= 0; --i)
         expandTodo_.push_back(static_cast<TShellnode*>(ShellTree1->topLevelItem(i)));
     expandedFolders_ = 0;
-    expandTimer_->start();
+    expandTimer_->start(0);
 }
 
 void TForm1::ExpandTreeStep() {
     QElapsedTimer slice;
     slice.start();
     QString last;
+    auto pushChildren = [this](TShellnode* node) {
+        for (int i = node->Count() - 1; i >= 0; --i)
+            if (!node->Item(i)->IsPlaceholder())
+                expandTodo_.push_back(node->Item(i));
+    };
+    // Folders whose children have arrived join the walk; one that does not answer is left
+    // out (it shows so in the tree).
+    for (size_t i = expandWaiting_.size(); i-- > 0;) {
+        TShellnode* node = expandWaiting_[i];
+        const bool gone = !ShellTree1->NodeExists(node);
+        if (!gone && ShellTree1->IsReading(node) && node->ReadState() != TReadState::NotAnswering)
+            continue;
+        expandWaiting_.erase(expandWaiting_.begin() + std::ptrdiff_t(i));
+        if (gone || ShellTree1->IsReading(node))
+            continue;
+        ++expandedFolders_;
+        pushChildren(node);
+    }
     ShellTree1->BeginUpdate();
     while (!expandTodo_.empty() && slice.elapsed() < expandSliceMs) {
         TShellnode* node = expandTodo_.back();
@@ -353,18 +372,24 @@ void TForm1::ExpandTreeStep() {
         ShellTree1->Expand(node);
         if (!ShellTree1->NodeExists(node))
             continue;
+        if (ShellTree1->IsReading(node)) {
+            expandWaiting_.push_back(node); // its children come in the background
+            continue;
+        }
         ++expandedFolders_;
-        for (int i = node->Count() - 1; i >= 0; --i)
-            expandTodo_.push_back(node->Item(i));
+        pushChildren(node);
         last = QString::fromStdString(listavo::DisplayName(node->Text()));
     }
     ShellTree1->EndUpdate();
-    if (!expandTodo_.empty()) {
+    // While only readings are awaited, the walk looks again now and then.
+    expandTimer_->setInterval(expandTodo_.empty() ? 20 : 0);
+    if (!expandTodo_.empty() || !expandWaiting_.empty()) {
         const bool english = BranchTextsInEnglish();
         const QString f = counted(expandedFolders_, listavo::Counted::Folders, english);
-        StatusBar1->showMessage(
-            english ? QStringLiteral("Opening the tree: %1 so far - %2").arg(f, last)
-                    : QStringLiteral("Öffnet den Baum: bisher %1 - %2").arg(f, last));
+        if (!last.isEmpty() || expandTodo_.empty())
+            StatusBar1->showMessage(
+                english ? QStringLiteral("Opening the tree: %1 so far - %2").arg(f, last)
+                        : QStringLiteral("Öffnet den Baum: bisher %1 - %2").arg(f, last));
         return;
     }
     expandTimer_->stop();

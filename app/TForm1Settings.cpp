@@ -236,9 +236,11 @@ void TForm1::LoadSettings() {
         RichEdit1->setColor(QColor(*v.richEdit1FontColor));
     storedTreePath_.reset();
     if (v.shellTree1Path && !v.shellTree1Path->isEmpty() && ShellTree1) {
-        ShellTree1->SetPath(v.shellTree1Path->toStdString());
         storedTreePath_ = *v.shellTree1Path;
+        // Where the tree stands until the folder's readings have arrived, then the folder.
         treePathAfterLoad_ = ShellTree1->Path();
+        ShellTree1->SetPath(v.shellTree1Path->toStdString(),
+                            [this] { treePathAfterLoad_ = ShellTree1->Path(); });
     }
     if (v.label2Caption)
         Label2->setText(*v.label2Caption);
@@ -282,7 +284,10 @@ bool TForm1::SaveSettings(QString* error) {
     // a stored folder the tree could not open (gone, on a volume not mounted now, longer
     // than the system takes) while the tree still stands where it went instead.
     if (ShellTree1) {
-        const std::string path = ShellTree1->Path();
+        // A folder the tree is still on its way to counts as where it stands.
+        std::string path = ShellTree1->PendingPath();
+        if (path.empty())
+            path = ShellTree1->Path();
         if (storedTreePath_ && path == treePathAfterLoad_)
             v.shellTree1Path = *storedTreePath_;
         else if (!path.empty())

@@ -127,6 +127,11 @@ bool InotifyHub::AddBatch(std::unique_lock<std::mutex>& lock) {
     return true;
 }
 
+bool InotifyHub::Settled() const {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && inFlight_ == 0;
+}
+
 bool InotifyHub::Settle(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(mutex_);
     return Settle(lock, until);

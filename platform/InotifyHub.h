@@ -57,6 +57,9 @@ public:
     bool WatchFailed(int handle);
     // Does the kernel's part of the changes still waiting on this thread, beside the hub's
     // own, until none waits (true) or `until` has passed (false).
+    // Whether every watch asked for with AddWatchSoon was made (or refused); does no work
+    // itself, so it never waits.
+    bool Settled() const;
     bool Settle(
         std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
     // Sets the mask of a watch anew; false (the watch removed) when the kernel refuses.

@@ -53,6 +53,9 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
     FFileMasks = {"*.*"};
 
     connect(this, &QTreeWidget::itemExpanded, this, &TShellTree::OnItemExpanded);
+    FStallTimer = new QTimer(this);
+    FStallTimer->setInterval(250);
+    connect(FStallTimer, &QTimer::timeout, this, [this] { CheckStalls(); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
                 if (!FDestroying && FQuietChange == 0)
@@ -73,6 +76,8 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
 
 TShellTree::~TShellTree() {
     FDestroying = true;
+    // Every reading is cancelled before anything goes: their workers post nothing more.
+    FReadings.clear();
     FNotifyWindow.reset();
     FFileMasks.clear();
     IMalloc* malloc = FMalloc.Get();
@@ -252,7 +257,7 @@ void TShellTree::CreateWnd() {
     if (!FPendingPath.empty()) {
         const std::string pending = std::move(FPendingPath);
         FPendingPath.clear();
-        SetPath(pending);
+        SetPath(pending, std::exchange(FPendingDone, nullptr));
     }
 }
 
@@ -466,7 +471,10 @@ void TShellTree::RefreshBranch(TShellnode* node, bool recursive) {
             recursive ? " and its open subfolders" : "");
     ReadChildren(node, true);
     if (!recursive) {
-        qCDebug(logTree, "refresh done: %d children", NodeExists(node) ? node->Count() : 0);
+        if (logTree().isDebugEnabled())
+            WhenRead(node, [this, node] {
+                qCDebug(logTree, "refresh done: %d children", NodeExists(node) ? node->Count() : 0);
+            });
         return;
     }
     // Depth first in child order, without recursion: expanded folders are read again,
@@ -525,81 +533,6 @@ bool TShellTree::ParsePath(IShellFolder* folder, const std::string& path, LPITEM
 std::string TShellTree::Path() const {
     const TShellnode* node = Selected();
     return node ? node->NodePath() : std::string();
-}
-
-void TShellTree::SetPath(const std::string& text) {
-    const std::string value = NormalizePath(text);
-    if (value.empty()) {
-        if (topLevelItemCount() == 0)
-            return;
-        Select(FRootNode);
-    }
-    if (value == Path())
-        return;
-    if (FHandleCreated)
-        SelectPath(value);
-    else
-        FPendingPath = value;
-}
-
-void TShellTree::SelectPath(const std::string& path) {
-    LPITEMIDLIST parsed = nullptr;
-    if (!ParsePath(FDesktopFolder.Get(), path, parsed, true))
-        return;
-    ScopedPidl list(parsed);
-    TShellnode* node = nullptr;
-    {
-        UpdateLock lock(this);
-        node = FindNodeByPidl(list.get(), true, false);
-    }
-    if (node) {
-        Expand(node);
-        Select(node);
-    }
-}
-
-TShellnode* TShellTree::FindNodeByPidl(LPCITEMIDLIST list, bool expand, bool exact) {
-    if (!FRootNode)
-        return nullptr;
-    const size_t n = PidlCount(list);
-    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl;
-    const size_t r = PidlCount(rootList);
-    TShellnode* answer = nullptr;
-    if (n == r && FDesktopFolder->CompareIDs(0, list, rootList) == 0)
-        answer = FRootNode;
-    if (r >= n)
-        return answer;
-    // The first r items are taken to be the root's.
-    TShellnode* node = FRootNode;
-    bool complete = false;
-    for (size_t k = r; k < n; ++k) {
-        const ComPtr<IShellFolder> folder = node->GetFolder();
-        if (!folder)
-            break;
-        const ScopedPidl item(CloneFirstItem(FMalloc.Get(), ItemAt(list, k)));
-        if (!item)
-            throw std::bad_alloc();
-        TShellnode* found = nullptr;
-        for (int i = 0; i < node->Count() && !found; ++i)
-            if (folder->CompareIDs(0, item.get(), node->Item(i)->FNodeInfo.RelativePidl) == 0)
-                found = node->Item(i);
-        if (!found)
-            break;
-        node = found;
-        if (k + 1 == n) {
-            complete = true;
-            break;
-        }
-        if (expand && !node->Expanded())
-            Expand(node);
-        if (!NodeExists(node) || !node->Expanded()) {
-            node = nullptr;
-            break;
-        }
-    }
-    if (complete)
-        return node;
-    return exact ? nullptr : node;
 }
 
 // ---- Order --------------------------------------------------------------------------------
@@ -665,24 +598,6 @@ TShellnode* TShellTree::Selected() const {
 void TShellTree::Select(TShellnode* node) {
     if (node)
         setCurrentItem(node);
-}
-
-void TShellTree::FullExpand(const std::function<bool()>& stop) {
-    UpdateLock lock(this);
-    std::vector<TShellnode*> todo;
-    for (int i = topLevelItemCount() - 1; i >= 0; --i)
-        todo.push_back(static_cast<TShellnode*>(topLevelItem(i)));
-    while (!todo.empty()) {
-        if (stop && stop())
-            break;
-        TShellnode* node = todo.back();
-        todo.pop_back();
-        if (!NodeExists(node))
-            continue;
-        Expand(node);
-        for (int i = node->Count() - 1; i >= 0; --i)
-            todo.push_back(node->Item(i));
-    }
 }
 
 std::vector<std::string> TShellTree::NodeCaptions() const {

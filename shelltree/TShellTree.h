@@ -7,8 +7,10 @@
 // rename their items through label editing.
 //
 // Threads: the control and its nodes live on the window's thread alone. Folders are read on
-// workers (FolderReader), whose results this thread files; a watcher's report arrives as
-// a queued call (TDiscMonitorThread).
+// workers (FolderReader), whose batches arrive as queued calls and are filed as they come;
+// nothing here waits for a folder. A watcher's report arrives as a queued call
+// (TDiscMonitorThread). Whatever needs a folder's children (opening a path, a command that
+// selects a new folder) goes on from the end of its reading (WhenRead).
 //
 // The control "has a window" once it was shown or asked for one (HandleNeeded): a root node
 // only exists from then on. Property writes before that only store their values.
@@ -17,19 +19,23 @@
 #include "ShellTreeTypes.h"
 #include "TShellnode.h"
 
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace listavo {
 struct ReadItem;
 struct FolderReadRequest;
-class BusyAfterMoment;
+class FolderRead;
 enum class FolderReadOutcome;
 struct ChildFilter;
 struct ChildPlacement;
@@ -42,6 +48,8 @@ enum : uint32_t {
     DBT_DEVICEARRIVAL = 0x8000,
     DBT_DEVICEREMOVECOMPLETE = 0x8004,
 };
+
+class QTimer;
 
 class TShellTree : public QTreeWidget {
     Q_OBJECT
@@ -67,8 +75,13 @@ public:
     // The file-system path of the selected node ("/" for the root folder, no trailing "/"
     // otherwise, "" for items outside the file system or without a selection).
     std::string Path() const;
+    // The folder a path still on its way goes to ("" when none waits): what a person who
+    // quits now asked for last.
+    std::string PendingPath() const;
     // Opens the tree down to a folder (or its deepest existing ancestor) and selects it.
-    void SetPath(const std::string& value);
+    // The readings it needs go on in the background; `done` runs once the folder is selected
+    // (not when a person's action or a later path came first).
+    void SetPath(const std::string& value, std::function<void()> done = {});
     bool UpdAutoThread = true; // a folder monitor's report re-reads the folder
     bool UpdAuto = true;       // every expansion re-reads the node
     bool UpdAutoRec = false;   // ... and its expanded descendants
@@ -107,10 +120,9 @@ public:
     TTVEditingEvent OnEditing;
     TTVEditedEvent OnEdited;
 
-    // How long a folder may deliver nothing before its reading is given up.
+    // How long a folder may deliver nothing before it is shown as not answering (its
+    // reading goes on).
     std::chrono::milliseconds ReadStallTimeout{10000};
-    // How long a reading runs before the busy cursor shows.
-    std::chrono::milliseconds BusyMoment{150};
 
     // ---- Loading and window --------------------------------------------------------------
     // Between BeginLoad and Loaded, property writes only store their values (the form
@@ -130,8 +142,10 @@ public:
     // Re-reads a node's children (and with `recursive` those of its expanded descendants).
     void RefreshBranch(TShellnode* node, bool recursive);
     void ReloadNode(TShellnode* node);
+    // Among the nodes there now; with `expand`, the nodes on the way are opened (their
+    // readings start, the search does not wait for them).
     TShellnode* FindNodeByPidl(listavo::LPCITEMIDLIST list, bool expand, bool exact);
-    void SelectPath(const std::string& path);
+    void SelectPath(const std::string& path, std::function<void()> done = {});
     bool ParsePath(listavo::IShellFolder* folder, const std::string& path,
                    listavo::LPITEMIDLIST& list, bool normalize) const;
     listavo::WindowId MessageOwner() const { return ShowMessages ? FOwnerWindow : 0; }
@@ -145,8 +159,9 @@ public:
     TShellnode* RootNode() const { return FRootNode; }
     // Expands a node (not its descendants), reading its children.
     void Expand(TShellnode* node);
-    // Expands every node with all its descendants; `stop` (optional) ends the walk early.
-    void FullExpand(const std::function<bool()>& stop = {});
+    // Expands every node with all its descendants, each once its parent's reading ended;
+    // `stop` (optional) ends the walk early, `done` runs at its end.
+    void FullExpand(std::function<bool()> stop = {}, std::function<void()> done = {});
     // The caption of every node in tree order, one line each, indented by one tab per level
     // below the root; control characters written as C escapes.
     std::vector<std::string> NodeCaptions() const;
@@ -193,19 +208,29 @@ public:
     // Whether a node of this tree still exists.
     bool NodeExists(const TShellnode* node) const { return FLiveNodes.count(node) > 0; }
 
-    // While one of these lives, a reading of a folder lets the window answer while it waits
-    // for the worker (paints, timers, other workers' results; not the user's input, which
-    // waits for the reading). For the readings a person or a folder's watcher asks for.
+    // While one of these lives, the tree acts on a person's input: a navigation that still
+    // waits for readings (SetPath) gives way to it.
     class Answering {
     public:
-        explicit Answering(TShellTree* tree) : tree_(tree) { ++tree_->FAnswering; }
-        ~Answering() { --tree_->FAnswering; }
+        explicit Answering(TShellTree* tree) { ++tree->FNavigation; }
         Answering(const Answering&) = delete;
         Answering& operator=(const Answering&) = delete;
-
-    private:
-        TShellTree* tree_;
     };
+    // Runs `then` once the reading of `node`'s children under way has ended (at once when
+    // none is); never when the node goes first.
+    void WhenRead(TShellnode* node, std::function<void()> then);
+    bool IsReading(const TShellnode* node) const { return FReadings.count(node) > 0; }
+    // How many readings were started (refreshes asked for while one runs share one more).
+    uint64_t ReadingsStarted() const { return FReadingsStarted; }
+    // No reading under way, no navigation waiting for one, the new nodes' watchers made.
+    bool Idle() const;
+    // What a node that does not answer shows: its caption with the note, and the icon.
+    QString NotAnsweringCaption(const QString& caption) const;
+    QIcon NotAnsweringIcon() const;
+    // What the status bar says of a folder that does not answer.
+    QString NotAnsweringMessage(const QString& path) const;
+    // The caption of the stand-in child of a folder being read.
+    QString ReadingCaption() const;
     // The path of a node that its reading already knows (a folder's watcher asks for it),
     // or null.
     const std::string* KnownPath(const TShellnode* node) const {
@@ -228,6 +253,12 @@ public:
                        TShellnode* drivesNode);
     // The follower of the mount table (the tree's utility window); none when it failed.
     listavo::MountWatcher* NotifyWindow() const { return FNotifyWindow.get(); }
+
+Q_SIGNALS:
+    // A folder has not answered for ReadStallTimeout (shown so; its reading goes on), and
+    // one that did not answer has answered.
+    void FolderNotAnswering(const QString& path);
+    void FolderAnswered(const QString& path);
 
 protected:
     virtual TShellnode* CreateNode();
@@ -259,19 +290,39 @@ protected:
 private:
     friend class TShellnode;
     class ChildIndex;
+    struct Reading;
+    struct ReadingDeleter {
+        void operator()(Reading* reading) const;
+    };
+    using ReadingPtr = std::unique_ptr<Reading, ReadingDeleter>;
 
     void EnsureImages();
     void ShowingChanged();
     void OnItemExpanded(QTreeWidgetItem* item);
     bool AddChildItem(TShellnode* node, listavo::ReadItem& item, ChildIndex& index,
                       std::vector<QTreeWidgetItem*>& added);
-    // A whole read of a node's children (ReadChildren with all = true).
-    void ReadAll(TShellnode* node, const listavo::ComPtr<listavo::IShellFolder>& folder,
-                 listavo::FolderReadRequest& request, listavo::BusyAfterMoment& busy);
+    // A batch of a reading arrived (or the reading ended).
+    void ReadArrived(TShellnode* node, uint64_t serial);
+    // The new children of a growing reading join the node.
+    void FileGrowing(Reading& reading, std::vector<listavo::ReadItem>& items);
+    void EndGrowing(Reading& reading, listavo::FolderReadOutcome outcome);
+    // A reading of a node that has children: filed at its end, against them.
+    void FileWhole(Reading& reading, std::vector<listavo::ReadItem>& items,
+                   listavo::FolderReadOutcome outcome);
+    void EndReading(TShellnode* node, listavo::FolderReadOutcome outcome);
+    // Drops the reading of a node (its worker ends alone); its continuations go with it
+    // unless `keepThen` takes them.
+    void CancelReading(TShellnode* node, std::vector<std::function<void()>>* keepThen = nullptr);
+    void CheckStalls();
+    void AddPlaceholder(TShellnode* node);
+    void RemovePlaceholder(TShellnode* node);
     // Puts the new children in and takes the ones not seen out; with `ordered`, each child
     // goes to its place by its order class at once.
     void FinishRead(TShellnode* node, listavo::FolderReadOutcome outcome, ChildIndex& index,
                     std::vector<QTreeWidgetItem*>& added, bool ordered);
+    // One step of SelectPath: from the root down as far as the nodes are read.
+    void ContinueSelect(std::shared_ptr<listavo::ScopedPidl> list, uint64_t token,
+                        std::function<void()> done);
     void InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
                        const std::vector<TShellnode*>& gone,
                        const listavo::ChildPlacement& placement);
@@ -285,7 +336,6 @@ private:
     void RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone);
     void SetExpandedQuietly(TShellnode* node, bool expanded);
     uint32_t EnumerationFlags() const;
-    void ReportStalled(const std::string& path);
     void SortOne(TShellnode* node);
     // Makes the column as wide as the rows in view (at least the view's width).
     void FitColumn();
@@ -294,14 +344,12 @@ private:
         FLiveNodes.insert(node);
         node->FSerial = ++FNextSerial;
     }
-    void UnregisterNode(TShellnode* node) {
-        FLiveNodes.erase(node);
-        ++FChanges;
-    }
+    void UnregisterNode(TShellnode* node);
 
     // Fields, in the order of the design; the allocator first, so that it goes last.
     listavo::ComPtr<listavo::IMalloc> FMalloc;
     std::string FPendingPath;
+    std::function<void()> FPendingDone;
     listavo::ComPtr<listavo::IShellFolder> FDesktopFolder;
     listavo::LPITEMIDLIST FDesktopPidl = nullptr;
     listavo::ComPtr<listavo::IShellFolder> FDrivesFolder;
@@ -344,15 +392,19 @@ private:
     int FShowingChanges = 0;
     std::unordered_set<const TShellnode*> FLiveNodes;
     uint64_t FNextSerial = 0;
-    // Counts changes of the nodes' children (a node gone, children read, put in order), so
-    // that a reading that let the window answer knows whether its own work still fits.
+    // Counts changes of the nodes' children (a node gone, children read, put in order).
     uint64_t FChanges = 0;
-    int FAnswering = 0;
-    int FReadDepth = 0;
-    int FReading = 0;             // readings under way, probes included
-    bool FWatchesStarted = false; // since the outermost reading began
-    // Waits until the hub has made the watches asked for (letting the window answer).
-    void SettleWatches(bool answer);
+    // Readings under way, by node; the timer looks for the ones that stall.
+    std::unordered_map<const TShellnode*, ReadingPtr> FReadings;
+    QTimer* FStallTimer = nullptr;
+    uint64_t FReadingsStarted = 0;
+    // A person's action or a newer navigation makes an older one's continuation stale.
+    uint64_t FNavigation = 0;
+    std::string FNavigatingTo; // the path of navigation FNavigatingToken
+    uint64_t FNavigatingToken = 0;
+    int FNavigationsWaiting = 0;
+    int FExpandsWaiting = 0;
+    bool FWatchesStarted = false; // new watchers asked for since the tree was last idle
     const TShellnode* FPathHintNode = nullptr;
     const std::string* FPathHint = nullptr;
     // Tells KnownPath for one node for a scope.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a node's children: the reading runs on a worker (FolderReader), ChildSync says
-// which items the filters take and which children stay, go or are new; here the answers
-// become nodes.
+// Reading a node's children: the reading runs on a worker (FolderReader) and hands its
+// batches over through queued calls; ChildSync says which items the filters take and which
+// children stay, go or are new; here the answers become nodes, and the node's reading state
+// moves (NotRead -> Reading -> Read, NotAnswering while it stalls).
 
 #include "TShellTree.h"
 
@@ -10,12 +11,15 @@
 #include "FolderReader.h"
 #include "TreeLog.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QScrollBar>
+#include "InotifyHub.h"
 
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <numeric>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -25,9 +29,12 @@ using UpdateLock = TreeUpdateLock;
 
 namespace {
 
-// How long the window's thread files items before the window answers, while a reading
-// lets it answer.
-constexpr qint64 kAnswerSliceMs = 10;
+bool sameList(LPCITEMIDLIST a, LPCITEMIDLIST b) {
+    if (!a || !b)
+        return a == b;
+    const size_t size = PidlSize(a);
+    return size == PidlSize(b) && std::memcmp(a, b, size) == 0;
+}
 
 } // namespace
 
@@ -98,66 +105,29 @@ uint32_t TShellTree::EnumerationFlags() const {
     return flags;
 }
 
-void TShellTree::ReadChildren(TShellnode* node, bool all) {
-    if (!node)
-        return;
-    const ComPtr<IShellFolder> folder = node->GetFolder();
-    if (!folder)
-        return;
-    UpdateLock lock(this);
-    BusyAfterMoment busy([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
-                         [] { QApplication::restoreOverrideCursor(); }, BusyMoment);
-    FolderReadRequest request;
-    request.owner = MessageOwner();
-    request.flags = EnumerationFlags();
-    if (!node->FNodeInfo.RelativePidl)
-        request.flags |= SHCONTF_FOLDERS;
-    request.attributeMask = kTreeAttributeMask;
-    request.fileNames = FOptions.Contains(TF_NONFOLDERS);
-    request.stallTimeout = ReadStallTimeout;
-    // The watchers of the nodes made now are in force before the outermost reading ends, so
-    // that a change right after it is seen; the hub sets them up on its own thread
-    // meanwhile.
-    const bool answer = FAnswering > 0 && FReadDepth == 0;
-    ++FReading;
-    struct Settle {
-        TShellTree* tree;
-        bool answer;
-        ~Settle() {
-            if (--tree->FReading == 0 && tree->FWatchesStarted) {
-                tree->FWatchesStarted = false;
-                tree->SettleWatches(answer);
-            }
-        }
-    } settle{this, answer};
-    if (all) {
-        ReadAll(node, folder, request, busy);
-        return;
-    }
+// One reading under way. A growing reading (the node had no children) files each batch as
+// it comes: the new children join at once, and at the end they go into their order. Any
+// other reading is set against the node's children when it has ended, so that what the
+// view shows stays whole meanwhile.
+struct TShellTree::Reading {
+    TShellnode* node = nullptr;
+    uint64_t serial = 0;
+    bool whole = true; // all children; else a probe for a first child
+    bool growing = false;
+    bool stalled = false;
+    bool again = false; // a refresh was asked for meanwhile: read once more at the end
+    std::shared_ptr<FolderRead> read;
+    std::shared_ptr<ChildPreparation> prep;
+    ComPtr<IShellFolder> folder;
+    std::vector<ReadItem> items;         // not growing: everything until the end
+    std::unique_ptr<ChildIndex> index;   // growing: the sync over no children
+    std::vector<QTreeWidgetItem*> added; // growing: the new children, by their numbers
+    std::vector<size_t> addedNumbers;    // ... and their places in the enumeration
+    std::vector<std::function<void()>> then;
 
-    // A probe for a first child: the items are filed as they come, up to the first accepted.
-    ChildIndex index(this, node);
-    std::vector<QTreeWidgetItem*> added;
-    FolderReadOutcome outcome;
-    try {
-        outcome = ReadFolder(
-            folder, request,
-            [&](ReadItem& item) { return !AddChildItem(node, item, index, added); }, busy);
-    } catch (...) {
-        qDeleteAll(added); // new children not yet in the tree
-        throw;
-    }
-    FinishRead(node, outcome, index, added, false);
-    busy.poll();
-    SortChildren(node, false);
-}
-
-namespace {
-
-// The items of a whole read until they are filed; what is left is freed.
-struct ReadItems {
-    std::vector<ReadItem> items;
-    ~ReadItems() {
+    ~Reading() {
+        if (read)
+            read->Cancel();
         for (ReadItem& r : items) {
             FreePidl(&TaskAllocator::instance(), r.item);
             FreePidl(&TaskAllocator::instance(), r.absolute);
@@ -165,106 +135,322 @@ struct ReadItems {
     }
 };
 
-bool sameList(LPCITEMIDLIST a, LPCITEMIDLIST b) {
-    if (!a || !b)
-        return a == b;
-    const size_t size = PidlSize(a);
-    return size == PidlSize(b) && std::memcmp(a, b, size) == 0;
+void TShellTree::ReadingDeleter::operator()(Reading* reading) const {
+    delete reading;
 }
 
-} // namespace
-
-void TShellTree::ReadAll(TShellnode* node, const ComPtr<IShellFolder>& folder,
-                         FolderReadRequest& request, BusyAfterMoment& busy) {
-    // The worker reads the folder to its end and works out what the children need: the
-    // window's thread only files the results.
-    auto prep = std::make_shared<ChildPreparation>();
-    prep->folder = folder;
-    CopyPidl(FMalloc.Get(), node->FNodeInfo.AbsolutePidl, prep->parentAbsolute);
-    prep->fileColumn = static_cast<uint32_t>(FFileSortType);
-    prep->filesDescending = FFileSortOrder == so_Descending;
-    request.whole = true;
-    request.prepare = [prep](std::vector<ReadItem>& items) { prep->Prepare(items); };
+void TShellTree::ReadChildren(TShellnode* node, bool all) {
+    if (!node || node->IsPlaceholder())
+        return;
+    std::vector<std::function<void()>> then;
+    if (auto it = FReadings.find(node); it != FReadings.end()) {
+        Reading& r = *it->second;
+        if (!r.stalled && (r.whole || !all)) {
+            // The one under way answers; a refresh reads once more after it, for the
+            // changes it may have missed.
+            if (all)
+                r.again = true;
+            return;
+        }
+        // A folder that did not answer is asked anew (its old reading is left to end
+        // alone), and a probe gives way to a whole reading.
+        CancelReading(node, &then);
+    }
+    const ComPtr<IShellFolder> folder = node->GetFolder();
+    if (!folder) {
+        for (auto& f : then)
+            f();
+        return;
+    }
+    ReadingPtr reading(new Reading);
+    Reading& r = *reading;
+    r.node = node;
+    r.serial = node->FSerial;
+    r.whole = all;
+    r.folder = folder;
+    r.then = std::move(then);
+    r.growing = all && node->Count() == 0;
+    FolderReadRequest request;
+    request.owner = MessageOwner();
+    request.flags = EnumerationFlags();
+    if (!node->FNodeInfo.RelativePidl)
+        request.flags |= SHCONTF_FOLDERS;
+    request.attributeMask = kTreeAttributeMask;
+    request.fileNames = FOptions.Contains(TF_NONFOLDERS);
+    if (all) {
+        // The worker works out what the children need: the window's thread only files the
+        // results.
+        auto prep = std::make_shared<ChildPreparation>();
+        prep->folder = folder;
+        CopyPidl(FMalloc.Get(), node->FNodeInfo.AbsolutePidl, prep->parentAbsolute);
+        prep->fileColumn = static_cast<uint32_t>(FFileSortType);
+        prep->filesDescending = FFileSortOrder == so_Descending;
+        request.prepare = [prep](std::vector<ReadItem>& items) { prep->Prepare(items); };
+        request.finish = [prep] { prep->Finish(); };
+        r.prep = std::move(prep);
+    } else {
+        request.batchItems = 1; // a probe stops at the first child it takes
+    }
+    if (r.growing)
+        r.index = std::make_unique<ChildIndex>(this, node);
     const uint64_t serial = node->FSerial;
-    const bool answer = FAnswering > 0 && FReadDepth == 0;
-    if (answer)
-        request.idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    r.read = FolderRead::Start(folder, std::move(request), this,
+                               [this, node, serial] { ReadArrived(node, serial); });
+    FReadings[node] = std::move(reading);
+    ++FReadingsStarted;
+    node->FReadState = TReadState::Reading;
+    if (r.growing)
+        AddPlaceholder(node);
+    if (!FStallTimer->isActive())
+        FStallTimer->start();
+}
 
-    // Readings started while the window answers do not answer themselves.
-    ++FReadDepth;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{FReadDepth};
-    ReadItems read;
-    const uint64_t changesBefore = FChanges;
-    const FolderReadOutcome outcome = ReadFolder(
-        folder, request,
-        [&](ReadItem& item) {
-            read.items.push_back(std::exchange(item, ReadItem{}));
-            return true;
-        },
-        busy);
-    // While the window answered, the node may have gone (its folder removed, the tree built
-    // anew): then there is nothing to file.
-    if (answer && !(NodeExists(node) && node->FSerial == serial)) {
-        qCDebug(logTree, "reading finished after its node went: %zu items not filed",
-                read.items.size());
+void TShellTree::AddPlaceholder(TShellnode* node) {
+    if (node->Count() > 0)
         return;
-    }
+    auto* placeholder = new TShellnode(this);
+    placeholder->FPlaceholder = true;
+    placeholder->setFlags(placeholder->flags() & ~Qt::ItemIsEditable);
+    placeholder->SetText(ReadingCaption().toStdString());
+    node->addChild(placeholder);
+}
 
-    // While the window answered, a watcher's refresh may have filed a newer reading; this
-    // one is older and would undo it, and the watcher has no further change to report.
-    if (answer && FChanges != changesBefore) {
-        qCDebug(logTree, "children of %s changed while they were read: read again",
+void TShellTree::RemovePlaceholder(TShellnode* node) {
+    if (node->Count() > 0 && node->Item(0)->IsPlaceholder())
+        delete node->takeChild(0);
+}
+
+void TShellTree::CancelReading(TShellnode* node, std::vector<std::function<void()>>* keepThen) {
+    auto it = FReadings.find(node);
+    if (it == FReadings.end())
+        return;
+    ReadingPtr reading = std::move(it->second);
+    FReadings.erase(it);
+    if (keepThen)
+        *keepThen = std::move(reading->then);
+    // Children that joined already stay; the stand-in goes.
+    if (reading->growing && NodeExists(node))
+        RemovePlaceholder(node);
+    if (NodeExists(node) && node->FReadState != TReadState::Read)
+        node->FReadState = TReadState::NotRead;
+}
+
+void TShellTree::UnregisterNode(TShellnode* node) {
+    FLiveNodes.erase(node);
+    ++FChanges;
+    if (auto it = FReadings.find(node); it != FReadings.end()) {
+        // Nothing of the node may be touched now: the reading only goes.
+        ReadingPtr reading = std::move(it->second);
+        FReadings.erase(it);
+        reading->added.clear();
+    }
+}
+
+void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
+    auto it = FReadings.find(node);
+    if (it == FReadings.end() || !NodeExists(node) || node->FSerial != serial)
+        return;
+    Reading& r = *it->second;
+    std::vector<ReadItem> batch;
+    bool ended = r.read->Take(batch);
+    if (r.stalled && (ended || !batch.empty())) {
+        r.stalled = false;
+        node->FReadState = TReadState::Reading;
+        node->ShowStateChange();
+        qCDebug(logTree, "folder %s answers again", node->NodePath().c_str());
+        Q_EMIT FolderAnswered(QString::fromStdString(node->NodePath()));
+    }
+    FolderReadOutcome outcome = ended ? r.read->Outcome() : FolderReadOutcome::Done;
+    if (!r.whole) {
+        // A probe: everything until the first child the filters take.
+        const ChildFilter filter = ChildFilterNow();
+        for (ReadItem& item : batch) {
+            const bool taken = filter.Accepts(item);
+            r.items.push_back(std::exchange(item, ReadItem{}));
+            if (taken) {
+                ended = true;
+                outcome = FolderReadOutcome::Stopped;
+                break;
+            }
+        }
+        for (ReadItem& item : batch) {
+            FreePidl(FMalloc.Get(), item.item);
+            FreePidl(FMalloc.Get(), item.absolute);
+        }
+    } else if (r.growing) {
+        FileGrowing(r, batch);
+    } else {
+        r.items.reserve(r.items.size() + batch.size());
+        for (ReadItem& item : batch)
+            r.items.push_back(std::exchange(item, ReadItem{}));
+    }
+    if (ended)
+        EndReading(node, outcome);
+}
+
+void TShellTree::FileGrowing(Reading& r, std::vector<ReadItem>& items) {
+    TShellnode* node = r.node;
+    const size_t before = r.added.size();
+    try {
+        for (ReadItem& item : items) {
+            const size_t count = r.added.size();
+            AddChildItem(node, item, *r.index, r.added);
+            if (r.added.size() > count)
+                r.addedNumbers.push_back(item.number);
+            FreePidl(FMalloc.Get(), item.absolute);
+        }
+    } catch (...) {
+        for (size_t i = before; i < r.added.size(); ++i)
+            delete r.added[i];
+        r.added.resize(before);
+        throw;
+    }
+    if (r.added.size() == before)
+        return;
+    UpdateLock lock(this);
+    RemovePlaceholder(node);
+    node->addChildren(QList<QTreeWidgetItem*>(r.added.begin() + qsizetype(before), r.added.end()));
+    for (size_t i = before; i < r.added.size(); ++i)
+        static_cast<TShellnode*>(r.added[i])->FPendingParent = nullptr;
+    ++FChanges;
+}
+
+void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
+    TShellnode* node = r.node;
+    RemovePlaceholder(node);
+    ++FChanges;
+    if (outcome == FolderReadOutcome::EnumFailed)
+        qCDebug(logTree, "folder %s could not be read: shown without children",
                 node->NodePath().c_str());
-        ReadChildren(node, true);
+    qCDebug(logTree, "read %s: %zu added", node->NodePath().c_str(), r.added.size());
+    // The children joined as they came; now each goes to its place by what the worker
+    // worked out, or the view sorts them.
+    const ChildPreparation* prep = r.prep.get();
+    bool ordered = prep && prep->ordered && outcome == FolderReadOutcome::Done &&
+                   node->Count() == static_cast<int>(r.added.size());
+    for (size_t i = 0; ordered && i < r.added.size(); ++i)
+        ordered = r.addedNumbers[i] < prep->classes.size() && node->child(int(i)) == r.added[i];
+    if (!ordered) {
+        SortChildren(node, false);
         return;
     }
+    std::vector<size_t> order(r.added.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return prep->classes[r.addedNumbers[a]] < prep->classes[r.addedNumbers[b]];
+    });
+    bool inOrder = true;
+    for (size_t i = 0; inOrder && i < order.size(); ++i)
+        inOrder = order[i] == i;
+    if (inOrder)
+        return;
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(qsizetype(order.size()));
+    for (size_t i : order)
+        sorted.append(r.added[i]);
+    ReplaceChildren(node, sorted);
+}
 
+void TShellTree::FileWhole(Reading& r, std::vector<ReadItem>& items, FolderReadOutcome outcome) {
+    TShellnode* node = r.node;
     // What the worker prepared was built on the node's list as it was when the read began.
-    const bool prepared = sameList(prep->parentAbsolute, node->FNodeInfo.AbsolutePidl) &&
-                          node->GetFolder().Get() == folder.Get();
-    if (!prepared)
-        for (ReadItem& r : read.items)
-            r.prepared = false;
+    const ChildPreparation* prep = r.prep.get();
+    const bool prepared = prep && sameList(prep->parentAbsolute, node->FNodeInfo.AbsolutePidl) &&
+                          node->GetFolder().Get() == r.folder.Get();
+    const bool classes = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
+    for (ReadItem& item : items) {
+        if (!prepared)
+            item.prepared = false;
+        else if (classes && item.number < prep->classes.size())
+            item.order = prep->classes[item.number];
+    }
     ChildIndex index(this, node);
     std::vector<QTreeWidgetItem*> added;
     try {
-        QElapsedTimer slice;
-        slice.start();
-        for (size_t i = 0; i < read.items.size(); ++i) {
-            AddChildItem(node, read.items[i], index, added);
-            if (!answer || (i & 63) != 63 || slice.elapsed() < kAnswerSliceMs)
-                continue;
-            // The window answers between short stretches of filing.
-            const uint64_t changes = FChanges;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            slice.restart();
-            if (!(NodeExists(node) && node->FSerial == serial)) {
-                qCDebug(logTree, "node went while its children were filed: reading dropped");
-                qDeleteAll(added);
-                return;
-            }
-            if (FChanges != changes) {
-                qCDebug(logTree, "children of %s changed while they were filed: read again",
-                        node->NodePath().c_str());
-                // The node's children may have changed meanwhile: they are read again at
-                // once, without answering.
-                qDeleteAll(added);
-                ReadChildren(node, true);
-                return;
-            }
+        for (ReadItem& item : items) {
+            const bool taken = AddChildItem(node, item, index, added);
+            if (!r.whole && taken)
+                break; // a probe: the first child is enough
         }
     } catch (...) {
         qDeleteAll(added);
         throw;
     }
-    const bool ordered = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
+    const bool ordered = classes && r.whole;
     FinishRead(node, outcome, index, added, ordered);
-    busy.poll();
     if (!ordered)
         SortChildren(node, false);
+}
+
+void TShellTree::EndReading(TShellnode* node, FolderReadOutcome outcome) {
+    auto it = FReadings.find(node);
+    ReadingPtr reading = std::move(it->second);
+    FReadings.erase(it);
+    Reading& r = *reading;
+    r.read->Cancel(); // a probe that stops early: the worker ends alone
+    {
+        UpdateLock lock(this);
+        if (r.growing)
+            EndGrowing(r, outcome);
+        else
+            FileWhole(r, r.items, outcome);
+        node->SetHasChildren(node->Count() > 0);
+        // A folder opened that has nothing to show closes again; its watcher tells when it
+        // gets something.
+        if (node->Count() == 0) {
+            if (node->isExpanded())
+                SetExpandedQuietly(node, false);
+            node->StartMonitor();
+        }
+    }
+    if (!NodeExists(node))
+        return;
+    node->FReadState = TReadState::Read;
+    if (r.again) {
+        ReadChildren(node, true);
+        if (auto again = FReadings.find(node); again != FReadings.end()) {
+            again->second->then = std::move(r.then);
+            return;
+        }
+    }
+    for (auto& then : r.then)
+        then();
+}
+
+void TShellTree::WhenRead(TShellnode* node, std::function<void()> then) {
+    if (auto it = FReadings.find(node); it != FReadings.end()) {
+        it->second->then.push_back(std::move(then));
+        return;
+    }
+    then();
+}
+
+void TShellTree::CheckStalls() {
+    if (FReadings.empty()) {
+        FStallTimer->stop();
+        return;
+    }
+    const auto now = FolderRead::Clock::now();
+    for (auto& [n, reading] : FReadings) {
+        Reading& r = *reading;
+        if (r.stalled || !r.whole || now - r.read->LastProgress() < ReadStallTimeout)
+            continue;
+        // Shown as not answering, never as empty; the reading goes on and fills the node in
+        // once the folder answers.
+        r.stalled = true;
+        r.node->FReadState = TReadState::NotAnswering;
+        r.node->ShowStateChange();
+        const std::string path = r.node->NodePath().empty() ? r.node->Text() : r.node->NodePath();
+        qCDebug(logTree, "folder %s did not answer within %lld ms: shown as not answering",
+                path.c_str(), static_cast<long long>(ReadStallTimeout.count()));
+        Q_EMIT FolderNotAnswering(QString::fromStdString(path));
+    }
+}
+
+bool TShellTree::Idle() const {
+    if (!FReadings.empty() || FNavigationsWaiting > 0 || FExpandsWaiting > 0)
+        return false;
+    return !FWatchesStarted || InotifyHub::Instance()->Settled();
 }
 
 void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome, ChildIndex& index,
@@ -273,18 +459,8 @@ void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome, ChildIn
     if (outcome == FolderReadOutcome::EnumFailed)
         qCDebug(logTree, "folder %s could not be read: shown without children",
                 node->NodePath().c_str());
-    if (outcome == FolderReadOutcome::Stalled) {
-        qCDebug(logTree, "folder %s did not answer within %lld ms: shown empty",
-                node->NodePath().c_str(), static_cast<long long>(ReadStallTimeout.count()));
-        // A folder that does not answer is shown empty; the worker still holds its folder
-        // object, so the node binds a fresh one next time.
-        qDeleteAll(added);
-        added.clear();
-        node->ReleaseFolder();
-        ReportStalled(node->NodePath().empty() ? node->Text() : node->NodePath());
-    }
     std::vector<TShellnode*> gone;
-    for (int row : index.Sync().Gone(outcome))
+    for (int row : index.Sync().Gone())
         gone.push_back(node->Item(row));
     if (logTree().isDebugEnabled())
         qCDebug(logTree, "read %s: %d kept, %zu added, %zu gone%s", node->NodePath().c_str(),
@@ -389,12 +565,11 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
     if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
         child->GetFolder()) {
-        if (!(existing && index.Expanded(taken.row))) {
+        // Whether it holds anything the tree shows is found out in the background: the arrow
+        // shows meanwhile and goes if the answer is no.
+        if (!(existing && index.Expanded(taken.row)))
             ReadChildren(child, false);
-            hasChildren = child->Count() > 0;
-        } else {
-            hasChildren = true;
-        }
+        hasChildren = true;
     }
     if (!hasChildren) {
         child->FNodeInfo.Populated = false;
@@ -427,6 +602,7 @@ void TShellTree::SetExpandedQuietly(TShellnode* node, bool expanded) {
 }
 
 void TShellTree::CollapseReset(TShellnode* node) {
+    CancelReading(node); // its children go: nothing of the reading fits any more
     if (node->isExpanded())
         SetExpandedQuietly(node, false);
     if (node->Count() > 0)

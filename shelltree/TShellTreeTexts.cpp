@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the shell tree says to a person: the captions that follow the interface language and
-// its own message about a folder that does not answer.
+// What the shell tree says to a person: the captions that follow the interface language, the
+// stand-in child of a folder being read and the note on a folder that does not answer.
 
 #include "TShellTree.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
-#include <QTimer>
+#include <QStyle>
 
 using namespace listavo;
 
@@ -28,6 +26,8 @@ void TShellTree::UpdateCaptions() {
         TShellnode* node = todo.back();
         todo.pop_back();
         node->UpdateText();
+        if (node->IsPlaceholder())
+            node->SetText(ReadingCaption().toStdString());
         if (node == FRootNode || !node->HasAttributes(SFGAO_FILESYSTEM))
             for (int i = node->Count() - 1; i >= 0; --i)
                 todo.push_back(node->Item(i));
@@ -35,15 +35,18 @@ void TShellTree::UpdateCaptions() {
     EndUpdate();
 }
 
-void TShellTree::ReportStalled(const std::string& path) {
-    if (MessageOwner() == 0)
-        return; // shell messages are off: the folder simply shows empty
-    const QString text =
-        tr("The folder \"%1\" did not answer within %2 seconds and is shown empty.")
-            .arg(QString::fromUtf8(path.data(), qsizetype(path.size())))
-            .arg(ReadStallTimeout.count() / 1000.0);
-    // After the reading has finished, from the event loop.
-    QTimer::singleShot(0, this, [this, text] {
-        QMessageBox::warning(window(), QApplication::applicationDisplayName(), text);
-    });
+QString TShellTree::ReadingCaption() const {
+    return tr("reading …");
+}
+
+QString TShellTree::NotAnsweringCaption(const QString& caption) const {
+    return tr("%1 (not answering)").arg(caption);
+}
+
+QIcon TShellTree::NotAnsweringIcon() const {
+    return style()->standardIcon(QStyle::SP_MessageBoxWarning);
+}
+
+QString TShellTree::NotAnsweringMessage(const QString& path) const {
+    return tr("The folder \"%1\" is not answering; it is shown as soon as it answers.").arg(path);
 }

@@ -10,8 +10,6 @@
 #include "TDiscMonitorThread.h"
 #include "TreeLog.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
 using namespace listavo;
@@ -38,7 +36,6 @@ void MonitorRefresh(TShellnode* node) {
         WindowId w;
         ~Restore() { t->SetOwnerWindow(w); }
     } restore{tree, saved};
-    const TShellTree::Answering answering(tree);
     tree->RefreshBranch(node, false);
 }
 
@@ -49,16 +46,6 @@ std::unique_ptr<FolderMonitor> TShellTree::CreateMonitor(TShellnode* node) {
     // The node frees its watcher (and so this call) before it goes.
     return std::make_unique<TDiscMonitorThread>(node->NodePath(), FNotifyFilter,
                                                 [node] { MonitorRefresh(node); });
-}
-
-void TShellTree::SettleWatches(bool answer) {
-    const std::shared_ptr<InotifyHub> hub = InotifyHub::Instance();
-    if (!answer) {
-        hub->Settle();
-        return;
-    }
-    while (!hub->Settle(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TShellTree::ApplyNotifyFilter() {

@@ -60,10 +60,13 @@ std::string TShellnode::GetDisplayName() const {
 }
 
 void TShellnode::UpdateText() {
-    SetText(GetDisplayName());
+    if (!FPlaceholder)
+        SetText(GetDisplayName());
 }
 
 void TShellnode::UpdateIcons() {
+    if (FPlaceholder)
+        return;
     SHFILEINFO info;
     SHGetFileInfo(FNodeInfo.AbsolutePidl, 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL);
     const int image = info.iIcon;
@@ -161,9 +164,15 @@ bool TShellnode::Rename(const std::string& newName) {
 }
 
 QVariant TShellnode::data(int column, int role) const {
+    const bool silent = FReadState == TReadState::NotAnswering;
+    if (column == 0 && silent && FTree &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return FTree->NotAnsweringCaption(QTreeWidgetItem::data(0, Qt::DisplayRole).toString());
     if (column == 0 && role == Qt::DecorationRole) {
-        if (!FTree || !FTree->ImagesShown())
+        if (!FTree || !FTree->ImagesShown() || FPlaceholder)
             return {};
+        if (silent)
+            return FTree->NotAnsweringIcon();
         const int index = isSelected() ? FSelectedIndex : FImageIndex;
         if (index < 0)
             return {};
@@ -175,7 +184,7 @@ QVariant TShellnode::data(int column, int role) const {
 
 void TShellnode::setData(int column, int role, const QVariant& value) {
     // The editor commits the edited label: that renames the item (or not).
-    if (column == 0 && role == Qt::EditRole && FTree) {
+    if (column == 0 && role == Qt::EditRole && FTree && !FPlaceholder) {
         FTree->Edit(this, value.toString().toStdString());
         return;
     }

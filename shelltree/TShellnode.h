@@ -13,6 +13,11 @@
 
 class TShellTree;
 
+// Where a node's reading of its children stands. The tree moves a node between them
+// (TShellTreeRead.cpp): a reading asked for makes it Reading, its end Read, and a reading
+// that gets nothing for the tree's stall time NotAnswering until the folder answers.
+enum class TReadState { NotRead, Reading, Read, NotAnswering };
+
 // The node's shell item.
 struct TNodeInfo {
     // The item relative to its parent folder (one item); for the root, the root's whole list
@@ -70,6 +75,13 @@ public:
     // Sets up the watcher of the node's folder once.
     void StartMonitor();
 
+    // Where the reading of its children stands.
+    TReadState ReadState() const { return FReadState; }
+    // The stand-in child of a folder whose children are being read (no item of its own).
+    bool IsPlaceholder() const { return FPlaceholder; }
+    // The view shows the node anew (its caption and icon follow the reading state).
+    void ShowStateChange() { emitDataChanged(); }
+
     // Whether the node shows an expand button.
     bool HasChildren() const { return FHasChildren; }
     void SetHasChildren(bool value);
@@ -95,6 +107,8 @@ public:
     TShellnode* FPendingParent = nullptr;
     // Tells this node from one made later at the same address.
     uint64_t FSerial = 0;
+    TReadState FReadState = TReadState::NotRead;
+    bool FPlaceholder = false;
 
 private:
     TShellTree* FTree;

@@ -80,14 +80,19 @@ void TreeCommandHost::FolderCreated(WindowId, const ShellItemInfo& folder) {
                 return;
             guard->RefreshBranch(parentNode, false);
             guard->Expand(parentNode);
-            for (int i = 0; i < parentNode->Count(); ++i) {
-                TShellnode* child = parentNode->Item(i);
-                if (child->NodePath() == path) {
-                    guard->scrollToItem(child);
-                    guard->EditText(child);
-                    break;
+            // The new folder is there once the reading has ended.
+            guard->WhenRead(parentNode, [guard, parentNode, path] {
+                if (!guard || !guard->NodeExists(parentNode))
+                    return;
+                for (int i = 0; i < parentNode->Count(); ++i) {
+                    TShellnode* child = parentNode->Item(i);
+                    if (child->NodePath() == path) {
+                        guard->scrollToItem(child);
+                        guard->EditText(child);
+                        break;
+                    }
                 }
-            }
+            });
         });
         return;
     }

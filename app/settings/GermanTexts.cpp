@@ -50,8 +50,10 @@ constexpr GermanText kTexts[] = {
      "Kein freier Name im Papierkorb für „%1“"},
 
     // The tree.
-    {"TShellTree", "The folder \"%1\" did not answer within %2 seconds and is shown empty.",
-     "Der Ordner „%1“ hat %2 Sekunden lang nicht geantwortet und wird leer gezeigt."},
+    {"TShellTree", "reading …", "wird gelesen …"},
+    {"TShellTree", "%1 (not answering)", "%1 (antwortet nicht)"},
+    {"TShellTree", "The folder \"%1\" is not answering; it is shown as soon as it answers.",
+     "Der Ordner „%1“ antwortet nicht; er wird gezeigt, sobald er antwortet."},
     {"TreeCommandHost", "Move to Trash", "In den Papierkorb verschieben"},
 
     // The properties of an item.

@@ -220,6 +220,12 @@ int main(int argc, char** argv) {
         tree->resize(300, 600);
         tree->show();
         QApplication::processEvents();
+        // A tree that reads in the background shows the root's children a little later.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 10000 && !(tree->RootNode() && tree->RootNode()->Count() > 0 &&
+                                            tree->RootNode()->Item(0)->Text() == "big"))
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         TShellnode* node = tree->RootNode() ? tree->RootNode()->Item(0) : nullptr;
         if (!node || node->Text() != "big") {
             std::fprintf(stderr, "tree_scale_timing: the tree does not show %s\n", big.c_str());

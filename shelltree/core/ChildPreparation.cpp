@@ -8,6 +8,8 @@ using namespace listavo;
 
 ChildPreparation::~ChildPreparation() {
     FreePidl(&TaskAllocator::instance(), parentAbsolute);
+    for (LPITEMIDLIST& list : lists_)
+        FreePidl(&TaskAllocator::instance(), list);
 }
 
 namespace {
@@ -31,14 +33,27 @@ void ChildPreparation::Prepare(std::vector<ReadItem>& items) {
         r.selectedImage = (r.attributes & SFGAO_FOLDER) ? facts[i].openIcon : facts[i].icon;
         r.path = facts[i].path;
         r.prepared = true;
+        // Kept by number for the order at the end (numbers run without gaps).
+        if (lists_.size() <= r.number) {
+            lists_.resize(r.number + 1, nullptr);
+            attributes_.resize(r.number + 1, 0);
+        }
+        CopyPidl(&TaskAllocator::instance(), r.item, lists_[r.number]);
+        attributes_[r.number] = r.attributes;
     }
+}
 
+void ChildPreparation::Finish() {
     // The order of the tree's nodes (TShellTree::CompareNodes), by a stable sort as the
     // tree sorts: items that compare equal share one class and keep their places.
+    const std::vector<LPCITEMIDLIST> lists(lists_.begin(), lists_.end());
+    for (LPCITEMIDLIST list : lists)
+        if (!list)
+            return; // an item was not prepared: the tree sorts the nodes itself
     const ItemComparer comparer(folder.Get(), lists);
     bool failed = false;
     auto compare = [&](size_t a, size_t b) {
-        const bool files = isFile(items[a].attributes) && isFile(items[b].attributes);
+        const bool files = isFile(attributes_[a]) && isFile(attributes_[b]);
         const HRESULT r = comparer.Compare(files ? fileColumn : 0, a, b);
         if (FAILED(r))
             failed = true;
@@ -47,10 +62,11 @@ void ChildPreparation::Prepare(std::vector<ReadItem>& items) {
             v = -v;
         return v;
     };
-    std::vector<size_t> order(items.size());
+    std::vector<size_t> order(lists.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return compare(a, b) < 0; });
+    classes.assign(lists.size(), 0);
     uint32_t cls = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k > 0) {
@@ -60,7 +76,7 @@ void ChildPreparation::Prepare(std::vector<ReadItem>& items) {
             if (v != 0)
                 ++cls;
         }
-        items[order[k]].order = cls;
+        classes[order[k]] = cls;
     }
     ordered = !failed;
 }

@@ -53,12 +53,8 @@ ChildSync::Taken ChildSync::Take(const ReadItem& item) {
     return t;
 }
 
-std::vector<int> ChildSync::Gone(FolderReadOutcome outcome) const {
-    if (outcome != FolderReadOutcome::Stalled)
-        return matcher_.Unmatched();
-    std::vector<int> all(static_cast<size_t>(matcher_.Count()));
-    std::iota(all.rbegin(), all.rend(), 0);
-    return all;
+std::vector<int> ChildSync::Gone() const {
+    return matcher_.Unmatched();
 }
 
 ChildPlacement ChildSync::Place() const {

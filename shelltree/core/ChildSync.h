@@ -9,7 +9,7 @@
 //
 //   ChildSync sync(childItems, filter);
 //   for each item the reading hands over:  sync.Take(item)  -> not taken, kept row or new
-//   sync.Gone(outcome)                     -> the rows that go
+//   sync.Gone()                            -> the rows that go (at the end of the reading)
 //   sync.Place()                           -> where the new ones go (an ordered whole read)
 //
 // Threads: a plain value, used by one thread at a time.
@@ -71,10 +71,10 @@ public:
 
     size_t NewCount() const { return newOrder_.size(); }
     // The rows of the children that go, from the last to the first: the ones no taken item
-    // kept, or all of them when the folder did not answer (its reading is dropped).
-    std::vector<int> Gone(FolderReadOutcome outcome) const;
-    // Where the children go by the classes of the items taken (for an ordered whole read
-    // that did not stall).
+    // kept. Asked once the reading has ended (a folder that has not answered yet keeps its
+    // children).
+    std::vector<int> Gone() const;
+    // Where the children go by the classes of the items taken (for an ordered whole read).
     ChildPlacement Place() const;
 
 private:

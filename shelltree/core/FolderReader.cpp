@@ -1,37 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderReader.h"
 
-#include <atomic>
 #include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace listavo {
-
-BusyAfterMoment::BusyAfterMoment(std::function<void()> show, std::function<void()> hide,
-                                 std::chrono::milliseconds moment)
-    : show_(std::move(show)), hide_(std::move(hide)), due_(Clock::now() + moment) {}
-
-BusyAfterMoment::~BusyAfterMoment() {
-    if (shown_ && hide_)
-        hide_();
-}
-
-void BusyAfterMoment::poll() {
-    if (!shown_ && Clock::now() >= due_) {
-        shown_ = true;
-        if (show_)
-            show_();
-    }
-}
 
 namespace {
 
 std::atomic<int> abandonedRunning{0};
+std::atomic<int> readsAlive{0};
 
 void freeItem(ReadItem& r) {
     FreePidl(&TaskAllocator::instance(), r.item);
@@ -44,99 +23,16 @@ template <typename Items> void freeItems(Items& items) {
     items.clear();
 }
 
-// One read, shared by the caller and the worker; whoever lets go last frees it.
-struct ReadJob {
-    ComPtr<IShellFolder> folder;
-    FolderReadRequest request;
+int64_t nowTicks() {
+    return FolderRead::Clock::now().time_since_epoch().count();
+}
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<ReadItem> queue;
-    HRESULT enumResult = S_OK;
-    bool finished = false;           // the worker is done with the folder
-    bool stop = false;               // the caller wants no more items
-    bool abandoned = false;          // the caller has gone
-    std::atomic<size_t> progress{0}; // items read so far
-
-    void run() {
-        ComPtr<IEnumIDList> items;
-        HRESULT hr = folder->EnumObjects(request.owner, request.flags, items);
-        if (hr == S_OK && !items)
-            hr = E_FAIL;
-        std::vector<ReadItem> whole; // a whole read's items until the end
-        if (hr == S_OK) {
-            items->Reset();
-            while (true) {
-                {
-                    std::lock_guard lock(mutex);
-                    if (stop)
-                        break;
-                }
-                ReadItem r;
-                uint32_t fetched = 0;
-                if (items->Next(1, &r.item, &fetched) != S_OK || fetched != 1) {
-                    FreePidl(&TaskAllocator::instance(), r.item);
-                    break;
-                }
-                ++progress;
-                uint32_t a = request.attributeMask;
-                LPCITEMIDLIST list = r.item;
-                if (folder->GetAttributesOf(1, &list, &a) != S_OK)
-                    a = 0;
-                r.attributes = a;
-                if (request.fileNames && (a & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) &&
-                    !(a & SFGAO_FOLDER))
-                    r.parsingName = GetItemName(folder.Get(), r.item, SHGDN_FORPARSING);
-                if (request.whole) {
-                    try {
-                        whole.push_back(std::move(r));
-                    } catch (...) {
-                        freeItem(r);
-                        hr = E_OUTOFMEMORY;
-                        break;
-                    }
-                    continue;
-                }
-                std::lock_guard lock(mutex);
-                if (stop) {
-                    freeItem(r);
-                    break;
-                }
-                const bool wake = queue.empty();
-                queue.push_back(std::move(r));
-                if (wake)
-                    changed.notify_all();
-            }
-        }
-        items.Reset();
-        if (request.prepare && !whole.empty()) {
-            try {
-                request.prepare(whole);
-            } catch (...) {
-                // Out of memory: the receiver asks the folder itself where nothing was
-                // prepared.
-            }
-        }
-        // What the preparation holds goes with the caller's part, not whenever this thread
-        // lets go of the job.
-        request.prepare = nullptr;
-        std::lock_guard lock(mutex);
-        if (stop)
-            freeItems(whole);
-        for (ReadItem& r : whole)
-            queue.push_back(std::exchange(r, ReadItem{}));
-        enumResult = hr;
-        finished = true;
-        if (abandoned) {
-            freeItems(queue);
-            --abandonedRunning;
-        }
-        changed.notify_all();
-    }
-};
+} // namespace
 
 // Worker threads, reused while there is work; a thread idle for a while ends. A worker
-// stuck in a dead mount only holds its own read; later reads get other threads.
+// stuck in a dead mount only holds its own read; later reads get other threads. At most
+// kThreads work on reads that are still wanted: a tree that asks for many small reads at
+// once (a probe of every subfolder) queues them here instead of starting a thread each.
 class ReaderPool {
 public:
     static ReaderPool& instance() {
@@ -144,16 +40,21 @@ public:
         return *pool;
     }
 
-    void submit(std::shared_ptr<ReadJob> job) {
+    void submit(std::shared_ptr<FolderRead> read) {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(job));
-        if (pending_.size() > idle_)
+        pending_.push_back(std::move(read));
+        const size_t allowed = kThreads + static_cast<size_t>(std::max(0, abandonedRunning.load()));
+        if (pending_.size() > idle_ && threads_ < allowed) {
+            ++threads_;
             std::thread([this] { work(); }).detach();
-        else
+        } else {
             wake_.notify_one();
+        }
     }
 
 private:
+    static constexpr size_t kThreads = 8;
+
     void work() {
         std::unique_lock lock(mutex_);
         while (true) {
@@ -162,116 +63,214 @@ private:
                 const bool got = wake_.wait_for(lock, std::chrono::seconds(30),
                                                 [this] { return !pending_.empty(); });
                 --idle_;
-                if (!got)
+                if (!got) {
+                    --threads_;
                     return;
+                }
             }
-            std::shared_ptr<ReadJob> job = std::move(pending_.front());
+            std::shared_ptr<FolderRead> read = std::move(pending_.front());
             pending_.pop_front();
             lock.unlock();
-            job->run();
-            job.reset();
+            read->Run();
+            read.reset();
             lock.lock();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<ReadJob>> pending_;
+    std::deque<std::shared_ptr<FolderRead>> pending_;
     size_t idle_ = 0;
+    size_t threads_ = 0;
 };
-
-} // namespace
 
 int AbandonedReadsRunning() {
     return abandonedRunning.load();
 }
 
-FolderReadOutcome ReadFolder(const ComPtr<IShellFolder>& folder, const FolderReadRequest& request,
-                             const std::function<bool(ReadItem&)>& take, BusyAfterMoment& busy) {
-    using Clock = std::chrono::steady_clock;
-    auto job = std::make_shared<ReadJob>();
-    job->folder = folder;
-    job->request = request;
-    ReaderPool::instance().submit(job);
+int FolderReadsAlive() {
+    return readsAlive.load();
+}
 
-    Clock::time_point lastProgress = Clock::now();
-    std::deque<ReadItem> batch;
-    std::unique_lock lock(job->mutex);
-    auto giveUp = [&] {
-        job->stop = true;
-        job->abandoned = true;
+FolderRead::FolderRead(ComPtr<IShellFolder> folder, FolderReadRequest request)
+    : folder_(std::move(folder)), request_(std::move(request)) {
+    progress_ = nowTicks();
+    ++readsAlive;
+}
+
+FolderRead::~FolderRead() {
+    freeItems(queue_);
+    // What the request holds (a preparation's lists) goes before the read counts as gone.
+    request_ = FolderReadRequest{};
+    --readsAlive;
+}
+
+std::shared_ptr<FolderRead> FolderRead::Start(const ComPtr<IShellFolder>& folder,
+                                              FolderReadRequest request, QObject* receiver,
+                                              std::function<void()> announce) {
+    auto read = std::make_shared<FolderRead>(folder, std::move(request));
+    read->receiver_ = receiver;
+    read->announce_ = std::move(announce);
+    ReaderPool::instance().submit(read);
+    return read;
+}
+
+void FolderRead::NoteProgress() {
+    progress_ = nowTicks();
+}
+
+FolderRead::Clock::time_point FolderRead::LastProgress() const {
+    return Clock::time_point(Clock::duration(progress_.load()));
+}
+
+bool FolderRead::Cancelled() const {
+    return cancelled_;
+}
+
+void FolderRead::Cancel() {
+    std::lock_guard lock(mutex_);
+    if (cancelled_)
+        return;
+    cancelled_ = true;
+    freeItems(queue_);
+    if (running_)
         ++abandonedRunning;
-        freeItems(job->queue);
-        return FolderReadOutcome::Stalled;
-    };
-    size_t progressSeen = 0;
-    // Waits until the worker has something or is done; false when it stalled.
-    auto waitForWorker = [&] {
-        while (job->queue.empty() && !job->finished) {
-            Clock::time_point stallAt = lastProgress + request.stallTimeout;
-            Clock::time_point wakeAt = busy.shown() ? stallAt : std::min(stallAt, busy.dueAt());
-            if (request.idle)
-                wakeAt = std::min(wakeAt, Clock::now() + request.idleEvery);
-            job->changed.wait_until(lock, wakeAt);
-            busy.poll();
-            if (const size_t p = job->progress; p != progressSeen) {
-                progressSeen = p;
-                lastProgress = Clock::now();
-                stallAt = lastProgress + request.stallTimeout;
-            }
-            if (!job->queue.empty() || job->finished)
-                break;
-            if (Clock::now() >= stallAt)
-                return false;
-            if (request.idle) {
-                lock.unlock();
-                request.idle();
-                lock.lock();
-            }
-        }
-        return true;
-    };
+    // What the preparation holds goes with the receiver's part once the worker lets go.
+}
 
-    while (true) {
-        if (!waitForWorker())
-            return giveUp();
-        batch.swap(job->queue);
-        const bool finished = job->finished;
-        lock.unlock();
-        lastProgress = Clock::now();
-        bool stopped = false;
-        try {
-            for (auto& r : batch) {
-                if (!stopped && !take(r))
-                    stopped = true;
-                freeItem(r); // null when taken over
-            }
-        } catch (...) {
-            // The receiver failed (out of memory): the worker is told to stop and left to it.
-            freeItems(batch);
-            lock.lock();
-            giveUp();
-            throw;
-        }
-        batch.clear();
-        busy.poll();
-        lock.lock();
-        if (stopped) {
-            // The folder object goes back to this thread only once the worker is done.
-            job->stop = true;
-            freeItems(job->queue);
-            lastProgress = Clock::now();
-            while (!job->finished) {
-                if (!waitForWorker())
-                    return giveUp();
-                freeItems(job->queue);
-            }
-            return FolderReadOutcome::Stopped;
-        }
-        if (finished && job->queue.empty())
-            return job->enumResult == S_OK ? FolderReadOutcome::Done
-                                           : FolderReadOutcome::EnumFailed;
+bool FolderRead::Take(std::vector<ReadItem>& items) {
+    std::lock_guard lock(mutex_);
+    announced_ = false;
+    items.reserve(items.size() + queue_.size());
+    for (ReadItem& r : queue_)
+        items.push_back(std::exchange(r, ReadItem{}));
+    queue_.clear();
+    return finished_;
+}
+
+FolderReadOutcome FolderRead::Outcome() const {
+    std::lock_guard lock(mutex_);
+    return result_ == S_OK ? FolderReadOutcome::Done : FolderReadOutcome::EnumFailed;
+}
+
+void FolderRead::Queue(std::vector<ReadItem>& batch, bool finished, HRESULT result) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) {
+        freeItems(batch);
+        return;
     }
+    for (ReadItem& r : batch)
+        queue_.push_back(std::exchange(r, ReadItem{}));
+    batch.clear();
+    if (finished) {
+        finished_ = true;
+        result_ = result;
+    }
+    if (announced_ || (queue_.empty() && !finished))
+        return;
+    announced_ = true;
+    // The receiver cancels every read before it goes, under this mutex: it lives here.
+    std::weak_ptr<FolderRead> self = weak_from_this();
+    QMetaObject::invokeMethod(
+        receiver_,
+        [self] {
+            const std::shared_ptr<FolderRead> read = self.lock();
+            if (read && !read->Cancelled() && read->announce_)
+                read->announce_();
+        },
+        Qt::QueuedConnection);
+}
+
+void FolderRead::Run() {
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_)
+            return;
+        running_ = true;
+    }
+    NoteProgress();
+    ComPtr<IEnumIDList> items;
+    HRESULT hr = folder_->EnumObjects(request_.owner, request_.flags, items);
+    if (hr == S_OK && !items)
+        hr = E_FAIL;
+    NoteProgress();
+    std::vector<ReadItem> batch;
+    Clock::time_point batchBegan{};
+    size_t number = 0;
+    auto flush = [&] {
+        if (batch.empty())
+            return;
+        if (request_.prepare) {
+            try {
+                request_.prepare(batch);
+            } catch (...) {
+                // Out of memory: the receiver asks the folder itself where nothing was
+                // prepared.
+            }
+        }
+        Queue(batch, false, S_OK);
+    };
+    if (hr == S_OK) {
+        items->Reset();
+        while (!cancelled_) {
+            ReadItem r;
+            uint32_t fetched = 0;
+            if (items->Next(1, &r.item, &fetched) != S_OK || fetched != 1) {
+                FreePidl(&TaskAllocator::instance(), r.item);
+                break;
+            }
+            NoteProgress();
+            r.number = number++;
+            uint32_t a = request_.attributeMask;
+            LPCITEMIDLIST list = r.item;
+            if (folder_->GetAttributesOf(1, &list, &a) != S_OK)
+                a = 0;
+            r.attributes = a;
+            if (request_.fileNames && (a & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) &&
+                !(a & SFGAO_FOLDER))
+                r.parsingName = GetItemName(folder_.Get(), r.item, SHGDN_FORPARSING);
+            NoteProgress();
+            try {
+                if (batch.empty())
+                    batchBegan = Clock::now();
+                batch.push_back(std::move(r));
+            } catch (...) {
+                freeItem(r);
+                hr = E_OUTOFMEMORY;
+                break;
+            }
+            if (batch.size() >= request_.batchItems ||
+                Clock::now() - batchBegan >= request_.batchAge)
+                flush();
+        }
+    }
+    items.Reset();
+    // The last batch goes with the end, so that the receiver files it and what `finish`
+    // worked out over all items at once.
+    if (!cancelled_ && request_.prepare && !batch.empty()) {
+        try {
+            request_.prepare(batch);
+        } catch (...) {
+        }
+    }
+    if (!cancelled_ && request_.finish) {
+        try {
+            request_.finish();
+        } catch (...) {
+        }
+    }
+    // What the request holds goes with the receiver's part, not whenever this thread lets
+    // go of the read.
+    request_.prepare = nullptr;
+    request_.finish = nullptr;
+    if (cancelled_)
+        freeItems(batch);
+    Queue(batch, true, hr);
+    folder_.Reset();
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    if (cancelled_)
+        --abandonedRunning;
 }
 
 } // namespace listavo

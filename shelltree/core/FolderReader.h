@@ -1,57 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Reading one folder of the namespace off the user-interface thread. The enumeration and
-// the attribute queries (which open every subfolder to see whether it has subfolders of
-// its own) run on a worker; the calling thread takes the items in enumeration order as they
-// come, without running its event loop, so the tree's code stays on its own thread. A
-// folder that delivers nothing for the stall time (a dead network mount) is given up: its
-// worker is left to finish on its own and the read counts as failed.
+// Reading one folder of the namespace off the user-interface thread, handed over as it
+// comes. The enumeration and the attribute queries run on a worker, which gathers the items
+// into batches (and prepares each batch when asked to); each batch that waits is announced
+// to the receiver by one queued call onto the receiver's thread, which then takes what is
+// there. Nobody waits for the worker: a folder that stops answering simply delivers nothing
+// more, and the receiver decides what to show meanwhile (it sees the time of the last
+// progress). A read the receiver drops is cancelled: the worker stops at its next item, or,
+// stuck in a system call, finishes alone later and hands nothing over.
 //
-// Threads: ReadFolder is called on the window's thread; the folder object, the request's
-// `prepare` and the items belong to the worker until it hands them over (one read shared
-// by both, guarded by its own mutex; see FolderReader.cpp). BusyAfterMoment belongs to the
-// calling thread.
+// Threads: Start, Take, Cancel and the announcement run on the receiver's thread (the
+// window's thread for the tree); the folder object, the request's `prepare` and `finish`,
+// and the items until they are queued belong to the worker. The queue and the flags are
+// guarded by the read's own mutex; progress is an atomic.
 
 #include "ShellFolder.h"
 
+#include <QObject>
+
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace listavo {
-
-// Shows a busy indication once work has taken longer than a moment, and takes it back
-// when the object goes (only if it was shown).
-class BusyAfterMoment {
-public:
-    using Clock = std::chrono::steady_clock;
-    BusyAfterMoment(std::function<void()> show, std::function<void()> hide,
-                    std::chrono::milliseconds moment);
-    ~BusyAfterMoment();
-    BusyAfterMoment(const BusyAfterMoment&) = delete;
-    BusyAfterMoment& operator=(const BusyAfterMoment&) = delete;
-
-    // Shows the indication when the moment has passed.
-    void poll();
-    Clock::time_point dueAt() const { return due_; }
-    bool shown() const { return shown_; }
-
-private:
-    std::function<void()> show_, hide_;
-    Clock::time_point due_;
-    bool shown_ = false;
-};
 
 // One enumerated item with what the worker found out about it.
 struct ReadItem {
     LPITEMIDLIST item = nullptr; // one-item list; the receiver owns it
     uint32_t attributes = 0;     // 0 when the folder could not tell
     std::string parsingName;     // SHGDN_FORPARSING name, for file items when asked for
+    size_t number = 0;           // its place in the enumeration (0, 1, ...)
 
-    // Filled by a whole read's `prepare` (see FolderReadRequest), for the receiver to take
-    // as they are instead of asking the folder itself.
+    // Filled by the request's `prepare`, for the receiver to take as they are instead of
+    // asking the folder itself.
     LPITEMIDLIST absolute = nullptr; // the item's absolute list; the receiver owns it
     bool prepared = false;           // the fields below hold what the receiver would ask
     std::string displayName;         // SHGDN_NORMAL name
@@ -66,32 +54,75 @@ struct FolderReadRequest {
     uint32_t attributeMask = 0; // SFGAO bits asked of every item
     // Also fetch the parsing name of items that are file-system items but not folders.
     bool fileNames = false;
-    std::chrono::milliseconds stallTimeout{10000};
-
-    // A whole read: the items come all at once when the folder was read to its end and
-    // `prepare` (when given) ran over them on the worker, in enumeration order. A folder
-    // that keeps delivering items counts as answering even before the first is handed over.
-    bool whole = false;
+    // A batch is queued when it holds this many items or is this old when an item comes
+    // (and at the end).
+    size_t batchItems = 512;
+    std::chrono::milliseconds batchAge{25};
+    // Run on the worker over each batch before it is queued, and once at the end of a read
+    // that was not cancelled (its result is the receiver's to fetch from where `finish`
+    // put it).
     std::function<void(std::vector<ReadItem>&)> prepare;
-    // Runs on the calling thread about every `idleEvery` while it waits for the worker (to
-    // let a window answer meanwhile). It must not start another read of the same folder.
-    std::function<void()> idle;
-    std::chrono::milliseconds idleEvery{10};
+    std::function<void()> finish;
 };
 
 enum class FolderReadOutcome {
     Done,       // every item was handed over
     EnumFailed, // the folder could not be enumerated; no item came
     Stopped,    // the receiver asked to stop
-    Stalled,    // nothing came for the stall time; the read was given up
 };
 
-// Reads `folder`. `take` runs on the calling thread for each item in order and answers
-// false to stop reading. `busy` is polled while waiting and between items.
-FolderReadOutcome ReadFolder(const ComPtr<IShellFolder>& folder, const FolderReadRequest& request,
-                             const std::function<bool(ReadItem&)>& take, BusyAfterMoment& busy);
+class FolderRead : public std::enable_shared_from_this<FolderRead> {
+public:
+    using Clock = std::chrono::steady_clock;
 
-// Number of reads given up whose workers have not finished yet (for tests).
+    // Starts reading `folder` on a worker. `announce` runs on `receiver`'s thread through a
+    // queued call whenever items wait or the read has ended (one call per wait, not per
+    // batch); never after Cancel or once `receiver` is gone.
+    static std::shared_ptr<FolderRead> Start(const ComPtr<IShellFolder>& folder,
+                                             FolderReadRequest request, QObject* receiver,
+                                             std::function<void()> announce);
+    ~FolderRead();
+    FolderRead(const FolderRead&) = delete;
+    FolderRead& operator=(const FolderRead&) = delete;
+
+    // Moves the items that wait to the end of `items` (the receiver owns their lists then).
+    // True once the read has ended and everything was taken.
+    bool Take(std::vector<ReadItem>& items);
+    // After Take answered true.
+    FolderReadOutcome Outcome() const;
+    // No more items, no more announcements; the worker stops at its next item.
+    void Cancel();
+    bool Cancelled() const;
+    // When the worker last got an item or an answer (or began).
+    Clock::time_point LastProgress() const;
+
+    FolderRead(ComPtr<IShellFolder> folder, FolderReadRequest request); // through Start
+
+private:
+    void Run();
+    void Queue(std::vector<ReadItem>& batch, bool finished, HRESULT result);
+    void NoteProgress();
+
+    ComPtr<IShellFolder> folder_;
+    FolderReadRequest request_;
+    QObject* receiver_ = nullptr; // only for posting; the guard below says whether it lives
+    std::function<void()> announce_;
+    std::atomic<bool> cancelled_{false}; // set under mutex_; posts are made under it too
+
+    mutable std::mutex mutex_;
+    std::deque<ReadItem> queue_;
+    bool announced_ = false; // a call is on its way to the receiver
+    bool finished_ = false;
+    HRESULT result_ = S_OK;
+    bool running_ = false; // on a worker now (counted when cancelled)
+    std::atomic<int64_t> progress_{0};
+
+    friend class ReaderPool;
+};
+
+// Number of cancelled reads whose workers have not finished yet, and of reads that still
+// exist anywhere (for tests: what a read holds is given back once they are 0).
 int AbandonedReadsRunning();
+int FolderReadsAlive();
 
 } // namespace listavo

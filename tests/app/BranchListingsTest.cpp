@@ -51,6 +51,9 @@ std::unique_ptr<TForm1> windowOn(const std::string& branch) {
     w->ShellTree1->HandleNeeded();
     if (!branch.empty())
         w->ShellTree1->SetPath(branch);
+    // The tree reads in the background: its folders are there once it is idle.
+    if (!QTest::qWaitFor([&] { return w->ShellTree1->Idle(); }, 5000))
+        qWarning("the tree's readings did not end");
     return w;
 }
 
@@ -279,7 +282,7 @@ void BranchListingsTest::summaryTotalsAndCurrentFolder() {
 
     // A branch without files: the folder and its empty subfolder, totals 0.
     w->ShellTree1->SetPath(tree_->path("Leer"));
-    QCOMPARE(w->ShellTree1->Path(), tree_->path("Leer"));
+    QTRY_COMPARE(w->ShellTree1->Path(), tree_->path("Leer"));
     message.clear();
     OnNextModal([&](QWidget* modal) {
         message = static_cast<QMessageBox*>(modal)->text();
@@ -327,6 +330,7 @@ void BranchListingsTest::outlineAndLineRemoval() {
     auto w = windowOn("");
     w->ShellTree1->SetRootUsePIDL(false);
     w->ShellTree1->SetRootDir(t.path("Top"));
+    QTRY_VERIFY(w->ShellTree1->Idle());
     QVERIFY(w->ShellTree1->RootNode());
     const QString root = QString::fromStdString(w->ShellTree1->RootNode()->Text());
 

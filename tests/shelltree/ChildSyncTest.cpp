@@ -105,16 +105,12 @@ TEST(ChildSyncTest, EachChildStaysForOneItemTheRestAreNewOrGo) {
     EXPECT_EQ(take("b.txt", kFile | SFGAO_FOLDER), "row 1") << "folders ignore the masks";
     EXPECT_EQ(take("e.doc", kFile), "not taken");
     EXPECT_EQ(sync.NewCount(), 2u);
-    EXPECT_TRUE(sync.Gone(FolderReadOutcome::Done).empty());
+    EXPECT_TRUE(sync.Gone().empty());
 
     ChildSync masked({item("a"), item("b.txt"), item("c.doc")}, filter);
     masked.Take(item.Read("c.doc", kFile));
     masked.Take(item.Read("a"));
-    EXPECT_EQ(masked.Gone(FolderReadOutcome::Done), (std::vector<int>{2, 1}))
-        << "from the last row to the first";
-    EXPECT_EQ(masked.Gone(FolderReadOutcome::Stopped), (std::vector<int>{2, 1}));
-    // A folder that did not answer shows empty: its reading is dropped.
-    EXPECT_EQ(masked.Gone(FolderReadOutcome::Stalled), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(masked.Gone(), (std::vector<int>{2, 1})) << "from the last row to the first";
 }
 
 TEST(ChildSyncTest, NewChildrenGoToThePlacesOfTheirClasses) {

@@ -85,6 +85,7 @@ TEST_F(FolderMonitorTest, WithoutUpdAutoThreadTheMonitorWakesButNothingChanges) 
     EXPECT_EQ(Names(t->RootNode()), (std::vector<std::string>{"a"}));
     // Read again another way, the folder is there.
     t->RefreshNode(t->RootNode());
+    Settle(*t);
     EXPECT_EQ(Names(t->RootNode()), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -112,10 +113,12 @@ TEST_F(FolderMonitorTest, FilterChangeRestartsMonitorsAndFilesFollow) {
     auto t = FolderTree("w");
     TShellnode* root = t->RootNode();
     t->Expand(Child(root, "a"));
+    Settle(*t);
     TShellnode* a = Child(root, "a");
     ASSERT_NE(MonitorOf(a), nullptr);
 
     t->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+    Settle(*t);
     EXPECT_EQ(t->NotifyFilter(), 7u);
     root = t->RootNode();
     ASSERT_NE(MonitorOf(root), nullptr);
@@ -135,6 +138,7 @@ TEST_F(FolderMonitorTest, FilterChangeRestartsMonitorsAndFilesFollow) {
     EXPECT_TRUE(WaitFor([&] { return Child(root, "h.txt") == nullptr; }, 1000));
 
     t->SetOptions({TF_FOLDERS});
+    Settle(*t);
     EXPECT_EQ(MonitorOf(t->RootNode())->Filter(), 6u);
 }
 
@@ -156,6 +160,7 @@ TEST_F(FolderMonitorTest, ABurstWhileTheWindowIsServedLeadsToFewRefreshes) {
     auto t = FolderTree("w");
     TDiscMonitorThread* m = MonitorOf(t->RootNode());
     ASSERT_NE(m, nullptr);
+    const uint64_t readingsBefore = t->ReadingsStarted();
     std::thread burst([this] {
         for (int i = 0; i < 10000; ++i)
             ::mkdir(path("w/d" + std::to_string(i)).c_str(), 0755);
@@ -165,7 +170,9 @@ TEST_F(FolderMonitorTest, ABurstWhileTheWindowIsServedLeadsToFewRefreshes) {
     const bool all = WaitFor([&] { return t->RootNode()->Count() == 10001; }, 60000);
     burst.join();
     EXPECT_TRUE(all) << "children in the tree: " << t->RootNode()->Count();
-    EXPECT_LE(m->Refreshes(), 30) << "refreshes while 10,000 folders came";
+    // The watcher's reports that come while the folder is read share one more reading.
+    EXPECT_GE(m->Refreshes(), 1);
+    EXPECT_LE(t->ReadingsStarted() - readingsBefore, 30u) << "readings while 10,000 folders came";
 }
 
 TEST_F(FolderMonitorTest, ManyWatchedFoldersShareOneInstanceAndTheLimitFailsQuietly) {

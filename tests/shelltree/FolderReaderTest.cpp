@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a folder on a worker: order, stopping, failures, the busy indication after a
-// moment, and giving up a folder that does not answer.
+// Reading a folder on a worker, handed over in batches through queued calls: order,
+// batches, failures, cancelling, and a folder that does not answer, which holds nobody.
 
 #include "FolderReader.h"
 #include "ScriptedFolder.h"
 #include "Waits.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QObject>
 
 #include <atomic>
 #include <condition_variable>
@@ -17,11 +20,51 @@ using namespace treetest;
 
 namespace {
 
+// A reading as a receiver sees it: every batch that arrived, and whether it ended.
+struct Received {
+    std::shared_ptr<FolderRead> read;
+    std::vector<std::string> taken;
+    std::vector<uint32_t> attributes;
+    std::vector<size_t> numbers;
+    int announcements = 0;
+    bool ended = false;
+
+    void Arrived() {
+        ++announcements;
+        std::vector<ReadItem> items;
+        ended = read->Take(items);
+        for (ReadItem& r : items) {
+            taken.push_back(ItemName(r.item) + "|" + r.parsingName);
+            attributes.push_back(r.attributes);
+            numbers.push_back(r.number);
+            FreePidl(&TaskAllocator::instance(), r.item);
+            FreePidl(&TaskAllocator::instance(), r.absolute);
+        }
+    }
+};
+
+// A gate a scripted folder waits at on its worker.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    void Wait() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return open; });
+    }
+    void Open() {
+        std::lock_guard lock(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+
 class FolderReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { blocksBefore_ = TaskAllocator::instance().LiveBlocks(); }
     void TearDown() override {
-        EXPECT_TRUE(WaitFor([] { return AbandonedReadsRunning() == 0; }));
+        EXPECT_TRUE(
+            WaitFor([] { return AbandonedReadsRunning() == 0 && FolderReadsAlive() == 0; }));
         EXPECT_EQ(TaskAllocator::instance().LiveBlocks(), blocksBefore_) << "a list was not freed";
     }
 
@@ -32,19 +75,19 @@ protected:
         return r;
     }
 
-    std::vector<std::string> taken;
-    std::function<bool(ReadItem&)> takeAll = [this](ReadItem& r) {
-        taken.push_back(ItemName(r.item) + "|" + r.parsingName);
-        return true;
-    };
+    std::shared_ptr<Received> Start(const ComPtr<ScriptedFolder>& folder, FolderReadRequest req) {
+        auto received = std::make_shared<Received>();
+        Received* r = received.get();
+        received->read =
+            FolderRead::Start(folder, std::move(req), &receiver_, [r] { r->Arrived(); });
+        return received;
+    }
+
+    QObject receiver_;
 
 private:
     size_t blocksBefore_ = 0;
 };
-
-BusyAfterMoment noBusy() {
-    return BusyAfterMoment({}, {}, std::chrono::hours(1));
-}
 
 TEST_F(FolderReaderTest, ItemsInOrderWithAttributesAndFileNames) {
     auto folder = MakeCom<ScriptedFolder>();
@@ -52,120 +95,100 @@ TEST_F(FolderReaderTest, ItemsInOrderWithAttributesAndFileNames) {
     folder->attributes = SFGAO_FILESYSTEM; // files
     auto req = request();
     req.fileNames = true;
-    BusyAfterMoment busy = noBusy();
-    uint32_t seen = 0;
-    EXPECT_EQ(ReadFolder(
-                  folder, req,
-                  [&](ReadItem& r) {
-                      seen |= r.attributes;
-                      return takeAll(r);
-                  },
-                  busy),
-              FolderReadOutcome::Done);
-    EXPECT_EQ(taken, (std::vector<std::string>{"b|/scripted/b", "a|/scripted/a", "c|/scripted/c"}));
-    EXPECT_EQ(seen, uint32_t(SFGAO_FILESYSTEM));
+    auto files = Start(folder, req);
+    ASSERT_TRUE(WaitFor([&] { return files->ended; }));
+    EXPECT_EQ(files->read->Outcome(), FolderReadOutcome::Done);
+    EXPECT_EQ(files->taken,
+              (std::vector<std::string>{"b|/scripted/b", "a|/scripted/a", "c|/scripted/c"}));
+    EXPECT_EQ(files->numbers, (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(files->attributes, std::vector<uint32_t>(3, SFGAO_FILESYSTEM));
 
     // Folders get no parsing name; attributes that cannot be read are 0.
-    taken.clear();
-    folder->attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER;
-    folder->names = {"d"};
-    ReadFolder(folder, req, takeAll, busy);
-    EXPECT_EQ(taken, std::vector<std::string>{"d|"});
-    folder->attributesResult = E_FAIL;
-    ReadFolder(
-        folder, req,
-        [&](ReadItem& r) {
-            EXPECT_EQ(r.attributes, 0u);
-            return true;
-        },
-        busy);
+    auto folders = MakeCom<ScriptedFolder>();
+    folders->attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER;
+    folders->names = {"d"};
+    folders->attributesResult = E_FAIL;
+    auto other = Start(folders, req);
+    ASSERT_TRUE(WaitFor([&] { return other->ended; }));
+    EXPECT_EQ(other->taken, std::vector<std::string>{"d|"});
+    EXPECT_EQ(other->attributes, std::vector<uint32_t>{0});
 }
 
-TEST_F(FolderReaderTest, StopsWhenAskedAndFreesTheRest) {
+TEST_F(FolderReaderTest, ManyItemsComeInFewBatchesEachPreparedOnTheWorker) {
     auto folder = MakeCom<ScriptedFolder>();
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 2000; ++i)
         folder->names.push_back("n" + std::to_string(i));
-    BusyAfterMoment busy = noBusy();
-    int calls = 0;
-    EXPECT_EQ(ReadFolder(
-                  folder, request(), [&](ReadItem&) { return ++calls < 2; }, busy),
-              FolderReadOutcome::Stopped);
-    EXPECT_EQ(calls, 2);
+    auto req = request();
+    req.batchItems = 300;
+    req.batchAge = std::chrono::hours(1);
+    std::vector<size_t> batches;
+    bool finished = false;
+    req.prepare = [&](std::vector<ReadItem>& items) { batches.push_back(items.size()); };
+    req.finish = [&] { finished = true; };
+    auto r = Start(folder, req);
+    ASSERT_TRUE(WaitFor([&] { return r->ended; }));
+    EXPECT_EQ(r->taken.size(), 2000u);
+    EXPECT_EQ(r->taken.front(), "n0|");
+    EXPECT_EQ(r->taken.back(), "n1999|");
+    EXPECT_EQ(batches, (std::vector<size_t>{300, 300, 300, 300, 300, 300, 200}));
+    EXPECT_TRUE(finished);
+    EXPECT_LE(r->announcements, 8) << "one queued call per waiting batch at most";
 }
 
 TEST_F(FolderReaderTest, EnumerationFailure) {
     auto folder = MakeCom<ScriptedFolder>();
     folder->names = {"a"};
     folder->enumResult = E_ACCESSDENIED;
-    BusyAfterMoment busy = noBusy();
-    EXPECT_EQ(ReadFolder(folder, request(), takeAll, busy), FolderReadOutcome::EnumFailed);
-    EXPECT_TRUE(taken.empty());
+    auto r = Start(folder, request());
+    ASSERT_TRUE(WaitFor([&] { return r->ended; }));
+    EXPECT_EQ(r->read->Outcome(), FolderReadOutcome::EnumFailed);
+    EXPECT_TRUE(r->taken.empty());
 }
 
-TEST_F(FolderReaderTest, BusyShowsOnlyAfterAMoment) {
-    auto folder = MakeCom<ScriptedFolder>();
-    folder->names = {"a"};
-    int shown = 0, hidden = 0;
-    {
-        // A quick folder: no indication.
-        BusyAfterMoment busy([&] { ++shown; }, [&] { ++hidden; }, std::chrono::seconds(30));
-        ReadFolder(folder, request(), takeAll, busy);
-    }
-    EXPECT_EQ(shown, 0);
-    EXPECT_EQ(hidden, 0);
-
-    // A folder that answers only once the indication is up.
-    std::mutex m;
-    std::condition_variable cv;
-    bool up = false;
-    folder->onEnum = [&] {
-        std::unique_lock lock(m);
-        cv.wait_for(lock, std::chrono::seconds(20), [&] { return up; });
-    };
-    {
-        BusyAfterMoment busy(
-            [&] {
-                ++shown;
-                std::lock_guard lock(m);
-                up = true;
-                cv.notify_all();
-            },
-            [&] { ++hidden; }, std::chrono::milliseconds(20));
-        EXPECT_EQ(ReadFolder(folder, request(), takeAll, busy), FolderReadOutcome::Done);
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(hidden, 0) << "the indication stays up for the caller's whole work";
-    }
-    EXPECT_EQ(hidden, 1);
-}
-
-TEST_F(FolderReaderTest, FolderThatDoesNotAnswerIsGivenUp) {
+TEST_F(FolderReaderTest, AFolderThatDoesNotAnswerHoldsNobodyAndACancelledReadDeliversNothing) {
     auto folder = MakeCom<ScriptedFolder>();
     folder->names = {"late"};
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
+    Gate gate;
+    std::atomic<bool> inside{false};
     folder->onEnum = [&] {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return release; });
+        inside = true;
+        gate.Wait();
     };
-    auto req = request();
-    req.stallTimeout = std::chrono::milliseconds(100);
-    BusyAfterMoment busy = noBusy();
-    EXPECT_EQ(ReadFolder(folder, req, takeAll, busy), FolderReadOutcome::Stalled);
-    EXPECT_TRUE(taken.empty());
-    EXPECT_EQ(AbandonedReadsRunning(), 1);
-    // Another reading meanwhile gets a worker of its own.
+    auto stuck = Start(folder, request());
+    ASSERT_TRUE(WaitUntil([&] { return inside.load(); }));
+    const auto began = stuck->read->LastProgress();
+    // Another reading meanwhile gets a worker of its own and ends.
     auto other = MakeCom<ScriptedFolder>();
     other->names = {"x"};
-    EXPECT_EQ(ReadFolder(other, request(), takeAll, busy), FolderReadOutcome::Done);
-    EXPECT_EQ(taken, std::vector<std::string>{"x|"});
-    {
-        std::lock_guard lock(m);
-        release = true;
-    }
-    cv.notify_all();
-    // The worker ends on its own and frees the late item.
+    auto quick = Start(other, request());
+    ASSERT_TRUE(WaitFor([&] { return quick->ended; }));
+    EXPECT_EQ(quick->taken, std::vector<std::string>{"x|"});
+    EXPECT_FALSE(stuck->ended);
+    EXPECT_EQ(stuck->announcements, 0);
+    EXPECT_EQ(stuck->read->LastProgress(), began) << "nothing came: the receiver sees the stall";
+
+    // The receiver drops it: the worker is left to end alone and hands nothing over.
+    stuck->read->Cancel();
+    EXPECT_EQ(AbandonedReadsRunning(), 1);
+    gate.Open();
     EXPECT_TRUE(WaitFor([] { return AbandonedReadsRunning() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stuck->announcements, 0);
+    EXPECT_TRUE(stuck->taken.empty());
+}
+
+TEST_F(FolderReaderTest, AStalledFolderDeliversOnceItAnswers) {
+    auto folder = MakeCom<ScriptedFolder>();
+    folder->names = {"a", "b"};
+    Gate gate;
+    folder->onEnum = [&] { gate.Wait(); };
+    auto r = Start(folder, request());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(r->ended);
+    gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return r->ended; }));
+    EXPECT_EQ(r->taken, (std::vector<std::string>{"a|", "b|"}));
+    EXPECT_GT(r->read->LastProgress(), FolderRead::Clock::time_point{});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "CliRun.h"
 #include "FolderReader.h"
+#include "LoopGap.h"
 #include "ShellIcons.h"
 #include "ShellImageList.h"
 #include "TreeFixture.h"
@@ -33,6 +34,7 @@ protected:
         auto t = std::make_unique<TShellTree>();
         t->ShowMessages = false;
         t->HandleNeeded();
+        Settle(*t);
         return t;
     }
 
@@ -46,6 +48,7 @@ protected:
     // The node of a path below the tree's root, opening the way.
     static TShellnode* NodeAt(TShellTree& t, const std::string& p) {
         t.SetPath(p);
+        Settle(t);
         return t.Selected();
     }
 };
@@ -82,10 +85,13 @@ TEST_F(ShellTreeTest, NewControlHasTheDefaultsAndNoNodes) {
 
     // Writes before the window only store; the window brings the root.
     t.SetRootPIDL(PIDL_DRIVES);
+    Settle(t);
     t.SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+    Settle(t);
     EXPECT_EQ(t.NotifyFilter(), 7u);
     EXPECT_EQ(t.topLevelItemCount(), 0);
     t.HandleNeeded();
+    Settle(t);
     ASSERT_EQ(t.topLevelItemCount(), 1);
     EXPECT_EQ(t.RootNode()->Text(), "Computer");
 }
@@ -95,8 +101,10 @@ TEST_F(ShellTreeTest, LoadingStoresUntilLoaded) {
     t.BeginLoad();
     t.SetShowIcons(false);
     t.SetRootPIDL(PIDL_PERSONAL);
+    Settle(t);
     EXPECT_FALSE(t.HandleAllocated()) << "ShowIcons while loading makes no window";
     t.Loaded();
+    Settle(t);
     EXPECT_TRUE(t.HandleAllocated());
     ASSERT_NE(t.RootNode(), nullptr);
     EXPECT_EQ(t.RootNode()->NodePath(), env.home + "/Documents");
@@ -118,6 +126,7 @@ TEST_F(ShellTreeTest, DesktopRootIsExpandedAndSelected) {
     // Without virtual folders only file-system items and their ancestors stay, in place.
     TShellnode* computer = Child(root, "Computer");
     t->SetShowVirtualFolders(false);
+    Settle(*t);
     EXPECT_EQ(Names(root), (Names_{"Home", "Computer", "Network", "Projects"}));
     EXPECT_EQ(Child(root, "Computer"), computer);
 }
@@ -125,7 +134,9 @@ TEST_F(ShellTreeTest, DesktopRootIsExpandedAndSelected) {
 TEST_F(ShellTreeTest, RootsBySpecialFolder) {
     auto t = std::make_unique<TShellTree>();
     t->SetRootPIDL(PIDL_DRIVES);
+    Settle(*t);
     t->HandleNeeded();
+    Settle(*t);
     TShellnode* root = t->RootNode();
     EXPECT_EQ(root->Text(), "Computer") << "a root outside the file system shows its name";
     EXPECT_TRUE(root->isExpanded());
@@ -136,26 +147,32 @@ TEST_F(ShellTreeTest, RootsBySpecialFolder) {
     EXPECT_EQ(t->Path(), "/");
 
     t->SetRootPIDL(PIDL_DESKTOP);
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop");
     EXPECT_EQ(t->Selected(), t->RootNode());
     t->SetRootPIDL(PIDL_PERSONAL);
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->NodePath(), env.home + "/Documents");
     // A special folder this system does not have: the desktop.
     t->SetRootPIDL(PIDL_TEMPLATES);
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop");
 }
 
 TEST_F(ShellTreeTest, UserDefinedRoot) {
     auto t = DesktopTree();
     t->SetRootPIDL(PIDL_USERDEFINED);
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop") << "the desktop until one is set";
     LPITEMIDLIST documents = nullptr;
     ASSERT_TRUE(t->ParsePath(t->DesktopFolder().Get(), env.home + "/Documents", documents, false));
     const ScopedPidl list(documents);
     t->SetUserRootPidl(list.get());
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->NodePath(), env.home + "/Documents");
     TShellnode* root = t->RootNode();
     t->SetUserRootPidl(list.get());
+    Settle(*t);
     EXPECT_EQ(t->RootNode(), root) << "the same list again rebuilds nothing";
 }
 
@@ -194,10 +211,12 @@ TEST_F(ShellTreeTest, ExpandButtonOnlyForFoldersTheTreeShows) {
     for (const Case& c : cases)
         EXPECT_EQ(Child(t->RootNode(), c.folder)->HasChildren(), c.withoutHidden) << c.folder;
     t->SetOptions({TF_FOLDERS, TF_HIDDEN});
+    Settle(*t);
     for (const Case& c : cases)
         EXPECT_EQ(Child(t->RootNode(), c.folder)->HasChildren(), c.withHidden) << c.folder;
     TShellnode* hidden = Child(t->RootNode(), "hiddenOnly");
     t->Expand(hidden);
+    Settle(*t);
     EXPECT_EQ(Names(hidden), Names_{".git"});
 
     // A home that holds only hidden folders (configuration, caches).
@@ -206,6 +225,7 @@ TEST_F(ShellTreeTest, ExpandButtonOnlyForFoldersTheTreeShows) {
     auto desktop = DesktopTree();
     EXPECT_FALSE(Child(desktop->RootNode(), "Home")->HasChildren());
     desktop->SetOptions({TF_FOLDERS, TF_HIDDEN});
+    Settle(*desktop);
     EXPECT_TRUE(Child(desktop->RootNode(), "Home")->HasChildren());
 }
 
@@ -214,9 +234,12 @@ TEST_F(ShellTreeTest, RootsByFolder) {
     tree.dir("other");
     auto t = std::make_unique<TShellTree>();
     t->SetRootUsePIDL(false);
+    Settle(*t);
     t->SetRootDir(path("data/Missing/Deeper"));
+    Settle(*t);
     EXPECT_EQ(t->RootDir(), path("data/")) << "the deepest existing folder";
     t->HandleNeeded();
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->NodePath(), path("data"));
     EXPECT_EQ(t->RootDir(), path("data")) << "the shell's path of the root";
     EXPECT_EQ(Names(t->RootNode()), Names_{"a"});
@@ -224,21 +247,26 @@ TEST_F(ShellTreeTest, RootsByFolder) {
     // A relative path is no folder: nothing changes.
     TShellnode* kept = t->RootNode();
     t->SetRootDir("docs");
+    Settle(*t);
     EXPECT_EQ(t->RootDir(), path("data"));
     EXPECT_EQ(t->RootNode(), kept);
 
     // A new root keeps the selected path when it lies below it.
     t->SetPath(path("data/a/b"));
+    Settle(*t);
     t->SetRootDir(path("data/a"));
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->NodePath(), path("data/a"));
     EXPECT_EQ(t->Path(), path("data/a/b"));
 
     // While the root comes from a special folder, RootDir is only stored.
     TShellnode* before = t->RootNode();
     t->SetRootUsePIDL(true);
+    Settle(*t);
     EXPECT_EQ(t->Selected(), t->RootNode()) << "other rebuilds select the root";
     before = t->RootNode();
     t->SetRootDir(path("other"));
+    Settle(*t);
     EXPECT_EQ(t->RootDir(), path("other"));
     EXPECT_EQ(t->RootNode(), before);
 }
@@ -256,6 +284,7 @@ TEST_F(ShellTreeTest, ExpandButtons) {
 
     // With files, a folder has a button exactly when a file passes; that file's node exists.
     t->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+    Settle(*t);
     TShellnode* files = Child(root, "files");
     EXPECT_TRUE(files->HasChildren());
     EXPECT_FALSE(files->isExpanded());
@@ -263,7 +292,9 @@ TEST_F(ShellTreeTest, ExpandButtons) {
     EXPECT_FALSE(Child(root, "empty")->HasChildren());
 
     t->SetFileMask("*.doc");
+    Settle(*t);
     t->SetFileMaskUse(true);
+    Settle(*t);
     EXPECT_FALSE(Child(root, "files")->HasChildren());
     EXPECT_EQ(Child(root, "files")->Count(), 0);
 }
@@ -274,6 +305,7 @@ TEST_F(ShellTreeTest, HiddenFoldersOnlyWithTheOption) {
     auto t = FolderTree("data");
     EXPECT_EQ(Names(t->RootNode()), Names_{"seen"});
     t->SetOptions({TF_FOLDERS, TF_HIDDEN});
+    Settle(*t);
     EXPECT_EQ(Names(t->RootNode()), (Names_{".hidden", "seen"}));
     EXPECT_TRUE(Child(t->RootNode(), ".hidden")->HasAttributes(SFGAO_GHOSTED));
 }
@@ -289,15 +321,19 @@ TEST_F(ShellTreeTest, UpdAutoDecidesWhetherAnExpansionReadsAgain) {
         t->UpdAuto = updAuto;
         TShellnode* a = Child(t->RootNode(), "a");
         t->Expand(a);
+        Settle(*t);
         EXPECT_EQ(Names(a), (Names_{"x", "y", "z"}));
         a->setExpanded(false);
         std::filesystem::remove(path("data/a/y"));
         t->Expand(a);
+        Settle(*t);
         EXPECT_EQ(Names(a), (updAuto ? Names_{"x", "z"} : Names_{"x", "y", "z"}));
         // A refresh marks collapsed folders stale: the next expansion reads them.
         a->setExpanded(false);
         t->RefreshTree();
+        Settle(*t);
         t->Expand(a);
+        Settle(*t);
         EXPECT_EQ(Names(a), (Names_{"x", "z"}));
     }
 }
@@ -314,6 +350,7 @@ TEST_F(ShellTreeTest, OnExpandingCanRefuse) {
         allow = false;
     };
     t->Expand(a);
+    Settle(*t);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(a->isExpanded());
     EXPECT_EQ(a->Count(), 0);
@@ -326,8 +363,10 @@ TEST_F(ShellTreeTest, RefreshKeepsExpansionSelectionAndNodes) {
     TShellnode* root = t->RootNode();
     TShellnode* a = Child(root, "a");
     t->Expand(a);
+    Settle(*t);
     TShellnode* a1 = Child(a, "a1");
     t->Expand(a1);
+    Settle(*t);
     TShellnode* a11 = Child(a1, "a11");
     t->Select(a1);
     TShellnode* b = Child(root, "b");
@@ -335,6 +374,7 @@ TEST_F(ShellTreeTest, RefreshKeepsExpansionSelectionAndNodes) {
     tree.dir("data/a/a2");
     tree.dir("data/c");
     t->RefreshTree();
+    Settle(*t);
     EXPECT_EQ(Names(root), (Names_{"a", "b", "c"}));
     EXPECT_EQ(Names(a), (Names_{"a1", "a2"}));
     EXPECT_EQ(Child(root, "a"), a);
@@ -348,6 +388,7 @@ TEST_F(ShellTreeTest, RefreshKeepsExpansionSelectionAndNodes) {
     // A folder that went disappears with its branch; its siblings stay as they were.
     std::filesystem::remove_all(path("data/b"));
     t->RefreshTree();
+    Settle(*t);
     EXPECT_EQ(Names(root), (Names_{"a", "c"}));
     EXPECT_TRUE(a1->isExpanded());
     EXPECT_EQ(t->Selected(), a1);
@@ -355,6 +396,7 @@ TEST_F(ShellTreeTest, RefreshKeepsExpansionSelectionAndNodes) {
     // Files appear under every expanded folder without collapsing any branch.
     tree.file("data/a/a1/note.txt");
     t->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+    Settle(*t);
     EXPECT_EQ(Names(a1), (Names_{"a11", "note.txt"}));
     EXPECT_TRUE(a->isExpanded());
     EXPECT_TRUE(a1->isExpanded());
@@ -365,6 +407,7 @@ TEST_F(ShellTreeTest, RefreshNodeLeavesUnreadFoldersAlone) {
     auto t = FolderTree("data");
     TShellnode* c = Child(t->RootNode(), "c");
     t->RefreshNode(c);
+    Settle(*t);
     EXPECT_EQ(c->Count(), 0);
     EXPECT_TRUE(c->HasChildren());
 }
@@ -377,14 +420,17 @@ TEST_F(ShellTreeTest, ManyChildrenGoingKeepsTheRestAsItWas) {
     Show(*t, 200, 300);
     TShellnode* big = Child(t->RootNode(), "big");
     t->Expand(big);
+    Settle(*t);
     TShellnode* kept = Child(big, "f1151");
     t->Expand(kept);
+    Settle(*t);
     t->Select(Child(kept, "inner"));
     for (int i = 0; i < 200; i += 2)
         std::filesystem::remove_all(path("data/big/f" + std::to_string(1000 + i)));
     int changes = 0;
     t->OnChange = [&](QObject*, TShellnode*) { ++changes; };
     t->RefreshTree();
+    Settle(*t);
     EXPECT_EQ(big->Count(), 100);
     EXPECT_EQ(Child(big, "f1151"), kept);
     EXPECT_TRUE(kept->isExpanded());
@@ -397,9 +443,11 @@ TEST_F(ShellTreeTest, FolderThatCannotBeReadBecomesEmptySilently) {
     auto t = FolderTree("data");
     TShellnode* a = Child(t->RootNode(), "a");
     t->Expand(a);
+    Settle(*t);
     ASSERT_EQ(a->Count(), 1);
     std::filesystem::remove_all(path("data/a"));
     t->RefreshNode(a);
+    Settle(*t);
     EXPECT_EQ(a->Count(), 0);
     EXPECT_FALSE(a->HasChildren());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -412,6 +460,7 @@ TEST_F(ShellTreeTest, PathReadAndWrite) {
     t->OnChange = [&](QObject*, TShellnode*) { ++changes; };
 
     t->SetPath(path("data/a/b"));
+    Settle(*t);
     ASSERT_NE(t->Selected(), nullptr);
     EXPECT_EQ(t->Selected()->Text(), "b");
     EXPECT_EQ(t->Path(), path("data/a/b"));
@@ -423,31 +472,39 @@ TEST_F(ShellTreeTest, PathReadAndWrite) {
     TShellnode* b = t->Selected();
     changes = 0;
     t->SetPath(path("data/a/b"));
+    Settle(*t);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(t->Selected(), b);
     // With a trailing "/" it is parsed, and the same node selected again.
     t->SetPath(path("data/a/b/"));
+    Settle(*t);
     EXPECT_EQ(t->Selected(), b);
 
     // A missing folder selects its deepest existing ancestor.
     t->SetPath(path("data/a/Missing/Deeper"));
+    Settle(*t);
     EXPECT_EQ(t->Path(), path("data/a"));
     // No path, or a relative one, selects the root.
     for (const char* text : {"", "docs"}) {
         t->SetPath(path("data/a"));
+        Settle(*t);
         t->SetPath(text);
+        Settle(*t);
         EXPECT_EQ(t->Selected(), t->RootNode()) << text;
         EXPECT_EQ(t->Path(), env.home + "/Desktop");
     }
     // The root folder of the file system, and the drives folder.
     t->SetPath("/");
+    Settle(*t);
     EXPECT_EQ(t->Path(), "/");
     t->Select(computer);
     EXPECT_EQ(t->Path(), "");
 
     // A root without a path reads as "".
     t->SetRootPIDL(PIDL_DRIVES);
+    Settle(*t);
     t->SetPath("docs");
+    Settle(*t);
     EXPECT_EQ(t->Selected(), t->RootNode());
     EXPECT_EQ(t->Path(), "");
 }
@@ -456,10 +513,14 @@ TEST_F(ShellTreeTest, PathAssignedBeforeTheWindowIsSelectedWhenItComes) {
     tree.dir("data/a/b");
     TShellTree t;
     t.SetRootUsePIDL(false);
+    Settle(t);
     t.SetRootDir(path("data"));
+    Settle(t);
     t.SetPath(path("data/a/b"));
+    Settle(t);
     EXPECT_EQ(t.Path(), "");
     t.HandleNeeded();
+    Settle(t);
     EXPECT_EQ(t.Path(), path("data/a/b"));
 }
 
@@ -467,6 +528,7 @@ TEST_F(ShellTreeTest, HiddenFolderOnTheWaySelectsTheFolderAbove) {
     tree.dir("data/.h/x");
     auto t = FolderTree("data");
     t->SetPath(path("data/.h/x"));
+    Settle(*t);
     EXPECT_EQ(t->Selected(), t->RootNode());
 }
 
@@ -485,6 +547,7 @@ TEST_F(ShellTreeTest, FindNodeByPidl) {
 
     TShellnode* a = Child(root, "a");
     t->Expand(a);
+    Settle(*t);
     tree.dir("data/a/late"); // on disk, not in the tree
     const ScopedPidl late = parse(path("data/a/late"));
     EXPECT_EQ(t->FindNodeByPidl(late.get(), false, true), nullptr);
@@ -528,17 +591,21 @@ TEST_F(ShellTreeTest, OnFileAddAndMasksFilterFiles) {
         allow = name.find("drop") == std::string::npos;
     };
     t->RefreshTree();
+    Settle(*t);
     EXPECT_EQ(Names(t->RootNode()), (Names_{"keep.txt", "other.doc"}));
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked.front().rfind(path("data/"), 0), 0u) << "the full path: " << asked.front();
     // A file no mask matches never reaches the event.
     t->SetFileMaskUse(true);
+    Settle(*t);
     asked.clear();
     t->SetFileMask("*.txt");
+    Settle(*t);
     EXPECT_EQ(Names(t->RootNode()), Names_{"keep.txt"});
     EXPECT_EQ(asked.size(), 2u);
     // No mask at all lets every file pass.
     t->SetFileMask(";");
+    Settle(*t);
     EXPECT_EQ(t->FileMask(), "");
     EXPECT_EQ(Names(t->RootNode()), (Names_{"keep.txt", "other.doc"}));
 }
@@ -550,6 +617,7 @@ TEST_F(ShellTreeTest, RenamingThroughLabelEditing) {
     Show(*t, 300, 300);
     TShellnode* node = Child(t->RootNode(), "old");
     t->Expand(node);
+    Settle(*t);
     TShellnode* inner = Child(node, "inner");
     std::vector<TShellnode*> changed;
     t->OnChange = [&](QObject*, TShellnode* n) { changed.push_back(n); };
@@ -641,10 +709,13 @@ TEST_F(ShellTreeTest, OverlaysAndTheirSwitches) {
     EXPECT_EQ(Child(root, "plain")->OverlayIndex(), -1);
     EXPECT_EQ(Child(root, "lnk")->OverlayIndex(), 1);
     t->SetShowSharedOverlay(false);
+    Settle(*t);
     EXPECT_EQ(Child(root, "shared")->OverlayIndex(), -1);
     t->SetShowLinkOverlay(false);
+    Settle(*t);
     EXPECT_EQ(Child(root, "lnk")->OverlayIndex(), -1);
     t->SetShowLinkOverlay(true);
+    Settle(*t);
     EXPECT_EQ(Child(root, "lnk")->OverlayIndex(), 1);
 }
 
@@ -684,6 +755,7 @@ TEST_F(ShellTreeTest, ShowingTheTreeAgainReadsItAgain) {
     t->hide();
     t->show();
     EXPECT_TRUE(WaitFor([&] { return t->ShowingChanges() > before; }));
+    Settle(*t);
     EXPECT_NE(Child(t->RootNode(), "fresh"), nullptr);
 }
 
@@ -694,10 +766,12 @@ TEST_F(ShellTreeTest, CaptionsAndFullExpand) {
     auto t = FolderTree("data");
     EXPECT_EQ(t->NodeCaptions(), (Names_{path("data"), "\ta", "\tb", "\tx\\ny"}));
     t->FullExpand();
+    Settle(*t);
     EXPECT_EQ(t->NodeCaptions(), (Names_{path("data"), "\ta", "\t\ta1", "\tb", "\tx\\ny"}));
     int asked = 0;
     auto u = FolderTree("data");
     u->FullExpand([&] { return ++asked > 1; });
+    Settle(*u);
     EXPECT_EQ(Child(u->RootNode(), "a")->Count(), 0) << "stopped early";
 }
 
@@ -749,6 +823,7 @@ TEST_F(ShellTreeTest, OwnerWindowForShellCalls) {
     QWidget form;
     auto* t = new TShellTree(&form);
     t->HandleNeeded();
+    Settle(*t);
     EXPECT_EQ(t->MessageOwner(), reinterpret_cast<WindowId>(&form));
     t->ShowMessages = false;
     EXPECT_EQ(t->MessageOwner(), 0u);
@@ -764,6 +839,7 @@ TEST_F(ShellTreeTest, ReloadNodeTakesTheItemAgain) {
     std::filesystem::remove(path("data/a"));
     std::filesystem::rename(path("data/b"), path("data/a"));
     t->ReloadNode(a);
+    Settle(*t);
     EXPECT_FALSE(ItemEquals(0, a->FNodeInfo.RelativePidl, before.get()));
     EXPECT_EQ(a->NodePath(), path("data/a"));
     EXPECT_EQ(a->Text(), "a");
@@ -786,7 +862,10 @@ protected:
         folder.Reset();
         ShellTreeTest::TearDown();
     }
-    void Read() { t->RefreshBranch(t->RootNode(), false); }
+    void Read() {
+        t->RefreshBranch(t->RootNode(), false);
+        Settle(*t);
+    }
 
     std::unique_ptr<TShellTree> t;
     ComPtr<ScriptedFolder> folder;
@@ -821,45 +900,96 @@ TEST_F(ScriptedTreeTest, ItemsWithoutAttributesAreVirtual) {
     ASSERT_EQ(Names(t->RootNode()), Names_{"v"});
     EXPECT_FALSE(t->RootNode()->Item(0)->HasChildren());
     t->SetShowVirtualFolders(false);
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->Count(), 0);
 }
 
-TEST_F(ScriptedTreeTest, SlowFolderShowsTheBusyCursor) {
-    t->BusyMoment = std::chrono::milliseconds(20);
-    folder->names = {"late"};
-    folder->onEnum = [] {
-        // Answers once the cursor is up (or gives up after a long while).
-        WaitUntil([] { return QGuiApplication::overrideCursor() != nullptr; }, 10000);
-    };
-    t->ReadStallTimeout = std::chrono::seconds(20);
-    Read();
-    EXPECT_EQ(Names(t->RootNode()), Names_{"late"}) << "the busy cursor was shown";
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "and taken back";
-}
-
-TEST_F(ScriptedTreeTest, DeadFolderIsGivenUpAndShownEmpty) {
-    folder->names = {"a", "b"};
-    Read();
-    ASSERT_EQ(t->RootNode()->Count(), 2);
+// A gate a scripted folder waits at on its worker; `Open` lets every reading through.
+struct Gate {
     std::mutex m;
     std::condition_variable cv;
-    bool release = false;
-    folder->onEnum = [&] {
+    bool open = false;
+    void Wait() {
         std::unique_lock lock(m);
-        cv.wait(lock, [&] { return release; });
+        cv.wait(lock, [&] { return open; });
+    }
+    void Open() {
+        std::lock_guard lock(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+
+TEST_F(ScriptedTreeTest, AFolderThatDoesNotAnswerIsShownSoAndFillsInWhenItAnswers) {
+    Read(); // no items: the root has no children
+    ASSERT_EQ(t->RootNode()->Count(), 0);
+    folder->names = {"a", "b"};
+    Gate gate;
+    folder->onEnum = [&] { gate.Wait(); };
+    t->ReadStallTimeout = std::chrono::milliseconds(200);
+    QSignalSpy silent(t.get(), &TShellTree::FolderNotAnswering);
+    QSignalSpy answered(t.get(), &TShellTree::FolderAnswered);
+    TShellnode* root = t->RootNode();
+    const QString caption = QString::fromStdString(root->Text());
+    const LoopGap gap;
+    t->RefreshBranch(root, false);
+    // While it is read, one stand-in child says so.
+    EXPECT_EQ(root->ReadState(), TReadState::Reading);
+    ASSERT_EQ(root->Count(), 1);
+    EXPECT_TRUE(root->Item(0)->IsPlaceholder());
+    EXPECT_EQ(Names(root), Names_{t->ReadingCaption().toStdString()});
+    ASSERT_TRUE(silent.wait(5000));
+    EXPECT_EQ(root->ReadState(), TReadState::NotAnswering);
+    EXPECT_EQ(root->data(0, Qt::DisplayRole).toString(), t->NotAnsweringCaption(caption));
+    EXPECT_NE(root->data(0, Qt::DisplayRole).toString(), caption);
+    EXPECT_EQ(root->Count(), 1) << "never shown as empty";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no message box";
+    EXPECT_LE(gap.LongestMs(), 100) << "the window answered throughout";
+    // The mount answers: the folder fills in, under its own caption again.
+    gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return !t->IsReading(root); }));
+    EXPECT_EQ(Names(root), (Names_{"a", "b"}));
+    EXPECT_EQ(root->ReadState(), TReadState::Read);
+    EXPECT_EQ(root->data(0, Qt::DisplayRole).toString(), caption);
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(silent.count(), 1);
+}
+
+TEST_F(ScriptedTreeTest, ReadingAFolderThatDoesNotAnswerAgainAsksAnew) {
+    folder->names = {"a"};
+    Gate gate;
+    std::atomic<int> enums{0};
+    folder->onEnum = [&] {
+        if (++enums == 1)
+            gate.Wait(); // only the first reading is stuck
     };
     t->ReadStallTimeout = std::chrono::milliseconds(100);
-    t->ShowMessages = false;
-    Read();
-    EXPECT_EQ(t->RootNode()->Count(), 0);
-    EXPECT_FALSE(t->RootNode()->HasChildren());
+    QSignalSpy silent(t.get(), &TShellTree::FolderNotAnswering);
+    TShellnode* root = t->RootNode();
+    t->RefreshBranch(root, false);
+    ASSERT_TRUE(silent.wait(5000));
+    EXPECT_EQ(root->ReadState(), TReadState::NotAnswering);
+    // Opening it again: a new reading, which answers; the stuck one is left to end alone.
+    t->RefreshBranch(root, false);
+    Settle(*t);
+    EXPECT_EQ(enums.load(), 2);
+    EXPECT_EQ(Names(root), Names_{"a"});
+    EXPECT_EQ(root->ReadState(), TReadState::Read);
+    EXPECT_EQ(listavo::AbandonedReadsRunning(), 1);
+    gate.Open();
+    EXPECT_TRUE(WaitFor([] { return listavo::AbandonedReadsRunning() == 0; }));
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no message while ShowMessages is off";
-    {
-        std::lock_guard lock(m);
-        release = true;
-    }
-    cv.notify_all();
+    EXPECT_EQ(Names(root), Names_{"a"}) << "the late reading's items are dropped";
+}
+
+TEST_F(ScriptedTreeTest, TheTreeGoesWhileAReadingIsStuck) {
+    folder->names = {"a"};
+    Gate gate;
+    folder->onEnum = [&] { gate.Wait(); };
+    t->RefreshBranch(t->RootNode(), false);
+    EXPECT_TRUE(t->IsReading(t->RootNode()));
+    t.reset(); // at once: nothing waits for the worker
+    gate.Open();
     EXPECT_TRUE(WaitFor([] { return listavo::AbandonedReadsRunning() == 0; }));
 }
 
@@ -884,12 +1014,16 @@ TEST(ShellTreeAsOrdinaryUser, UnreadableFolderBecomesEmpty) {
         TShellTree t;
         t.ShowMessages = false;
         t.SetRootUsePIDL(false);
+        Settle(t);
         t.SetRootDir(tree.path("data"));
+        Settle(t);
         t.HandleNeeded();
+        Settle(t);
         TShellnode* locked = Child(t.RootNode(), "locked");
         ASSERT_NE(locked, nullptr);
         tree.mode("data/locked", 0);
         t.Expand(locked);
+        Settle(t);
         EXPECT_EQ(locked->Count(), 0);
         EXPECT_FALSE(locked->isExpanded());
     }

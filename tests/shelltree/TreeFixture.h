@@ -6,6 +6,7 @@
 // every identifier list was given back once its trees are gone. A scripted folder for what
 // the file system cannot show on demand is in ScriptedFolder.h.
 
+#include "FolderReader.h"
 #include "ScriptedFolder.h"
 #include "ShellFolder.h"
 #include "ShellSandbox.h"
@@ -42,6 +43,13 @@ inline TShellnode* Child(const TShellnode* node, const std::string& name) {
     return nullptr;
 }
 
+// Runs the event loop until the tree has nothing under way: its readings arrived, its
+// navigation done, its new watchers made. Nothing the tree does waits for a folder, so a
+// test that looks at the nodes after an action lets them come first.
+inline void Settle(TShellTree& t) {
+    EXPECT_TRUE(WaitFor([&] { return t.Idle(); })) << "the tree's readings did not end";
+}
+
 class TreeFixture : public ::testing::Test, protected ShellSandbox {
 protected:
     void SetUp() override {
@@ -57,7 +65,11 @@ protected:
         EnterSandbox();
     }
 
-    void TearDown() override { LeaveSandbox(); }
+    void TearDown() override {
+        // A reading cancelled with its tree gives its lists back when its worker lets go.
+        EXPECT_TRUE(WaitFor([] { return FolderReadsAlive() == 0; }));
+        LeaveSandbox();
+    }
 
     // A tree with its root on a folder of the temporary tree, built (it has its window).
     std::unique_ptr<TShellTree> FolderTree(const std::string& rel,
@@ -68,6 +80,7 @@ protected:
         t->SetRootDir(tree.path(rel));
         t->SetOptions(options);
         t->HandleNeeded();
+        Settle(*t);
         return t;
     }
 

@@ -28,6 +28,7 @@ protected:
         w->AboutOnFirstShow = false;
         w->show();
         QApplication::processEvents();
+        Settle(*w->ShellTree1); // the tree goes to its start folder in the background
     }
     void TearDown() override {
         w.reset();
@@ -68,6 +69,7 @@ TEST_F(TreePaneTest, StartsOnTheRootFolderWithTheDesktopAsRoot) {
 TEST_F(TreePaneTest, ClickMakesTheFolderCurrentAndClearsThePane) {
     TShellTree* t = w->ShellTree1;
     t->SetPath(path("data/one"));
+    Settle(*t);
     TShellnode* two = Child(t->Selected()->Parent(), "two");
     ASSERT_NE(two, nullptr);
     w->RichEdit1->setLines({"old text"});
@@ -81,6 +83,7 @@ TEST_F(TreePaneTest, ClickMakesTheFolderCurrentAndClearsThePane) {
 TEST_F(TreePaneTest, KeyboardSelectionDoesNotChangeTheCurrentFolder) {
     TShellTree* t = w->ShellTree1;
     t->SetPath(path("data/one"));
+    Settle(*t);
     Click(t->Selected());
     ASSERT_EQ(w->FileListBox1.folder(), path("data/one"));
     w->RichEdit1->setLines({"kept"});
@@ -94,6 +97,7 @@ TEST_F(TreePaneTest, KeyboardSelectionDoesNotChangeTheCurrentFolder) {
 TEST_F(TreePaneTest, ItemWithoutPathKeepsTheFolderAndClearsThePane) {
     TShellTree* t = w->ShellTree1;
     t->SetPath(path("data/one"));
+    Settle(*t);
     Click(t->Selected());
     w->RichEdit1->setLines({"text"});
     Click(Child(t->RootNode(), "Computer"));
@@ -105,8 +109,10 @@ TEST_F(TreePaneTest, ItemWithoutPathKeepsTheFolderAndClearsThePane) {
 TEST_F(TreePaneTest, RejectedFolderKeepsEverything) {
     TShellTree* t = w->ShellTree1;
     t->SetPath(path("data/one"));
+    Settle(*t);
     Click(t->Selected());
     t->SetPath(path("data/two"));
+    Settle(*t);
     std::filesystem::remove_all(path("data/two")); // gone before the click
     w->RichEdit1->setLines({"text"});
     Click(t->Selected());
@@ -144,6 +150,7 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
     } resetTracker;
     auto newFolderIn = [&](const std::string& folder) {
         t->SetPath(path(folder));
+        Settle(*t);
         TShellnode* node = t->Selected();
         const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
         ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
@@ -190,6 +197,7 @@ TEST_F(TreePaneTest, DesktopWithoutFolderIsCaptionedReadably) {
     std::filesystem::remove_all(path("home/Desktop"));
     TShellTree* t = w->ShellTree1;
     t->Rebuild(0);
+    Settle(*t);
     EXPECT_EQ(t->RootNode()->Text(), "Schreibtisch");
     w->Alles->setChecked(false);
     w->DB21Click(w->DB21);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a folder's children again: new children in their places among the ones that
-// stay, and the window answering while a reading that a person asked for waits.
+// stay, and the window answering while a folder is read.
 
 #include "TreeFixture.h"
 
@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -42,7 +43,9 @@ TEST_F(TreeReadTest, NewChildrenGoToTheirPlacesAndTheOthersStayAsTheyWere) {
     TShellnode* beta = Child(root, "Beta");
     TShellnode* papa = Child(root, "papa");
     t->Expand(beta);
+    Settle(*t);
     t->Expand(papa);
+    Settle(*t);
     ASSERT_TRUE(beta->Expanded());
     t->Select(papa);
     std::vector<TShellnode*> nodes;
@@ -78,6 +81,7 @@ TEST_F(TreeReadTest, NewChildrenGoToTheirPlacesAndTheOthersStayAsTheyWere) {
             all.erase(std::find(all.begin(), all.end(), n));
         }
         t->RefreshBranch(root, false);
+        Settle(*t);
         EXPECT_EQ(root->Count(), int(all.size()));
         SortedNames(*t, root);
         // The children that stay are the same nodes, open and selected as before.
@@ -112,12 +116,14 @@ TEST_F(TreeReadTest, RefreshesAndWhatTheyMergedAreLoggedWhenTheRulesAskForIt) {
     {
         LogCapture silent;
         t->RefreshBranch(root, false);
+        Settle(*t);
         EXPECT_EQ(silent.Lines(), QStringList());
     }
     tree.dir("w/e");
     {
         LogCapture log(QStringLiteral("listavo.tree.debug=true"));
         t->RefreshBranch(root, false);
+        Settle(*t);
         const QString lines = log.Lines().join('\n');
         const QString folder = QString::fromStdString(path("w"));
         EXPECT_TRUE(lines.contains("listavo.tree: refresh of " + folder)) << lines.toStdString();
@@ -152,6 +158,7 @@ TEST_F(TreeReadTest, FilesFollowTheSortSettings) {
         t->SetFileSortOrder(c.order);
         tree.file("w/new.txt", 15, 2500);
         t->RefreshBranch(root, false);
+        Settle(*t);
         Names_ names = c.names;
         names.insert(std::find_if(names.begin(), names.end(),
                                   [&](const std::string& n) {
@@ -163,6 +170,7 @@ TEST_F(TreeReadTest, FilesFollowTheSortSettings) {
         SortedNames(*t, root);
         std::filesystem::remove(path("w/new.txt"));
         t->RefreshBranch(root, false);
+        Settle(*t);
     }
 }
 
@@ -190,6 +198,7 @@ protected:
         t = std::make_unique<TShellTree>();
         t->ShowMessages = false;
         t->HandleNeeded();
+        Settle(*t);
         folder = MakeCom<ScriptedFolder>();
         folder->names = {"a", "b"};
         folder->onEnum = [this] { held.Wait(); };
@@ -207,49 +216,48 @@ protected:
     HeldFolder held;
 };
 
-TEST_F(HeldReadTest, TheWindowAnswersWhileAReadingAPersonAskedForWaits) {
-    bool ticked = false;
-    QTimer::singleShot(0, t.get(), [&] {
-        ticked = true;
-        held.Release(); // the folder answers once the window has answered
-    });
-    {
-        const TShellTree::Answering answering(t.get());
-        t->RefreshBranch(t->RootNode(), false);
-    }
-    EXPECT_TRUE(ticked);
-    EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b"}));
-}
-
-TEST_F(HeldReadTest, OtherReadingsKeepTheWindowWaiting) {
-    // Readings that code asks for answer their callers before anything else happens.
+TEST_F(HeldReadTest, TheWindowAnswersWhileAFolderIsRead) {
     bool ticked = false;
     QTimer::singleShot(0, t.get(), [&] { ticked = true; });
-    held.patience = std::chrono::milliseconds(200);
     t->RefreshBranch(t->RootNode(), false);
-    EXPECT_FALSE(ticked);
+    EXPECT_TRUE(t->IsReading(t->RootNode()));
+    EXPECT_TRUE(WaitFor([&] { return ticked; }));
+    EXPECT_TRUE(t->IsReading(t->RootNode())) << "the folder has not answered yet";
+    held.Release();
+    Settle(*t);
     EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b"}));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(ticked);
 }
 
-TEST_F(HeldReadTest, TheNodeGoesWhileTheWindowAnswers) {
+TEST_F(HeldReadTest, TheNodeGoesWhileItsFolderIsRead) {
     // The tree is built anew meanwhile: the reading has nothing left to file its items in.
     TShellnode* old = t->RootNode();
     const uint64_t serial = old->FSerial;
-    QTimer::singleShot(0, t.get(), [&] {
-        t->Rebuild(0);
-        held.Release();
-    });
-    {
-        const TShellTree::Answering answering(t.get());
-        t->RefreshBranch(old, false);
-    }
+    t->RefreshBranch(old, false);
+    t->Rebuild(0);
+    held.Release();
+    Settle(*t);
     // (A new node may have taken the old one's place in memory.)
     EXPECT_FALSE(t->NodeExists(old) && old->FSerial == serial);
     ASSERT_NE(t->RootNode(), nullptr);
     EXPECT_EQ(t->RootNode()->Text(), env.home + "/Desktop");
     EXPECT_EQ(Child(t->RootNode(), "a"), nullptr);
+}
+
+TEST_F(HeldReadTest, ARefreshAskedForWhileAFolderIsReadReadsItOnceMore) {
+    // The first reading may have missed what changed after it began.
+    std::atomic<int> enums{0};
+    folder->onEnum = [&] {
+        ++enums;
+        held.Wait();
+    };
+    t->RefreshBranch(t->RootNode(), false);
+    t->RefreshBranch(t->RootNode(), false);
+    EXPECT_EQ(enums.load() <= 1, true) << "one reading at a time";
+    folder->names = {"a", "b", "c"};
+    held.Release();
+    Settle(*t);
+    EXPECT_EQ(enums.load(), 2);
+    EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b", "c"}));
 }
 
 } // namespace

@@ -55,14 +55,17 @@ TEST_F(VolumeChangeTest, DriveNodesFollowTheMountTable) {
     auto t = std::make_unique<TShellTree>();
     t->ShowMessages = false;
     t->HandleNeeded();
+    Settle(*t);
     ASSERT_NE(t->NotifyWindow(), nullptr);
     EXPECT_TRUE(t->NotifyWindow()->Watching());
     TShellnode* computer = Child(t->RootNode(), "Computer");
     ASSERT_NE(computer, nullptr);
     t->Expand(computer);
+    Settle(*t);
     TShellnode* disc = NodeWithPath(computer, path("media/disc"));
     ASSERT_NE(disc, nullptr);
     t->Expand(disc);
+    Settle(*t);
     ASSERT_EQ(Names(disc), (std::vector<std::string>{"inner"}));
     ASSERT_EQ(NodeWithPath(computer, path("media/usb")), nullptr);
 
@@ -74,6 +77,7 @@ TEST_F(VolumeChangeTest, DriveNodesFollowTheMountTable) {
     EXPECT_TRUE(disc->HasChildren());
     EXPECT_FALSE(disc->FNodeInfo.Populated);
     t->Expand(disc);
+    Settle(*t);
     EXPECT_EQ(Names(disc), (std::vector<std::string>{"inner"}));
 
     // A new volume is listed, a removed one goes.
@@ -94,8 +98,11 @@ TEST_F(VolumeChangeTest, RootThatIsAVolumeIsReadAgainQuietly) {
     auto t = std::make_unique<TShellTree>();
     t->ShowMessages = true;
     t->SetRootUsePIDL(false);
+    Settle(*t);
     t->SetRootDir(path("media/disc"));
+    Settle(*t);
     t->HandleNeeded();
+    Settle(*t);
     t->UpdAutoThread = false; // only the volume change reads the root again
     TShellnode* root = t->RootNode();
     ASSERT_EQ(PidlCount(root->FNodeInfo.AbsolutePidl), 2u) << "the root is a volume";
@@ -107,9 +114,11 @@ TEST_F(VolumeChangeTest, RootThatIsAVolumeIsReadAgainQuietly) {
     auto later = std::make_unique<TShellTree>();
     later->ShowMessages = false;
     later->HandleNeeded();
+    Settle(*later);
     TShellnode* computer = Child(later->RootNode(), "Computer");
     ASSERT_NE(computer, nullptr);
     later->Expand(computer);
+    Settle(*later);
     tree.dir("media/usb");
     Mounts({Volume("media/disc", "8:17", "/dev/sdb1"), Volume("media/usb", "8:33", "/dev/sdc1")});
     EXPECT_TRUE(
