@@ -38,8 +38,11 @@ public:
         now.size = e.size;
         now.mtime.seconds = e.mtime.tv_sec;
         now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
-        if (e.type == ExportType::Link)
+        now.sizeKnown = now.timeKnown = e.detailsKnown;
+        if (e.type == ExportType::Link) {
             now.target = e.target;
+            now.targetKnown = e.targetKnown;
+        }
         comparer_.add(now);
     }
     void end(const ExportClosing& closing) override { unreadable = closing.unreadable; }

@@ -106,6 +106,8 @@ constexpr std::string_view kScript = R"page(
   const counted = (n, one, many) => grouped(n) + " " + (n == 1 ? one : many);
   const bytes = (n) => counted(n, "byte", "bytes");
   const pad = (v, w) => String(v).padStart(w, "0");
+  /* Details that could not be read are null: shown as "?". */
+  const q = (v) => v === null ? "?" : v;
   /* Numbers above 2^53 come as decimal text: compared as BigInt. */
   const cmpBig = (a, b) => {
     if (typeof a === "string" || typeof b === "string") { a = BigInt(a); b = BigInt(b); }
@@ -154,6 +156,7 @@ constexpr std::string_view kScript = R"page(
   const isoTime = (id) => {
     const k = kinds[kindOf[id]], off = k[5], s = sec[id];
     if (k[1] === "") return "";
+    if (s === null) return "?";
     const d = new Date((Number(s) + off) * 1000);
     if (typeof s === "string" || isNaN(d)) return s + " s after 1970";
     const y = d.getUTCFullYear();
@@ -297,10 +300,11 @@ constexpr std::string_view kScript = R"page(
     let hitRow = null;
     for (let i = from; i < to; i++) {
       const id = view[i], k = kinds[kindOf[id]], tr = el("tr");
-      tr.append(el("td", "name", names[id]), el("td", "", k[0]), el("td", "num", grouped(size[id])),
-                el("td", "", isoTime(id)), el("td", "", k[1]), el("td", "", k[2]),
-                el("td", "", k[3]), el("td", "", k[4]),
-                el("td", "target", targets.has(id) ? targets.get(id) : ""));
+      tr.append(el("td", "name", names[id]), el("td", "", k[0]),
+                el("td", "num", size[id] === null ? "?" : grouped(size[id])),
+                el("td", "", isoTime(id)), el("td", "", q(k[1])), el("td", "", q(k[2])),
+                el("td", "", q(k[3])), el("td", "", q(k[4])),
+                el("td", "target", targets.has(id) ? q(targets.get(id)) : ""));
       if (id === hit) { tr.className = "hit"; hitRow = tr; }
       part.append(tr);
     }
@@ -322,8 +326,9 @@ constexpr std::string_view kScript = R"page(
     if (hitRow) hitRow.scrollIntoView({ block: "center" });
   };
   const sortView = () => {
-    const c = compare[sortKey];
-    view.sort((a, b) => sortDir * c(a, b));
+    /* Entries whose size and time are unknown come last both ways. */
+    const c = compare[sortKey], known = sortKey === "name" ? null : sortKey === "size" ? size : sec;
+    view.sort((a, b) => (known && (known[a] === null) - (known[b] === null)) || sortDir * c(a, b));
     for (const th of document.querySelectorAll("th.sort"))
       th.setAttribute("aria-sort", th.dataset.key !== sortKey ? "none"
                       : sortDir > 0 ? "ascending" : "descending");
@@ -342,10 +347,10 @@ constexpr std::string_view kScript = R"page(
     fact(box, "Own", counted(f.ownFiles, "file", "files") + ", " + bytes(f.ownBytes));
     fact(box, "Branch", counted(f.branchFiles, "file", "files") + ", " + bytes(f.branchBytes));
     fact(box, "Subfolders", grouped(f.subs.length));
-    if (k[1]) {
+    if (k[1] !== "") {
       fact(box, "Modified", isoTime(id));
-      fact(box, "Permissions", k[1]);
-      fact(box, "Owner", k[2] + ":" + k[3]);
+      fact(box, "Permissions", q(k[1]));
+      fact(box, "Owner", q(k[2]) + ":" + q(k[3]));
     }
     const flags = folderFlags(f);
     if (flags) fact(box, "Note", flags);

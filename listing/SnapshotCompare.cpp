@@ -45,11 +45,13 @@ std::string ChangeText(const CompareEntry& before, const CompareEntry& now) {
     }
     if (now.type == SnapshotType::Folder)
         return what;
-    if (before.size != now.size)
+    // A detail unknown on either side is not compared: no change is made up from it.
+    if (before.sizeKnown && now.sizeKnown && before.size != now.size)
         addPart(what, "size", std::to_string(before.size), std::to_string(now.size));
-    if (!before.mtime.sameInstant(now.mtime))
+    if (before.timeKnown && now.timeKnown && !before.mtime.sameInstant(now.mtime))
         addPart(what, "time", SnapshotTimeText(before.mtime), SnapshotTimeText(now.mtime));
-    if (now.type == SnapshotType::Link && before.target != now.target)
+    if (now.type == SnapshotType::Link && before.targetKnown && now.targetKnown &&
+        before.target != now.target)
         addPart(what, "target", DisplayName(before.target), DisplayName(now.target));
     return what;
 }
@@ -66,7 +68,7 @@ void SnapshotComparer::add(const CompareEntry& now) {
     seen_[index] = true;
     const CompareEntry before = snapshot_.entry(index);
     std::string what;
-    if (before.mtime.sameInstant(now.mtime)) {
+    if (!before.timeKnown || !now.timeKnown || before.mtime.sameInstant(now.mtime)) {
         what = ChangeText(before, now);
     } else {
         // The time now is written as local time at its date, found only when it is shown.

@@ -4,7 +4,8 @@
 // Compares a branch as it is now with a snapshot of it. Files, links and other entries
 // differ in type, size, time (exact to the nanosecond) and a link's target; folders only
 // in being there and in type (a folder's own time changes with every change inside it and
-// would repeat each difference). The differences come in list order of path, as lines:
+// would repeat each difference). A detail unknown on either side (could not be read) is
+// not compared. The differences come in list order of path, as lines:
 //   + path                        new since the snapshot (a folder's path ends in "/")
 //   - path                        gone since the snapshot
 //   ~ path size 10 → 12, time 2026-01-01T10:00:00.000000000+01:00 → ...

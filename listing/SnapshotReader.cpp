@@ -18,7 +18,10 @@ namespace listavo {
 namespace {
 
 constexpr std::string_view kFormat = "listavo-export";
-constexpr uint64_t kFormatVersion = 1;
+// The newest version read: 2 added null for details that could not be read. A newer one
+// may change what a member means, so it is refused; members added within a version are
+// passed over.
+constexpr uint64_t kFormatVersion = 2;
 
 // The members compare reads; everything else is passed over (later versions may add).
 enum class Member {
@@ -108,6 +111,14 @@ bool decodeBase64(std::string_view text, std::string& out) {
         return false;
     out.assign(decoded.decoded.constData(), size_t(decoded.decoded.size()));
     return true;
+}
+
+std::string VersionProblem(uint64_t version) {
+    if (version == 0)
+        return "formatVersion: 0 is no format version";
+    return "the snapshot is of format version " + std::to_string(version) +
+           ", newer than this Listavo reads (" + std::to_string(kFormatVersion) +
+           " and older): compare it with a newer Listavo";
 }
 
 enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Done };
@@ -227,7 +238,30 @@ public:
             return !stopped_;
         return number(std::string_view(s, length));
     }
-    bool Null() { return takesScalar("null") ? wrongValue("null") : !stopped_; }
+    bool Null() {
+        if (!takesScalar("null"))
+            return !stopped_;
+        // Details that could not be read when the snapshot was taken.
+        if (where_ == Where::Entry) {
+            switch (member_) {
+            case Member::Size:
+                fields_.entry.sizeKnown = false;
+                fields_.hasSize = true;
+                return true;
+            case Member::Mtime:
+                fields_.entry.timeKnown = false;
+                fields_.hasMtime = true;
+                return true;
+            case Member::Target:
+                fields_.entry.targetKnown = false;
+                fields_.hasTarget = true;
+                return true;
+            default:
+                break;
+            }
+        }
+        return wrongValue("null");
+    }
     bool Bool(bool) {
         return takesScalar("true or false") ? wrongValue("true or false") : !stopped_;
     }
@@ -361,8 +395,7 @@ private:
             if (const char* why = parseWhole(s, value))
                 return fail(field() + ": " + why);
             if (formatOk_ && (value == 0 || value > kFormatVersion))
-                return fail("the snapshot is of format version " + std::to_string(value) +
-                            "; this Listavo reads version " + std::to_string(kFormatVersion));
+                return fail(VersionProblem(value));
             out_.header.formatVersion = value;
             hasVersion_ = true;
             return true;
@@ -408,7 +441,7 @@ private:
                               : !fields_.hasMtime ? "mtime"
                                                   : nullptr;
         CompareEntry& e = fields_.entry;
-        if (!missing && e.type == SnapshotType::Link) {
+        if (!missing && e.type == SnapshotType::Link && e.targetKnown) {
             if (fields_.hasTargetBase64) {
                 if (!decodeBase64(fields_.targetBase64, fields_.target)) {
                     key_ = "targetBase64";
@@ -567,9 +600,7 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
     if (missing)
         return failWith(std::string(missing) + ": missing");
     if (out.header.formatVersion == 0 || out.header.formatVersion > kFormatVersion)
-        return failWith("the snapshot is of format version " +
-                        std::to_string(out.header.formatVersion) + "; this Listavo reads version " +
-                        std::to_string(kFormatVersion));
+        return failWith(VersionProblem(out.header.formatVersion));
     if (out.header.status == "cancelled")
         return failWith("status: the snapshot's walk was cancelled, so it lists only part of "
                         "its branch; compare needs a whole snapshot");

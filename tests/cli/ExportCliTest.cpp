@@ -300,6 +300,8 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
     t.file("Data/open/o.txt", 1);
     t.file("Data/closed/c.txt", 2);
     t.file("Data/no-exec/x.txt", 3);
+    t.dir("Data/no-exec/sub");
+    t.link("x.txt", "Data/no-exec/link");
     t.mode("", 0755);
     t.mode("Data/closed", 0000);
     t.mode("Data/no-exec", 0644);
@@ -315,7 +317,7 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
     EXPECT_NE(r.err.find("cannot read folder " + d + "/closed: Permission denied\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("export incomplete: 2 folders could not be read"), std::string::npos)
+    EXPECT_NE(r.err.find("export incomplete: 3 folders could not be read"), std::string::npos)
         << r.err;
     const std::string doc = ReadFile(out);
     EXPECT_NE(doc.find("\"headerStatus\":\"incomplete\""), std::string::npos);
@@ -323,8 +325,32 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
                        "\"error\":\"Permission denied\",\"errno\":13},{\"path\":\"no-exec\""),
               std::string::npos)
         << doc;
-    const Result check = checkExport(out, d);
+    // The entries of "no-exec" (read, not searched): path and type, every detail null,
+    // never a made-up size, time, mode or owner. The check runs as the user who exported,
+    // so that lstat fails where the export's status calls failed.
+    EXPECT_NE(doc.find("{\"path\":\"no-exec/sub\",\"type\":\"folder\",\"size\":null,"
+                       "\"mtime\":null,\"mode\":null,\"uid\":null,\"gid\":null,"
+                       "\"owner\":null,\"group\":null,\"attributes\":null,\"ownFiles\":0"),
+              std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("{\"path\":\"no-exec/link\",\"type\":\"link\",\"size\":null,"),
+              std::string::npos);
+    EXPECT_NE(doc.find("\"attributes\":null,\"target\":null}"), std::string::npos);
+    // Debian's Python, which every user may run.
+    const Result check = RunShell(as + "/usr/bin/python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) +
+                                  " " + ShellQuote(out) + " " + ShellQuote(d));
     EXPECT_EQ(check.code, 0) << check.out << check.err;
+    // CSV: the same entries with empty fields.
+    const std::string csv = t.path("out/x.csv");
+    EXPECT_EQ(RunShell(as + LISTAVO_CLI + " export --format csv --output " + ShellQuote(csv) + " " +
+                       ShellQuote(d))
+                  .code,
+              3);
+    EXPECT_NE(ReadFile(csv).find("\r\nno-exec/x.txt,file,,,,,,,,,,,,,,,,,,\r\n"), std::string::npos)
+        << ReadFile(csv);
+    const Result checkCsv = RunShell("python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) + " --csv " +
+                                     ShellQuote(csv) + " " + ShellQuote(out));
+    EXPECT_EQ(checkCsv.code, 0) << checkCsv.out << checkCsv.err;
 
     // The web page names them at its end, where the page's status comes from.
     const std::string html = t.path("out/x.html");

@@ -19,16 +19,16 @@ const char* const kHead =
 "root":"/data","walkStarted":"2026-12-16T04:20:00.123456789+00:00","mask":"*",
 "options":{"followLinks":false,"nested":[1,[2,{"x":null}]]},"headerStatus":"completed","entries":[
 )";
-const char* const kTail =
-    R"(],"walkFinished":"2026-12-16T04:20:01.000000000+00:00","status":"completed",
-"unreadable":[],"totals":{"files":1,"folders":1,"links":0,"other":0,"bytes":10}}
-)";
+const char* const kTotals = R"({"files":1,"folders":1,"links":0,"other":0,"bytes":10})";
 
-std::string document(const std::vector<std::string>& entries) {
+// A snapshot of `entries` with `totals` (none when empty).
+std::string document(const std::vector<std::string>& entries, const std::string& totals = kTotals) {
     std::string doc = kHead;
     for (size_t i = 0; i < entries.size(); ++i)
         doc += entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
-    return doc + kTail;
+    doc += R"(],"walkFinished":"2026-12-16T04:20:01.000000000+00:00","status":"completed",
+"unreadable":[])";
+    return doc + (totals.empty() ? "" : R"(,"totals":)" + totals) + "}\n";
 }
 
 std::string fileEntry(const std::string& path, uint64_t size, const std::string& mtime) {
@@ -87,17 +87,20 @@ TEST(SnapshotTime, ReadsAndWritesExactly) {
 TEST(SnapshotReader, KeepsWhatCompareNeedsExactly) {
     TempTree t;
     Snapshot s;
-    const std::string doc = document({
-        fileEntry("a.txt", 18446744073709551615ull, kTime),
-        // Not valid UTF-8: the readable path has U+FFFD, the raw bytes come in base64.
-        R"({"path":"b\ufffd.txt","pathBase64":"Yv8udHh0","type":"file","size":0,"mtime":")" +
-            std::string(kTime) + R"(","later":{"member":[1,2]}})",
-        R"({"path":"l","type":"link","size":5,"mtime":")" + std::string(kTime) +
-            R"(","target":"x\ufffd","targetBase64":"eP4="})",
-        R"({"path":"sub\\dir\n","type":"folder","size":4096,"mtime":")" + std::string(kTime) +
-            R"(","ownFiles":0,"error":"Permission denied","errno":13})",
-        kRootEntry,
-    });
+    const std::string doc = document(
+        {
+            fileEntry("a.txt", 18446744073709551615ull, kTime),
+            // Not valid UTF-8: the readable path has U+FFFD, the raw bytes come in base64.
+            R"({"path":"b\ufffd.txt","pathBase64":"Yv8udHh0","type":"file","size":0,"mtime":")" +
+                std::string(kTime) + R"(","later":{"member":[1,2]}})",
+            R"({"path":"l","type":"link","size":5,"mtime":")" + std::string(kTime) +
+                R"(","target":"x\ufffd","targetBase64":"eP4="})",
+            R"({"path":"sub\\dir\n","type":"folder","size":4096,"mtime":")" + std::string(kTime) +
+                R"(","ownFiles":0,"ownBytes":0,"branchFiles":0,"branchBytes":0,)"
+                R"("error":"Permission denied","errno":13})",
+            kRootEntry,
+        },
+        "");
     const SnapshotReadResult r = readText(t, doc, s);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(s.header.root, "/data");
@@ -115,7 +118,7 @@ TEST(SnapshotReader, KeepsWhatCompareNeedsExactly) {
     EXPECT_EQ(s.entries.entry(s.entries.find("sub\\dir\n")).type, SnapshotType::Folder);
 
     // The root and the folders not read, in base64 where the name is not UTF-8.
-    std::string incomplete = document({kRootEntry});
+    std::string incomplete = document({kRootEntry}, "");
     incomplete.replace(incomplete.find(R"("root":"/data")"), 14,
                        R"("root":"/d\ufffd","rootBase64":"L2T/")");
     incomplete.replace(incomplete.find(R"("status":"completed")"), 20, R"("status":"incomplete")");
@@ -167,8 +170,9 @@ TEST(SnapshotReader, NamesFileAndPlaceOfBadInput) {
         {"foreign entries", R"({"entries":[{"name":"x"}]})",
          "1:24: not a Listavo snapshot (no \"format\": \"listavo-export\" member before this "
          "point)"},
-        {"newer version", replaced(R"("formatVersion":1)", R"("formatVersion":2)"),
-         "1:45: the snapshot is of format version 2; this Listavo reads version 1"},
+        {"newer version", replaced(R"("formatVersion":1)", R"("formatVersion":3)"),
+         "1:45: the snapshot is of format version 3, newer than this Listavo reads (2 and "
+         "older): compare it with a newer Listavo"},
         {"size fraction", replaced(R"("size":10,)", R"("size":10.5,)"),
          "4:42: entries[0].size: not a whole number"},
         {"size exponent", replaced(R"("size":10,)", R"("size":1e3,)"),
@@ -212,6 +216,41 @@ TEST(SnapshotReader, NamesFileAndPlaceOfBadInput) {
     EXPECT_EQ(ReadSnapshot(t.path("missing.json"), s).error,
               t.path("missing.json") + ": cannot open: No such file or directory");
     EXPECT_EQ(ReadSnapshot(t.root(), s).error, t.root() + ": is a folder, not a snapshot file");
+}
+
+// Details an export could not read are null: read as unknown, never compared.
+TEST(SnapshotReader, TakesUnknownDetails) {
+    TempTree t;
+    const std::string doc = document(
+        {R"({"path":"a.txt","type":"file","size":null,"mtime":null,"mode":null,"uid":null,)"
+         R"("gid":null,"owner":null,"group":null,"attributes":null})",
+         R"({"path":"l","type":"link","size":null,"mtime":null,"target":null})", kRootEntry},
+        R"({"files":1,"folders":1,"links":1,"other":0,"bytes":0})");
+    Snapshot s;
+    const SnapshotReadResult r = readText(t, doc, s);
+    ASSERT_TRUE(r.ok) << r.error;
+    const CompareEntry a = s.entries.entry(s.entries.find("a.txt"));
+    EXPECT_FALSE(a.sizeKnown);
+    EXPECT_FALSE(a.timeKnown);
+    const CompareEntry l = s.entries.entry(s.entries.find("l"));
+    EXPECT_FALSE(l.targetKnown);
+
+    // Compared with what is there now: nothing made up, only what is known on both sides.
+    SnapshotTime now;
+    ASSERT_TRUE(ParseSnapshotTime(kTime, now));
+    SnapshotComparer comparer(s.entries);
+    comparer.add({"a.txt", SnapshotType::File, 10, now, {}});
+    comparer.add({"l", SnapshotType::Folder, 0, now, {}});
+    comparer.add({".", SnapshotType::Folder, 4096, now, {}});
+    std::string lines;
+    for (const Difference& d : comparer.finish({}).differences)
+        lines += DifferenceLine(d);
+    EXPECT_EQ(lines, "~ l type link \u2192 folder\n");
+    // Unknown now, known in the snapshot: no change either.
+    CompareEntry before{"f", SnapshotType::File, 3, now, {}}, unknownNow = before;
+    unknownNow.size = 0;
+    unknownNow.sizeKnown = unknownNow.timeKnown = false;
+    EXPECT_EQ(ChangeText(before, unknownNow), "");
 }
 
 TEST(SnapshotCompare, ReportsEachKindOfChangeInListOrder) {
