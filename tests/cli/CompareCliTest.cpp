@@ -207,6 +207,17 @@ TEST(CompareCli, TroubleIsExitTwoWithNothingOnStandardOutput) {
               std::string::npos)
         << cut.err;
     EXPECT_EQ(RunCli("compare").code, 2);
+
+    // What no export writes is refused, not compared as if it were gone.
+    std::string odd = doc;
+    odd.replace(odd.find("\"path\":\""), 8, "\"path\":\"../");
+    WriteFile(b.t.path("odd.json"), odd);
+    const Result refused = RunCli("compare " + ShellQuote(b.t.path("odd.json")));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find(b.t.path("odd.json") + ":2:"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(": entries[0].path: a \".\" or \"..\" name\n"), std::string::npos)
+        << refused.err;
 }
 
 // A snapshot taken where entries could be listed but not read holds their details as
