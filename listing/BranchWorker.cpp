@@ -81,6 +81,8 @@ struct BranchWorker::Job {
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
     bool comparing = false;
+    std::function<std::string(const CompareSides&)> sidesLine;
+    CompareWords words;
 
     void stop() {
         cancel = true;
@@ -135,6 +137,8 @@ struct BranchWorker::Job {
         request.snapshot = file;
         request.folder = options.root;
         request.notComparedLines = true;
+        request.sidesLine = sidesLine;
+        request.words = words;
         const CompareResult compare = CompareBranch(request, *target, control);
         // A cancelled job's lines go nowhere: the sink is not finished (a pane's document
         // would be made for nothing).
@@ -143,6 +147,7 @@ struct BranchWorker::Job {
         target->close();
         result.ticket = ticket;
         result.compared = true;
+        result.comparedFolder = compare.root;
         if (compare.status == CompareStatus::Failed)
             result.compareError =
                 compare.error.empty() ? std::string("the compare failed") : compare.error;
@@ -186,6 +191,7 @@ struct BranchWorker::Job {
         result.folders = outcome.walk.folders;
         result.files = outcome.walk.files;
         result.unreadable = outcome.walk.unreadable;
+        result.leftOut = outcome.walk.leftOut;
         result.totals = outcome.totals;
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {
@@ -242,8 +248,12 @@ quint64 BranchWorker::startExport(const std::string& root, const std::string& ma
 }
 
 quint64 BranchWorker::startCompare(const std::string& snapshot, const std::string& folder,
-                                   std::shared_ptr<LineSink> target) {
+                                   std::shared_ptr<LineSink> target,
+                                   std::function<std::string(const CompareSides&)> sidesLine,
+                                   CompareWords words) {
     auto job = std::make_shared<Job>();
+    job->sidesLine = std::move(sidesLine);
+    job->words = std::move(words);
     job->options.root = folder;
     job->comparing = true;
     job->file = snapshot;

@@ -281,4 +281,22 @@ TEST(SnapshotCompare, ReportsEachKindOfChangeInListOrder) {
     EXPECT_TRUE(none.differences.empty());
     EXPECT_FALSE(none.totals.any());
     EXPECT_EQ(CompareTotalsLine(none.totals), "0 new, 0 gone, 0 changed\n");
+
+    // Other words (the window's German), the totals with thousands dots.
+    CompareWords german;
+    german.added = "neu";
+    german.gone = "weg";
+    german.changed = "geändert";
+    german.type = "Typ";
+    german.size = "Größe";
+    german.typeNames[0] = "Datei";
+    german.typeNames[1] = "Ordner";
+    german.groupedTotals = true;
+    SnapshotComparer inGerman(table, german);
+    for (const CompareEntry& e : now)
+        inGerman.add(e);
+    const CompareOutcome de = inGerman.finish({"locked"});
+    EXPECT_EQ(DifferenceLine(de.differences.front()), "~ became Typ Datei \u2192 Ordner\n");
+    EXPECT_EQ(DifferenceLine(de.differences[5]), "~ grown.txt Größe 10 \u2192 12\n");
+    EXPECT_EQ(CompareTotalsLine({1234567, 3, 0}, german), "1.234.567 neu, 3 weg, 0 geändert\n");
 }
