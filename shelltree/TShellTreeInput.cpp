@@ -165,6 +165,25 @@ void TShellTree::ShowingChanged() {
     });
 }
 
+void TShellTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTreeWidget::scrollTo(index, hint);
+    // The base class scrolls to the column's start when the column is wider than the view,
+    // as it is below a deep folder: the caption stayed out of sight on the right.
+    if (!index.isValid() || index.column() != 0)
+        return;
+    const QRect item = visualRect(index);
+    const auto* node = static_cast<const TShellnode*>(itemFromIndex(index));
+    const int width =
+        iconSize().width() + 8 + (node ? fontMetrics().horizontalAdvance(node->text(0)) : 0);
+    const int room = viewport()->width();
+    if (item.left() >= 0 && item.left() + width <= room)
+        return;
+    // The caption with its icon and a level of its way in front of it, as far as it fits.
+    QScrollBar* bar = horizontalScrollBar();
+    const int shift = width + indentation() <= room ? item.left() - indentation() : item.left();
+    bar->setValue(bar->value() + shift);
+}
+
 QRect TShellTree::TextRectOf(const TShellnode* node) const {
     const QModelIndex index = indexFromItem(node, 0);
     QStyleOptionViewItem option;
