@@ -178,9 +178,12 @@ void TShellTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int room = viewport()->width();
     if (item.left() >= 0 && item.left() + width <= room)
         return;
-    // The caption with its icon and a level of its way in front of it, as far as it fits.
+    // As little as brings the caption in (its start first when it is longer than the view),
+    // with a level of its way in front of it when it lies to the left.
     QScrollBar* bar = horizontalScrollBar();
-    const int shift = width + indentation() <= room ? item.left() - indentation() : item.left();
+    const int shift = item.left() < 0
+                          ? item.left() - std::max(0, std::min(indentation(), room - width))
+                          : std::min(item.left(), item.left() + width - room + 4);
     bar->setValue(bar->value() + shift);
 }
 

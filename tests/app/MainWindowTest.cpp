@@ -358,9 +358,12 @@ void MainWindowTest::deepSelectionScrollsSideways() {
     QVERIFY(node);
     QCOMPARE(node->text(0), QString("level-13-with-a-longer-name"));
     QTRY_VERIFY(w->ShellTree1->horizontalScrollBar()->value() > 0);
+    // The caption in full: its start and its end.
     const QRect item = w->ShellTree1->visualItemRect(node);
-    QVERIFY2(item.left() >= 0 && item.left() < w->ShellTree1->viewport()->width() / 2,
-             qPrintable(QString::number(item.left())));
+    const int end = item.left() + w->ShellTree1->iconSize().width() +
+                    w->ShellTree1->fontMetrics().horizontalAdvance(node->text(0));
+    QVERIFY2(item.left() >= 0 && end <= w->ShellTree1->viewport()->width(),
+             qPrintable(QString("%1 to %2").arg(item.left()).arg(end)));
 }
 
 // A menu that closes over a toolbar button leaves no hover frame on it.
