@@ -188,6 +188,11 @@ QString TForm1::KeepUnreadFolders(const listavo::BranchResult& result, bool engl
                  listavo::LeftOutFoldersText(LeftOutFolders, dotted(LeftOutFolders), english);
     if (n)
         words += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+    // The status line gives way to the next hint; the button keeps saying it.
+    BUnread->setStatusTip((LeftOutFolders
+                               ? listavo::ListingEndWord(true, english) + QStringLiteral(": ")
+                               : QString()) +
+                          words.mid(3));
     return words;
 }
 

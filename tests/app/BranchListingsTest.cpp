@@ -386,6 +386,8 @@ void BranchListingsTest::infoButtonStopsTheDescent() {
              qPrintable(status));
     QVERIFY(!w->BUnread->isHidden());
     QCOMPARE(w->BUnread->text(), QString::number(leftOut));
+    // The button says it too, after the status line has given way to a hint.
+    QCOMPARE(w->BUnread->statusTip(), QString("Abgebrochen: %1 Ordner nicht gelesen").arg(leftOut));
     QString heading;
     bool listShown = true;
     OnNextModal([&](QWidget* modal) {
