@@ -222,8 +222,9 @@ void TForm1::StartExport(listavo::ExportFormat format) {
     lastExported_ = file;
     exportFile_ = file;
     exportRoot_ = root;
+    // The web page's own texts in the interface's language.
     exportTicket_ = Branches->startExport(root, ComboBox2->currentText().toStdString(), format,
-                                          QFile::encodeName(file).toStdString());
+                                          QFile::encodeName(file).toStdString(), menu15->Tag != 1);
     StatusBar1->showMessage(Say(*this, "Exportiert %1 nach %2 ... - Abbrechen mit Info",
                                 "Exporting %1 to %2 ... - Info cancels")
                                 .arg(shown(root), QDir::toNativeSeparators(file)));

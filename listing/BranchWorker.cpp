@@ -81,6 +81,7 @@ struct BranchWorker::Job {
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
     bool comparing = false;
+    bool german = false; // an export's web page in German
     std::function<std::string(const CompareSides&)> sidesLine;
     CompareWords words;
 
@@ -104,7 +105,7 @@ struct BranchWorker::Job {
             return;
         }
         StoppingFile sink(out, halt);
-        const FormatWriter writer = MakeExportWriter(format, sink, true);
+        const FormatWriter writer = MakeExportWriter(format, sink, true, german);
         ExportRequest request;
         request.root = options.root;
         request.mask = options.mask;
@@ -235,7 +236,7 @@ void BranchWorker::cancel() {
 }
 
 quint64 BranchWorker::startExport(const std::string& root, const std::string& mask,
-                                  ExportFormat format, const std::string& file) {
+                                  ExportFormat format, const std::string& file, bool german) {
     BranchListingOptions options;
     options.root = root;
     options.mask = mask;
@@ -244,6 +245,7 @@ quint64 BranchWorker::startExport(const std::string& root, const std::string& ma
     job->exporting = true;
     job->format = format;
     job->file = file;
+    job->german = german;
     return launch(job);
 }
 

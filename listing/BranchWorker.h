@@ -78,8 +78,9 @@ public:
     // written ends the export at once. The document goes into a temporary file beside it,
     // which takes its name when the walk has ended; a cancelled or failed export leaves no
     // file behind. `finished` says where the file went, or why not.
+    // `german`: the web page's own texts in German.
     quint64 startExport(const std::string& root, const std::string& mask, ExportFormat format,
-                        const std::string& file);
+                        const std::string& file, bool german = false);
 
     // Starts a compare of the branch at `folder` with the snapshot file `snapshot` (an
     // export as JSON), like a listing: one at a time, with progress, cancelled by the next

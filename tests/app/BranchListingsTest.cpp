@@ -626,6 +626,9 @@ void BranchListingsTest::exportOfTheBranch() {
     QVERIFY(page.contains("\"x.txt\","));
     QVERIFY(page.contains("\"status\":\"completed\""));
     QVERIFY(page.trimmed().endsWith("</html>"));
+    // Its own texts in the interface's language.
+    QVERIFY(page.contains("<html lang=\"de\">"));
+    QVERIFY(page.contains(QString::fromUtf8("Größe (Bytes)").toUtf8()));
 
     // Cancelled while it walks: no file, nothing half-written beside it.
     Gate gate;
