@@ -49,6 +49,7 @@ listavo::CompareWords PaneCompareWords(bool english) {
     w.typeNames[3] = "anderes";
     w.notCompared = "nicht verglichen";
     w.inSnapshot = "im Snapshot";
+    w.cannotRead = "nicht lesbarer Ordner";
     return w;
 }
 

@@ -106,8 +106,9 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     result.walk = outcome.walk;
     if (outcome.walk.status == WalkStatus::Unreadable) {
         result.status = CompareStatus::Failed;
-        result.error = "cannot read folder " + DisplayName(result.root) + ": " +
-                       std::strerror(outcome.walk.error);
+        result.error = request.words.cannotRead + " " + DisplayName(result.root) + ": " +
+                       (request.words.reason ? request.words.reason(outcome.walk.error)
+                                             : std::string(std::strerror(outcome.walk.error)));
         return result;
     }
     if (outcome.walk.status == WalkStatus::Cancelled) {

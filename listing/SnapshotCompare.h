@@ -31,7 +31,8 @@ struct CompareWords {
     // The types' names, in SnapshotType's order (file, folder, link, other).
     std::string typeNames[4] = {"file", "folder", "link", "other"};
     std::string notCompared = "not compared", inSnapshot = "in the snapshot";
-    bool groupedTotals = false; // the totals with thousands dots ("1.234 new")
+    std::string cannotRead = "cannot read folder"; // the failure when the folder cannot be read
+    bool groupedTotals = false;                    // the totals with thousands dots ("1.234 new")
     // Why a folder could not be read (an errno value); the system's text when not set.
     std::function<std::string(int)> reason;
 };
