@@ -10,6 +10,7 @@
 #include "LineCount.h"
 #include "PaneJobs.h"
 #include "PanePrintJob.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -116,8 +117,7 @@ void TForm1::Menu2Click(QObject*) {
     // "All files" matches every name: "*.*" would hide the names without a dot here.
     dialog.setNameFilters({QStringLiteral("text-files (*.txt)"), QStringLiteral("all files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    // An existing file is replaced without a question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // An existing file is replaced only once the user has said so, as the exports ask.
     // It opens in the folder saved to last, that file's name selected, so that a name typed
     // replaces it; the first time, in the working folder.
     const QFileInfo last(lastSaved_);
@@ -255,11 +255,14 @@ void TForm1::CountFinished(long long count) {
     if (StatusBar1->currentMessage() ==
         Say(*this, "Die Zeilen werden gezählt ...", "Counting the lines ..."))
         StatusBar1->clearMessage();
-    // English as the command-line tool says it; German in the German interface.
+    // English in the command-line tool's words, German in the German interface; the number
+    // with thousands dots as in the status bar.
+    const QString number = count >= 0 ? dotted(quint64(count)) : QString::number(count);
     const QString message =
         menu15->Tag == 1
             ? QString::fromStdString(listavo::LineCountMessage(count))
-            : (count == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(count));
+                  .replace(QString::number(count), number)
+            : (count == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(number));
     QMessageBox box(QMessageBox::NoIcon, AppTitle, message, QMessageBox::Ok, this);
     box.exec();
 }

@@ -193,6 +193,7 @@ void Engine::process(Node* n, Worker& w) {
         if (enter && needs_.honoursStopFlag && control_.stopFlag &&
             control_.stopFlag->load(std::memory_order_relaxed)) {
             enter = false;
+            leftOut_.fetch_add(1, std::memory_order_relaxed);
             if (!stopped_.exchange(true))
                 qCDebug(lcWalk) << "stop flag raised: no further folder entered, first left out"
                                 << rawPath(n).c_str();
@@ -561,6 +562,7 @@ WalkResult Engine::run() {
     result.folders = foldersRead_;
     result.unreadable = std::move(unreadable_);
     result.files = filesOut_;
+    result.leftOut = leftOut_.load();
     return result;
 }
 

@@ -106,6 +106,9 @@ struct WalkResult {
     // The folders that could not be read, in the order the listing passed them. Folders
     // that vanished meanwhile, or that a stop or a cancel left out, are not among them.
     std::vector<UnreadableFolder> unreadable;
+    // The folders a raised stop flag kept the walk from entering: found, not read, and
+    // nothing below them seen. Above zero, the listing is incomplete though it ended.
+    uint64_t leftOut = 0;
 };
 
 // The Info button's flag: while raised, LiesNamen enters no further subfolder. The folders

@@ -81,6 +81,9 @@ struct BranchWorker::Job {
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
     bool comparing = false;
+    bool german = false; // an export's web page in German
+    std::function<std::string(const CompareSides&)> sidesLine;
+    CompareWords words;
 
     void stop() {
         cancel = true;
@@ -102,7 +105,7 @@ struct BranchWorker::Job {
             return;
         }
         StoppingFile sink(out, halt);
-        const FormatWriter writer = MakeExportWriter(format, sink, true);
+        const FormatWriter writer = MakeExportWriter(format, sink, true, german);
         ExportRequest request;
         request.root = options.root;
         request.mask = options.mask;
@@ -135,6 +138,8 @@ struct BranchWorker::Job {
         request.snapshot = file;
         request.folder = options.root;
         request.notComparedLines = true;
+        request.sidesLine = sidesLine;
+        request.words = words;
         const CompareResult compare = CompareBranch(request, *target, control);
         // A cancelled job's lines go nowhere: the sink is not finished (a pane's document
         // would be made for nothing).
@@ -143,6 +148,7 @@ struct BranchWorker::Job {
         target->close();
         result.ticket = ticket;
         result.compared = true;
+        result.comparedFolder = compare.root;
         if (compare.status == CompareStatus::Failed)
             result.compareError =
                 compare.error.empty() ? std::string("the compare failed") : compare.error;
@@ -186,6 +192,7 @@ struct BranchWorker::Job {
         result.folders = outcome.walk.folders;
         result.files = outcome.walk.files;
         result.unreadable = outcome.walk.unreadable;
+        result.leftOut = outcome.walk.leftOut;
         result.totals = outcome.totals;
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {
@@ -229,7 +236,7 @@ void BranchWorker::cancel() {
 }
 
 quint64 BranchWorker::startExport(const std::string& root, const std::string& mask,
-                                  ExportFormat format, const std::string& file) {
+                                  ExportFormat format, const std::string& file, bool german) {
     BranchListingOptions options;
     options.root = root;
     options.mask = mask;
@@ -238,12 +245,17 @@ quint64 BranchWorker::startExport(const std::string& root, const std::string& ma
     job->exporting = true;
     job->format = format;
     job->file = file;
+    job->german = german;
     return launch(job);
 }
 
 quint64 BranchWorker::startCompare(const std::string& snapshot, const std::string& folder,
-                                   std::shared_ptr<LineSink> target) {
+                                   std::shared_ptr<LineSink> target,
+                                   std::function<std::string(const CompareSides&)> sidesLine,
+                                   CompareWords words) {
     auto job = std::make_shared<Job>();
+    job->sidesLine = std::move(sidesLine);
+    job->words = std::move(words);
     job->options.root = folder;
     job->comparing = true;
     job->file = snapshot;

@@ -27,8 +27,9 @@ struct FormatWriter {
 };
 
 // The writer of `format` over `out`. `inFile`: the output is an ExportFile, whose beginning
-// can be written again when the walk has ended (see CommitExport).
-FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile);
+// can be written again when the walk has ended (see CommitExport). `german`: the web page's
+// own texts in German (the window's German interface).
+FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile, bool german = false);
 
 // Puts what only the walk's end knows into the beginning of `file` (the JSON header's
 // status) and gives the file its name. False when either failed (file.failed(), or errno).

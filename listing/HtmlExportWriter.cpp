@@ -77,10 +77,10 @@ long IsoOffsetSeconds(std::string_view t) {
     return o[0] == '-' ? -seconds : seconds;
 }
 
-HtmlExportWriter::HtmlExportWriter(LineSink& out) : out_(out) {}
+HtmlExportWriter::HtmlExportWriter(LineSink& out, bool german) : out_(out), german_(german) {}
 
 void HtmlExportWriter::begin(const ExportHeader& h) {
-    buf_ += HtmlPageHead();
+    buf_ += HtmlPageHead(german_);
     buf_ += "<script type=\"application/json\" id=\"lx-head\">{\"program\":";
     appendText(buf_, h.program);
     buf_ += ",\"version\":";
@@ -308,7 +308,7 @@ void HtmlExportWriter::end(const ExportClosing& c) {
     buf_ += ",\"bytes\":";
     appendNumber(buf_, t.bytes);
     buf_ += "}}</script>\n";
-    buf_ += HtmlPageTail();
+    buf_ += HtmlPageTail(german_);
     flush();
 }
 

@@ -28,7 +28,8 @@ namespace listavo {
 
 class HtmlExportWriter : public EntryWriter {
 public:
-    explicit HtmlExportWriter(LineSink& out);
+    // `german`: the page's own texts in German (HtmlExportPage.h).
+    explicit HtmlExportWriter(LineSink& out, bool german = false);
 
     void begin(const ExportHeader& header) override;
     void entry(const ExportEntry& e) override;
@@ -58,6 +59,7 @@ private:
     void flush();
 
     LineSink& out_;
+    bool german_ = false;
     std::string buf_;
     std::string scratch_;
     std::string key_;

@@ -287,6 +287,9 @@ public:
         return true;
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
+        // When the snapshot was taken: shown with the compare, never a reason to refuse it.
+        if (skip_ == 0 && where_ == Where::Root && key_ == "walkStarted")
+            out_.header.walkStarted.assign(s, length);
         if (!takesScalar("a text"))
             return !stopped_;
         return text(std::string_view(s, length));

@@ -46,7 +46,8 @@ struct SnapshotHeader {
     std::string root; // as on disk (rootBase64 when present)
     std::string mask;
     uint64_t formatVersion = 0;
-    std::string status; // "completed", "cancelled", "incomplete"
+    std::string status;      // "completed", "cancelled", "incomplete"
+    std::string walkStarted; // when the snapshot's walk began, as written; empty when missing
     std::vector<SnapshotUnreadable> unreadable;
 };
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -50,10 +51,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Runs a command that opens the save dialog, answers it with `name` and returns what the
-// dialog showed: its title, filters and default suffix.
-QStringList saveThroughDialog(TForm1& w, const QString& name) {
+// dialog showed: its title, filters and default suffix. Where the dialog asks whether to
+// replace an existing file, the answer is Yes (`replace`) or No, which leaves the dialog
+// open, and then Cancel; the question's text is added to what it returns.
+QStringList saveThroughDialog(TForm1& w, const QString& name, bool replace = true) {
     QStringList seen;
-    OnNextModal([&](QWidget* modal) {
+    OnNextModal([&seen, name, replace](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) {
             modal->close();
@@ -65,7 +68,20 @@ QStringList saveThroughDialog(TForm1& w, const QString& name) {
         dialog->selectFile(name);
         if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
             field->setText(name);
+        QPointer<QFileDialog> open = dialog;
+        QString target = name;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += ".txt";
+        if (QFileInfo::exists(target))
+            OnNextModal([&seen, replace](QWidget* question) {
+                auto* box = qobject_cast<QMessageBox*>(question);
+                QVERIFY(box && box->button(QMessageBox::Yes));
+                seen << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
         static_cast<QDialog*>(dialog)->accept(); // accept() is protected in QFileDialog
+        if (open && open->isVisible())
+            static_cast<QDialog*>(open.data())->reject();
     });
     w.BSpeichern->click();
     return seen;
@@ -154,9 +170,17 @@ void TextCommandsTest::saveReplacesExistingFile() {
     const QString old = QString::fromStdString(t.path("old.txt"));
     writeFile(old, "the old text, somewhat longer than the new one\n");
 
-    const QStringList seen = saveThroughDialog(*w, old);
-    QCOMPARE(seen,
-             QStringList({"Listavo SAVE", "text-files (*.txt)|all files (*)", "txt", "no prompt"}));
+    // Asked whether to replace it, No keeps the old file: nothing is saved.
+    QStringList seen = saveThroughDialog(*w, old, false);
+    QCOMPARE(seen.mid(0, 4),
+             QStringList({"Listavo SAVE", "text-files (*.txt)|all files (*)", "txt", "prompt"}));
+    QCOMPARE(seen.size(), 5);
+    QVERIFY2(seen.at(4).contains("old.txt"), qPrintable(seen.at(4)));
+    QVERIFY(!w->Jobs->saving());
+    QCOMPARE(readFile(old), QByteArray("the old text, somewhat longer than the new one\n"));
+
+    seen = saveThroughDialog(*w, old);
+    QCOMPARE(seen.size(), 5);
     // UTF-8, line feeds only, the old content gone.
     QTRY_COMPARE(readFile(old), QByteArray("eins\nzwei\nPr\xc3\xa4sentation \xe2\x82\xac\n"));
     QTRY_VERIFY(w->StatusBar1->currentMessage().contains("old.txt"));
@@ -541,7 +565,7 @@ void TextCommandsTest::countLongTextOnWorker() {
     w->BCount->click();
     QVERIFY(w->Jobs->counting());
     QVERIFY(w->RichEdit1->held());
-    QTRY_COMPARE(shown, QString("200001 Zeilen"));
+    QTRY_COMPARE(shown, QString("200.001 Zeilen")); // as the status bar writes numbers
     QVERIFY(!w->Jobs->counting());
     QVERIFY(!w->RichEdit1->held());
 }

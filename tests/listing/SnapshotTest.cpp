@@ -2,6 +2,7 @@
 // Reading snapshots back (times, the streaming reader and its messages) and comparing a
 // branch with one.
 
+#include "CompareBranch.h"
 #include "SnapshotCompare.h"
 #include "SnapshotReader.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -478,4 +480,58 @@ TEST(SnapshotCompare, ReportsEachKindOfChangeInListOrder) {
     EXPECT_TRUE(none.differences.empty());
     EXPECT_FALSE(none.totals.any());
     EXPECT_EQ(CompareTotalsLine(none.totals), "0 new, 0 gone, 0 changed\n");
+
+    // Other words (the window's German), the totals with thousands dots.
+    CompareWords german;
+    german.added = "neu";
+    german.gone = "weg";
+    german.changed = "geändert";
+    german.type = "Typ";
+    german.size = "Größe";
+    german.typeNames[0] = "Datei";
+    german.typeNames[1] = "Ordner";
+    german.groupedTotals = true;
+    SnapshotComparer inGerman(table, german);
+    for (const CompareEntry& e : now)
+        inGerman.add(e);
+    const CompareOutcome de = inGerman.finish({"locked"});
+    EXPECT_EQ(DifferenceLine(de.differences.front()), "~ became Typ Datei \u2192 Ordner\n");
+    EXPECT_EQ(DifferenceLine(de.differences[5]), "~ grown.txt Größe 10 \u2192 12\n");
+    EXPECT_EQ(CompareTotalsLine({1234567, 3, 0}, german), "1.234.567 neu, 3 weg, 0 geändert\n");
+}
+
+// The window's compare: a first line naming both sides (the snapshot's root and time as the
+// document has them), and the failure to read the folder in the caller's words.
+TEST(SnapshotCompare, SidesLineAndFailureInTheCallersWords) {
+    TempTree t;
+    t.file("now/a.txt", 1);
+    WriteFile(t.path("snap.json"), document({kRootEntry}));
+    CompareRequest request;
+    request.snapshot = t.path("snap.json");
+    request.folder = t.path("now");
+    CompareSides seen;
+    request.sidesLine = [&seen](const CompareSides& sides) {
+        seen = sides;
+        return std::string("sides");
+    };
+    request.words.added = "neu";
+    request.words.reason = [](int error) { return "reason " + std::to_string(error); };
+    LineCollector out;
+    const CompareResult result = CompareBranch(request, out);
+    ASSERT_EQ(result.status, CompareStatus::Compared) << result.error;
+    EXPECT_EQ(seen.snapshot, t.path("snap.json"));
+    EXPECT_EQ(seen.snapshotRoot, "/data");
+    EXPECT_EQ(seen.walkStarted, "2026-12-16T04:20:00.123456789+00:00");
+    EXPECT_EQ(seen.folder, t.path("now"));
+    EXPECT_EQ(out.lines,
+              (std::vector<std::string>{"sides", "+ a.txt", "1 neu, 0 gone, 0 changed"}));
+
+    request.folder = t.path("gone");
+    request.words.cannotRead = "nicht lesbarer Ordner";
+    LineCollector none;
+    const CompareResult failed = CompareBranch(request, none);
+    EXPECT_EQ(failed.status, CompareStatus::Failed);
+    EXPECT_EQ(failed.error,
+              "nicht lesbarer Ordner " + t.path("gone") + ": reason " + std::to_string(ENOENT));
+    EXPECT_TRUE(none.lines.empty());
 }
