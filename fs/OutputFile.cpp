@@ -81,6 +81,25 @@ bool folderWritable(const std::string& path) {
            0;
 }
 
+// The descriptor a name of one of the process's own descriptors stands for ("/dev/stdout",
+// "/dev/fd/3", "/proc/self/fd/3"); -1 for any other name.
+int ownDescriptor(const std::string& name) {
+    if (name == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (name == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        const std::string_view prefix(folder);
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+            const std::string digits = name.substr(prefix.size());
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+                return -1;
+            return std::stoi(digits);
+        }
+    }
+    return -1;
+}
+
 bool writeAll(int fd, std::string_view data, int& err) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -108,6 +127,22 @@ bool OutputFile::open(const std::string& name, Options options) {
     if (name.empty()) {
         errno = ENOENT;
         return false;
+    }
+    // One of the program's own descriptors, standard output above all: written through
+    // that descriptor, where it stands and as it was opened (to append, say), as the
+    // shell's tools write there; never a file made anew in its place.
+    if (const int own = ownDescriptor(name); own >= 0) {
+        const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0)
+            return false;
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+            ::close(fd);
+            errno = EBADF;
+            return false;
+        }
+        fd_ = fd;
+        way_ = Way::Stream;
+        return true;
     }
     struct stat st;
     if (::stat(name.c_str(), &st) != 0) {

@@ -14,7 +14,9 @@
 //   completed in a temporary file elsewhere ($TMPDIR, /tmp or memory) and copied into it
 //   at commit(), so a failure before then leaves its old content whole;
 // - anything else that may be written (a character or block device, a FIFO, a terminal):
-//   opened as it is and written as the output comes; a failure to write is reported.
+//   opened as it is and written as the output comes; a failure to write is reported;
+// - a name of the program's own descriptors ("/dev/stdout", "/dev/fd/N"): written through
+//   that descriptor as it is, like the rest of the program's output there.
 //
 // A folder, a missing folder on the way or a file that may not be written is refused by
 // open(). Owned by one thread.

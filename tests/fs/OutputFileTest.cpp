@@ -154,6 +154,18 @@ TEST(OutputFile, EveryKindOfTarget) {
         EXPECT_EQ(errno, ENOSPC);
         EXPECT_TRUE(S_ISCHR(StatusOf("/dev/full").st.st_mode));
     }
+    // The program's own descriptor by name, here a file opened to append: written through
+    // it, after what it holds.
+    {
+        WriteFile(t.path("sub/log.txt"), "old\n");
+        const int log = ::open(t.path("sub/log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(log, 0);
+        Way way = Way::None;
+        EXPECT_EQ(WriteWhole("/proc/self/fd/" + std::to_string(log), text, &way), 0);
+        EXPECT_EQ(way, Way::Stream);
+        ::close(log);
+        EXPECT_EQ(ReadFile(t.path("sub/log.txt")), "old\n" + text);
+    }
     // What cannot be written: a folder, a folder that is not there, a name that ends in "/".
     {
         const struct {
@@ -177,7 +189,7 @@ TEST(OutputFile, EveryKindOfTarget) {
               (std::vector<std::string>{"chain", "dangling", "fifo", "hard.txt", "link", "new.txt",
                                         "odd.txt", "sub", "to-null"}));
     EXPECT_EQ(FolderNames(t.path("sub")),
-              (std::vector<std::string>{"hard2.txt", "made.txt", "target.txt"}));
+              (std::vector<std::string>{"hard2.txt", "log.txt", "made.txt", "target.txt"}));
     ::umask(oldMask);
 }
 
