@@ -99,13 +99,15 @@ struct BranchWorker::Job {
         result.command = command;
         result.exported = true;
         result.exportFile = file;
+        // A FIFO without a reader, or whose reader left, is an error to report: the window
+        // neither waits for a reader nor ends with SIGPIPE.
         ExportFile out;
-        if (!out.open(file)) {
+        if (!out.open(file, {.waitForReader = false, .pipeSignal = false})) {
             result.exportError = errno;
             return;
         }
         StoppingFile sink(out, halt);
-        const FormatWriter writer = MakeExportWriter(format, sink, true, german);
+        const FormatWriter writer = MakeExportWriter(format, sink, out.rewritable(), german);
         ExportRequest request;
         request.root = options.root;
         request.mask = options.mask;

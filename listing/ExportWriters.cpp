@@ -37,8 +37,9 @@ FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile, b
 }
 
 bool CommitExport(ExportFile& file, const FormatWriter& writer, ExportStatus status) {
-    if (writer.json && !file.overwrite(writer.json->headerStatusOffset(),
-                                       JsonExportWriter::HeaderStatusText(status)))
+    if (writer.json && file.rewritable() &&
+        !file.overwrite(writer.json->headerStatusOffset(),
+                        JsonExportWriter::HeaderStatusText(status)))
         return false;
     return file.commit();
 }

@@ -185,13 +185,14 @@ void TextCommandsTest::saveReplacesExistingFile() {
     QTRY_COMPARE(readFile(old), QByteArray("eins\nzwei\nPr\xc3\xa4sentation \xe2\x82\xac\n"));
     QTRY_VERIFY(w->StatusBar1->currentMessage().contains("old.txt"));
 
-    // A name ending in .rtf gets plain text too; a name without a suffix gets ".txt".
+    // A name ending in .rtf gets plain text too; a name without a suffix gets ".txt". The
+    // last line ends with a line break as every other one.
     w->RichEdit1->setLines({"a", "b"});
     const QString rtf = QString::fromStdString(t.path("text.rtf"));
     saveThroughDialog(*w, rtf);
-    QTRY_COMPARE(readFile(rtf), QByteArray("a\nb"));
+    QTRY_COMPARE(readFile(rtf), QByteArray("a\nb\n"));
     saveThroughDialog(*w, QString::fromStdString(t.path("plain")));
-    QTRY_COMPARE(readFile(QString::fromStdString(t.path("plain.txt"))), QByteArray("a\nb"));
+    QTRY_COMPARE(readFile(QString::fromStdString(t.path("plain.txt"))), QByteArray("a\nb\n"));
 
     // Cancelling writes nothing.
     OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
@@ -235,7 +236,7 @@ void TextCommandsTest::saveAgainOffersLastFolderAndName() {
     w->RichEdit1->setLines({"text"});
     const QString first = QString::fromStdString(t.path("first/saved1.txt"));
     saveThroughDialog(*w, first);
-    QTRY_COMPARE(readFile(first), QByteArray("text"));
+    QTRY_COMPARE(readFile(first), QByteArray("text\n"));
     QTRY_VERIFY(!w->Jobs->saving());
 
     QString folder, field, selected;
@@ -256,9 +257,9 @@ void TextCommandsTest::saveAgainOffersLastFolderAndName() {
     QCOMPARE(folder, QString::fromStdString(t.path("first")));
     QCOMPARE(field, QString("saved1.txt"));
     QCOMPARE(selected, QString("saved1.txt"));
-    QTRY_COMPARE(readFile(QString::fromStdString(t.path("first/x.rtf"))), QByteArray("text"));
+    QTRY_COMPARE(readFile(QString::fromStdString(t.path("first/x.rtf"))), QByteArray("text\n"));
     QTRY_VERIFY(!w->Jobs->saving());
-    QCOMPARE(readFile(first), QByteArray("text"));
+    QCOMPARE(readFile(first), QByteArray("text\n"));
 }
 
 // Return pressed while the name completion list is open closes the dialog; nothing of it
@@ -301,7 +302,7 @@ void TextCommandsTest::nothingOfClosedSaveDialogStays() {
     w->BSpeichern->click();
     QVERIFY(listOpened);
     const QString saved = QString::fromStdString(t.path("su.txt"));
-    QTRY_COMPARE(readFile(saved), QByteArray("text"));
+    QTRY_COMPARE(readFile(saved), QByteArray("text\n"));
     QTRY_VERIFY(!w->Jobs->saving());
     // The saved file appears in the folder the dialog was watching: a dialog kept after it
     // closed would open its list of names again. Once it is gone, nothing can.

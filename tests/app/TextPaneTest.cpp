@@ -3,6 +3,7 @@
 #include "WindowTestHelpers.h"
 
 #include "PaneDocument.h"
+#include "PanePrintJob.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TextPaneTest : public QObject {
     Q_OBJECT
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void indentIsLeftMargin();
     void copyAllTakesWholeText();
     void printKeepsIndentOnPaper();
+    void printToFileAsEveryOutput();
 };
 
 void TextPaneTest::linesInOneStep() {
@@ -327,6 +332,45 @@ void TextPaneTest::printKeepsIndentOnPaper() {
     // An indent wider than the page still prints, with room for the text.
     QVERIFY(printAt(100000, "huge.pdf"));
     QVERIFY(firstWordLeft(dir.filePath("huge.pdf")) > 0);
+}
+
+// A print to a file puts its pages where the name leads as every output the user names: a
+// file with another link stays one file; a full device is a failure, and stays a device.
+void TextPaneTest::printToFileAsEveryOutput() {
+    QTemporaryDir dir;
+    TextPane pane;
+    pane.setLines({"Zeile eins", "Zeile zwei"});
+    auto printTo = [&](const QString& name) {
+        PanePrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+        PanePrintJob job(pane, printer);
+        QSignalSpy done(&job, &PanePrintJob::finished);
+        job.start();
+        return done.wait(60000) && done.first().first().toBool();
+    };
+    const QByteArray linked = QFile::encodeName(dir.filePath("linked.pdf"));
+    {
+        QFile old(dir.filePath("linked.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QCOMPARE(::link(linked.constData(), QFile::encodeName(dir.filePath("other.pdf")).constData()),
+             0);
+    struct stat before {};
+    QCOMPARE(::stat(linked.constData(), &before), 0);
+    QVERIFY(printTo(dir.filePath("linked.pdf")));
+    struct stat after {};
+    QCOMPARE(::stat(linked.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(2));
+    QFile other(dir.filePath("other.pdf"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QVERIFY(other.readAll().startsWith("%PDF"));
+
+    QVERIFY(!printTo("/dev/full"));
+    QVERIFY(::stat("/dev/full", &after) == 0 && S_ISCHR(after.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"linked.pdf", "other.pdf"}));
 }
 
 QTEST_MAIN(TextPaneTest)
