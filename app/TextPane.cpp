@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextPane.h"
 
+#include "PaneAccessible.h"
 #include "PaneDocument.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -41,6 +43,43 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent) {
     // fixed-pitch font has at 10 points.
     setPaneFont(QFont(QStringLiteral("Fixedsys"), 10));
     setFirstLineIndent(0);
+    watchChanges();
+}
+
+void TextPane::watchChanges() {
+    // QScintilla answers every insertion and deletion Scintilla reports, and, once an
+    // accessibility interface of its own exists, every caret move and repaint, by counting
+    // the characters from the start of the text: seconds for each key near the end of
+    // millions of lines. So Scintilla reports only that a change begins (which QScintilla
+    // leaves alone) and the pane has an accessibility interface of its own (installed after
+    // QScintilla's, so it is asked first).
+    QAccessible::installFactory(PaneAccessible::Factory);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(ReportedChanges));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length) {
+                if ((type & ReportedChanges) == 0)
+                    return;
+                if (QAccessible::isActive()) {
+                    const int offset = PaneAccessible::OffsetOf(*this, position);
+                    if (type & SC_MOD_BEFOREINSERT) {
+                        QAccessibleTextInsertEvent event(this, offset,
+                                                         QString::fromUtf8(text, length));
+                        QAccessible::updateAccessibility(&event);
+                    } else {
+                        QAccessibleTextRemoveEvent event(this, offset,
+                                                         this->text(position, position + length));
+                        QAccessible::updateAccessibility(&event);
+                    }
+                }
+                Q_EMIT textChanged();
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & SC_UPDATE_SELECTION) && QAccessible::isActive()) {
+            QAccessibleTextCursorEvent event(
+                this, PaneAccessible::OffsetOf(*this, SendScintilla(SCI_GETCURRENTPOS)));
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 template <typename F> void TextPane::programWrite(F&& change) {
