@@ -62,4 +62,12 @@ QString CountNoun(quint64 count, Counted what, bool english);
 // the count as the status bar writes it.
 QString UnreadFoldersText(quint64 count, const QString& shown, bool english);
 
+// A sort of the pane's lines in the status bar: "Sortieren: 42 %" while it runs, and at
+// its end "1.234 Zeilen sortiert" / "1.234 lines sorted", `shown` the count as the status
+// bar writes it.
+QString SortProgressText(int percent, bool english);
+QString SortedLinesText(quint64 count, const QString& shown, bool english);
+// A branch listing that sorts its lines once they are read: "Sortieren: 1.234 Zeilen ...".
+QString SortingLinesText(quint64 count, const QString& shown, bool english);
+
 } // namespace listavo
