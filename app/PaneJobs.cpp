@@ -34,14 +34,7 @@ PaneJobs::~PaneJobs() {
 }
 
 std::string_view PaneJobs::PaneView(const TextPane& pane) {
-    const auto length =
-        static_cast<size_t>(pane.SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
-    if (length == 0)
-        return {};
-    // Scintilla closes its gap and hands out its buffer; valid until the next change.
-    const auto* data = reinterpret_cast<const char*>(
-        pane.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return {data, length};
+    return pane.wholeText();
 }
 
 std::string PaneJobs::PaneText(const TextPane& pane) {

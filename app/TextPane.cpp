@@ -194,14 +194,23 @@ PaneTextHold::PaneTextHold(TextPane& pane) : pane_(&pane), document_(pane.curren
     pane.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, uintptr_t{0}, document_);
     if (pane.holds_[document_]++ == 0)
         pane.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1UL);
-    const auto length =
-        static_cast<size_t>(pane.SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
     // Scintilla closes its gap and hands out its buffer, which stays where it is as long as
     // the document does not change: and while it is held, nothing changes it.
-    if (length > 0)
-        text_ = {reinterpret_cast<const char*>(
-                     pane.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
-                 length};
+    text_ = pane.wholeText();
+}
+
+std::string_view TextPane::wholeText() const {
+    const long length = SendScintilla(SCI_GETTEXTLENGTH);
+    if (length <= 0)
+        return {};
+    // The text in one piece: Scintilla moves its gap to whichever end of the text is nearer
+    // (after a listing it is at the end already), so at most half the text moves, on the
+    // window's thread, and the buffer never grows for it.
+    const long gap = SendScintilla(SCI_GETGAPPOSITION);
+    const long data = gap > length / 2 && gap < length
+                          ? SendScintilla(SCI_GETCHARACTERPOINTER)
+                          : SendScintilla(SCI_GETRANGEPOINTER, 0UL, length);
+    return {reinterpret_cast<const char*>(data), static_cast<size_t>(length)};
 }
 
 PaneTextHold::~PaneTextHold() {

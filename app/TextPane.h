@@ -107,6 +107,8 @@ public:
     int lineCount() const;
     // The whole text, lines joined by "\n".
     QString allText() const { return text(); }
+    // The whole text as Scintilla holds it (UTF-8), valid until the text changes.
+    std::string_view wholeText() const;
 
     // The font by name alone: size and style stay. "Fixedsys" (any letter case) is the
     // system's fixed-pitch font, "MS Sans Serif" the system's general font.

@@ -171,10 +171,18 @@ void TextPaneTest::editsCostNoCountFromTheStart() {
     pane.redo();
     QCOMPARE(changes.count(), 5);
     QCOMPARE(pane.text(), QString("eins\nzwei\na"));
+    // A held text is the whole text in one piece, wherever the last edit left Scintilla's gap.
+    for (unsigned long at : {0UL, 3UL, 9UL, 13UL}) {
+        pane.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+        QTest::keyClicks(&pane, "y");
+        const QString text = pane.text();
+        QCOMPARE(QString::fromUtf8(pane.holdText()->text()), text);
+    }
+    changes.clear();
     // A refused edit (the text held for a worker) is no change.
     auto hold = pane.holdText();
     QTest::keyClicks(&pane, "x");
-    QCOMPARE(changes.count(), 5);
+    QCOMPARE(changes.count(), 0);
 }
 
 void TextPaneTest::accessibleOffsets_data() {
