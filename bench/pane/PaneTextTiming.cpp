@@ -9,7 +9,8 @@
 // longest time the window's event loop did not run (ticks of a 5 ms timer), and the peak memory
 // above what the process held before, as a multiple of the text's size (from /proc/self/status
 // after the peak is reset through /proc/self/clear_refs). ONLY=save|copy|count|print|sort in
-// the environment times that command alone; NO_PRINT=1 leaves printing out.
+// the environment times that command alone; NO_PRINT=1 leaves printing out; NO_HUGE_PAGES=1
+// runs without the kernel's huge pages, as on a system that offers none (or none at the moment).
 
 #include "LineCount.h"
 #include "PaneJobs.h"
@@ -34,6 +35,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -93,6 +95,8 @@ bool wanted(const char* command) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("NO_HUGE_PAGES"))
+        ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
