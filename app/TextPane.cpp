@@ -29,6 +29,9 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
+    // QScintilla shows annotations by default; the pane has none, and with them shown
+    // Scintilla works out every line's height each time the pane takes a document.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(ANNOTATION_HIDDEN));
     setMargins(0);
     setIndentationsUseTabs(true);
     setTabIndents(false);

@@ -155,6 +155,9 @@ void TextPaneTest::editsCostNoCountFromTheStart() {
                      QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
                      QsciScintillaBase::SC_PERFORMED_REDO),
              0L);
+    // Nor does taking a document walk its lines for annotations, which the pane has none of.
+    QCOMPARE(pane.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETVISIBLE),
+             long(QsciScintillaBase::ANNOTATION_HIDDEN));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&pane);
     QVERIFY(dynamic_cast<PaneAccessible*>(accessible));
 
