@@ -295,7 +295,11 @@ private:
     QString lastSaved_; // the file saved last: the save dialog opens on it
     void PrintFinished(bool printed, bool cancelled);
     void CountFinished(long long count);
-    void SortFinished(bool applied);
+    void SortFinished(bool applied, qint64 lines);
+    // A long job's state at the status bar's right end, where the hints do not reach it;
+    // an empty text hides it. A notice goes again after a while unless replaced.
+    void ShowJobStatus(const QString& text, bool notice = false);
+    QLabel* jobStatus_ = nullptr;
     std::unique_ptr<PanePrinter> printer_;
     std::unique_ptr<BusyCursor> printBusy_; // shown while PrintJob runs
     // Installed as the application's translator while the interface is German.

@@ -52,6 +52,11 @@ constexpr qint64 expandSliceMs = 40;
 void TForm1::connectBranchCommands() {
     Branches = new listavo::BranchWorker(this);
     connect(Branches, &listavo::BranchWorker::progress, this, &TForm1::BranchProgress);
+    connect(Branches, &listavo::BranchWorker::sorting, this, [this](quint64 ticket, quint64 lines) {
+        if (ticket == branchTicket_)
+            StatusBar1->showMessage(
+                listavo::SortingLinesText(lines, dotted(lines), BranchTextsInEnglish()));
+    });
     connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
     FolderListings = new FolderListingWorker(this);
     connect(FolderListings, &FolderListingWorker::finished, this,

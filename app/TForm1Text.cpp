@@ -16,10 +16,12 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -88,6 +90,9 @@ void TForm1::connectTextCommands() {
     Jobs = new PaneJobs(RichEdit1, this);
     connect(Jobs, &PaneJobs::saveFinished, this, &TForm1::SaveFinished);
     connect(Jobs, &PaneJobs::sortFinished, this, &TForm1::SortFinished);
+    connect(Jobs, &PaneJobs::sortProgress, this, [this](int percent) {
+        ShowJobStatus(listavo::SortProgressText(percent, menu15->Tag == listavo::EnglishTag));
+    });
     connect(Jobs, &PaneJobs::countFinished, this, &TForm1::CountFinished);
 
     // While a job reads the text, the pane does not take typing: it says why.
@@ -300,14 +305,17 @@ void TForm1::BSortClick(QObject*) {
             noticeMs);
         return;
     }
-    StatusBar1->showMessage(Say(*this, "Die Zeilen werden sortiert ...", "Sorting the lines ..."));
+    ShowJobStatus(listavo::SortProgressText(0, menu15->Tag == listavo::EnglishTag));
 }
 
-void TForm1::SortFinished(bool applied) {
+void TForm1::SortFinished(bool applied, qint64 lines) {
     if (applied) {
-        StatusBar1->clearMessage();
+        const auto n = static_cast<quint64>(lines);
+        ShowJobStatus(listavo::SortedLinesText(n, dotted(n), menu15->Tag == listavo::EnglishTag),
+                      true);
         return;
     }
+    ShowJobStatus({});
     // The text changed while the sort ran: the pane keeps the newer text.
     StatusBar1->showMessage(Say(*this,
                                 "Der Text wurde während des Sortierens geändert; er bleibt "
@@ -319,4 +327,19 @@ void TForm1::SortFinished(bool applied) {
 
 void TForm1::Sortieren1Click(QObject* Sender) {
     BSortClick(Sender);
+}
+
+void TForm1::ShowJobStatus(const QString& text, bool notice) {
+    if (!jobStatus_) {
+        jobStatus_ = new QLabel(StatusBar1);
+        jobStatus_->setObjectName(QStringLiteral("JobStatus"));
+        StatusBar1->addPermanentWidget(jobStatus_);
+    }
+    jobStatus_->setText(text);
+    jobStatus_->setVisible(!text.isEmpty());
+    if (notice)
+        QTimer::singleShot(noticeMs, jobStatus_, [this, text] {
+            if (jobStatus_->text() == text)
+                ShowJobStatus({});
+        });
 }

@@ -53,6 +53,9 @@ class WalkProgress {
 public:
     std::atomic<uint64_t> folders{0}; // folders read so far
     std::atomic<uint64_t> files{0};   // files listed or counted so far
+    // While the walk sorts the lines of a large branch as one (the sorted listings, once
+    // the branch is read): how many; 0 otherwise.
+    std::atomic<uint64_t> sortingLines{0};
 
     // The folder being read, asked for and read back: the walk answers the request with
     // the next folder it enters (so a poll costs it one path, not one per folder).

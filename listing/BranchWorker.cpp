@@ -308,6 +308,10 @@ void BranchWorker::pollProgress() {
     if (!current_)
         return;
     WalkProgress& p = current_->progress;
+    if (const quint64 lines = p.sortingLines.load(std::memory_order_relaxed)) {
+        Q_EMIT sorting(current_->ticket, lines);
+        return;
+    }
     const quint64 folders = p.folders.load(std::memory_order_acquire);
     const quint64 files = p.files.load(std::memory_order_relaxed);
     if (folders == 0) // nothing read yet

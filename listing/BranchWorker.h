@@ -111,6 +111,8 @@ public:
 Q_SIGNALS:
     // Folders read and files found so far, and the folder being read (display form).
     void progress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
+    // The listing sorts this many lines as one, once they are read (at each poll meanwhile).
+    void sorting(quint64 ticket, quint64 lines);
     // A listing ran to its end (or its root could not be opened).
     void finished(const listavo::BranchResult& result);
 

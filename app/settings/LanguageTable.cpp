@@ -362,4 +362,19 @@ QString UnreadFoldersHeading(quint64 leftOut, const QString& shown, bool unreada
     return text;
 }
 
+QString SortProgressText(int percent, bool english) {
+    return (english ? QStringLiteral("Sorting the lines: %1 %") : QStringLiteral("Sortieren: %1 %"))
+        .arg(percent);
+}
+
+QString SortedLinesText(quint64 count, const QString& shown, bool english) {
+    return (english ? QStringLiteral("%1 %2 sorted") : QStringLiteral("%1 %2 sortiert"))
+        .arg(shown, CountNoun(count, Counted::Lines, english));
+}
+
+QString SortingLinesText(quint64 count, const QString& shown, bool english) {
+    return (english ? QStringLiteral("Sorting: %1 %2 ...") : QStringLiteral("Sortieren: %1 %2 ..."))
+        .arg(shown, CountNoun(count, Counted::Lines, english));
+}
+
 } // namespace listavo

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void sortLines_data();
     void sortLines();
     void sortDroppedWhenTextChanges();
+    void sortShowsItsStateAndEnd();
 
 private:
     QTemporaryDir config_;
@@ -742,6 +744,34 @@ void TextCommandsTest::sortDroppedWhenTextChanges() {
     w->BSort->click();
     QTRY_VERIFY(!w->Jobs->sorting());
     QCOMPARE(w->RichEdit1->text(), QString("a\nb\nc\n"));
+}
+
+// A sort shows its state at the status bar's end, where the hover hints do not reach it,
+// and ends saying how many lines it sorted, in the interface's language.
+void TextCommandsTest::sortShowsItsStateAndEnd() {
+    auto w = quietWindow();
+    std::string text;
+    for (int i = 2345; i > 0; --i)
+        text += "Zeile " + std::to_string(i) + "\n";
+    QVERIFY(PaneJobs::ReplacePaneText(*w->RichEdit1, text));
+    w->BSort->click();
+    auto* state = w->StatusBar1->findChild<QLabel*>("JobStatus");
+    QVERIFY(state);
+    QCOMPARE(state->text(), QString("Sortieren: 0 %"));
+    QVERIFY(!state->isHidden());
+    // A hint as the mouse passes over a button.
+    w->StatusBar1->showMessage("Den Text drucken");
+    QCOMPARE(state->text(), QString("Sortieren: 0 %"));
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(state->text(), QString("2.345 Zeilen sortiert"));
+    QVERIFY(w->RichEdit1->text().startsWith("Zeile 1\nZeile 10\n"));
+
+    w->menu15Click(w->menu15);
+    w->RichEdit1->setText("b\na");
+    w->BSort->click();
+    QCOMPARE(state->text(), QString("Sorting the lines: 0 %"));
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(state->text(), QString("2 lines sorted"));
 }
 
 QTEST_MAIN(TextCommandsTest)

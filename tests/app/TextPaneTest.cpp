@@ -2,6 +2,7 @@
 #include "TextPane.h"
 #include "WindowTestHelpers.h"
 
+#include "PaneAccessible.h"
 #include "PaneDocument.h"
 #include "PanePrintJob.h"
 
@@ -27,6 +28,9 @@ private Q_SLOTS:
     void programWritesAreNotUndoable();
     void tabTypesATab();
     void documentFilledElsewhere();
+    void editsCostNoCountFromTheStart();
+    void accessibleOffsets_data();
+    void accessibleOffsets();
     void spooledDocument_data();
     void spooledDocument();
     void heldTextStaysWhileProgramWrites();
@@ -140,6 +144,93 @@ void TextPaneTest::documentFilledElsewhere() {
              long(QsciScintillaBase::SC_CP_UTF8));
     QVERIFY(pane.isUndoAvailable());
     QCOMPARE(pane.eolMode(), QsciScintilla::EolUnix);
+}
+
+// Typing must not cost a walk over the text before the caret. QScintilla counts the
+// characters from the start of the text for every insertion and deletion Scintilla reports,
+// and, through its own accessibility interface, for every caret move and repaint: so
+// Scintilla reports only that a change begins, and the pane has its own interface. The
+// pane still tells every change. A loaded document has room for the first edits, so the
+// first letter does not move the whole text into a larger block.
+void TextPaneTest::editsCostNoCountFromTheStart() {
+    TextPane pane;
+    pane.show();
+    const long mask = pane.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    QCOMPARE(mask & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT |
+                     QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+                     QsciScintillaBase::SC_PERFORMED_REDO),
+             0L);
+    // Nor does taking a document walk its lines for annotations, which the pane has none of.
+    QCOMPARE(pane.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETVISIBLE),
+             long(QsciScintillaBase::ANNOTATION_HIDDEN));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&pane);
+    QVERIFY(dynamic_cast<PaneAccessible*>(accessible));
+
+    QVERIFY(pane.replaceText("eins\nzwei\n"));
+    QSignalSpy changes(&pane, &QsciScintilla::textChanged);
+    pane.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    const long length = pane.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long before = pane.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, length);
+    QTest::keyClicks(&pane, "ab");
+    QCOMPARE(pane.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, length), before);
+    QCOMPARE(changes.count(), 2);
+    QTest::keyClick(&pane, Qt::Key_Backspace);
+    pane.undo();
+    pane.redo();
+    QCOMPARE(changes.count(), 5);
+    QCOMPARE(pane.text(), QString("eins\nzwei\na"));
+    // A held text is the whole text in one piece, wherever the last edit left Scintilla's gap.
+    for (unsigned long at : {0UL, 3UL, 9UL, 13UL}) {
+        pane.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+        QTest::keyClicks(&pane, "y");
+        const QString text = pane.text();
+        QCOMPARE(QString::fromUtf8(pane.holdText()->text()), text);
+    }
+    changes.clear();
+    // A refused edit (the text held for a worker) is no change.
+    auto hold = pane.holdText();
+    QTest::keyClicks(&pane, "x");
+    QCOMPARE(changes.count(), 0);
+}
+
+void TextPaneTest::accessibleOffsets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("ASCII") << QByteArray("ab\ncd\n");
+    QTest::newRow("umlauts") << QByteArray("\xc3\xa4\xc3\xb6\n\xc3\x9f x\n");
+    QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9f\x98\x80"
+                                                  "a\nb\xf0\x9f\x98\x80");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// Assistive technology sees offsets as a QString counts them, whatever the UTF-8 bytes.
+void TextPaneTest::accessibleOffsets() {
+    QFETCH(QByteArray, text);
+    TextPane pane;
+    pane.show();
+    QVERIFY(pane.replaceText(text.toStdString()));
+    const QString expected = QString::fromUtf8(text);
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&pane)->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->characterCount(), int(expected.size()));
+    QCOMPARE(t->text(0, t->characterCount()), expected);
+    for (int i = 0; i <= expected.size(); ++i) {
+        if (i < expected.size() && expected[i].isLowSurrogate())
+            continue;
+        t->setCursorPosition(i);
+        QCOMPARE(t->cursorPosition(), i);
+        QCOMPARE(t->text(i, int(expected.size())), expected.mid(i));
+    }
+    int start = -1, end = -1;
+    const int lastLine = int(expected.lastIndexOf('\n', -2)) + 1;
+    QCOMPARE(t->textAtOffset(int(expected.size()) - 1, QAccessible::LineBoundary, &start, &end),
+             expected.mid(lastLine));
+    QCOMPARE(start, lastLine);
+    QCOMPARE(end, int(expected.size()));
+    // Typing keeps the offsets (Scintilla keeps its index of the lines up to date).
+    pane.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    pane.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 2UL, "\xc3\xa4");
+    QCOMPARE(t->characterCount(), int(expected.size()) + 1);
+    QCOMPARE(t->cursorPosition(), int(expected.size()) + 1);
 }
 
 void TextPaneTest::spooledDocument_data() {
