@@ -34,9 +34,12 @@ LOADER_CALLS PaneDocument::~PaneDocument() {
 bool PaneDocument::makeLoader(size_t reserve) {
     // The loader clears the room it makes right away: its pages may as well come at once.
     const LargeBlocksPresentAtOnce presentAtOnce;
-    loader_ = reinterpret_cast<Loader*>(
-        pane_->SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(reserve),
-                             static_cast<long>(TextPane::DocumentOptions)));
+    // Room beyond the text for the user's edits: without it the first letter typed makes
+    // Scintilla move the whole text into a larger block, on the window's thread.
+    const size_t room = reserve > 0 ? EditRoom : 0;
+    loader_ = reinterpret_cast<Loader*>(pane_->SendScintilla(
+        QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(reserve + room),
+        static_cast<long>(TextPane::DocumentOptions)));
     if (!loader_)
         failed_ = true;
     return loader_ != nullptr;

@@ -29,9 +29,12 @@ class TextPane;
 // document not taken is freed with this object; a spooled one never closed is never made.
 class PaneDocument : public listavo::LineSink {
 public:
-    // `reserve`: the bytes to make room for at once, when known. With `keepLastLineEnd`
-    // false the line end after the last line is left out, as the listings leave the pane:
-    // the last line is then the text's end. With `spool`, the lines wait in a spool until
+    // The room a document made for a known size keeps beyond its text for edits.
+    static constexpr size_t EditRoom = size_t(1) << 20;
+
+    // `reserve`: the bytes to make room for at once, when known (and EditRoom more). With
+    // `keepLastLineEnd` false the line end after the last line is left out, as the listings leave
+    // the pane: the last line is then the text's end. With `spool`, the lines wait in a spool until
     // close() (see above).
     explicit PaneDocument(TextPane& pane, size_t reserve = 0, bool keepLastLineEnd = false,
                           bool spool = false);

@@ -13,6 +13,7 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QTimer>
 
 PaneJobs::PaneJobs(TextPane* pane, QObject* parent) : QObject(parent), pane_(pane) {
     savePool_.setMaxThreadCount(1);
@@ -33,14 +34,7 @@ PaneJobs::~PaneJobs() {
 }
 
 std::string_view PaneJobs::PaneView(const TextPane& pane) {
-    const auto length =
-        static_cast<size_t>(pane.SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
-    if (length == 0)
-        return {};
-    // Scintilla closes its gap and hands out its buffer; valid until the next change.
-    const auto* data = reinterpret_cast<const char*>(
-        pane.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return {data, length};
+    return pane.wholeText();
 }
 
 std::string PaneJobs::PaneText(const TextPane& pane) {
@@ -135,33 +129,47 @@ bool PaneJobs::sort() {
         return false;
     sortCursor_ = std::make_unique<BusyCursor>();
     editsAtSortStart_ = edits_;
-    sortWatcher_ = new QFutureWatcher<std::shared_ptr<PaneDocument>>(this);
-    connect(sortWatcher_, &QFutureWatcher<std::shared_ptr<PaneDocument>>::finished, this,
-            &PaneJobs::sortDone);
+    sortWatcher_ = new QFutureWatcher<SortResult>(this);
+    connect(sortWatcher_, &QFutureWatcher<SortResult>::finished, this, &PaneJobs::sortDone);
     sortHold_ = pane_->holdText();
+    sortPart_ = 0;
+    if (!sortTimer_) {
+        sortTimer_ = new QTimer(this);
+        sortTimer_->setInterval(150);
+        connect(sortTimer_, &QTimer::timeout, this,
+                [this] { Q_EMIT sortProgress(sortPart_.load(std::memory_order_relaxed) / 10); });
+    }
+    sortTimer_->start();
     // The sorted lines go straight from the sort into a new document for the pane: every
     // line followed by "\n", as the sort leaves the pane. The document is made on the sort's
     // thread too: making room for the whole text at once (it grows far more slowly in steps)
     // takes seconds at hundreds of megabytes.
-    sortWatcher_->setFuture(QtConcurrent::run(
-        [text = sortHold_->text(), pane = pane_]() -> std::shared_ptr<PaneDocument> {
+    sortWatcher_->setFuture(
+        QtConcurrent::run([text = sortHold_->text(), pane = pane_, part = &sortPart_] {
+            SortResult result;
             auto sorted = std::make_shared<PaneDocument>(*pane, text.size() + 1, true);
-            const listavo::SortedLines lines(text);
+            const listavo::SortedLines lines(text, listavo::ListOrder::instance(), 0,
+                                             listavo::LineKeys::Automatic, part);
             const bool written = lines.write([&sorted](std::string_view block) {
                 sorted->write(block);
                 return sorted->ok();
             });
-            return written ? sorted : nullptr;
+            if (written)
+                result.document = std::move(sorted);
+            result.lines = static_cast<qint64>(lines.size());
+            return result;
         }));
     return true;
 }
 
 void PaneJobs::sortDone() {
-    const std::shared_ptr<PaneDocument> sorted = sortWatcher_->result();
+    const SortResult sorted = sortWatcher_->result();
     sortWatcher_->deleteLater();
     sortWatcher_ = nullptr;
+    sortTimer_->stop();
     sortHold_.reset();
-    const bool applied = edits_ == editsAtSortStart_ && sorted && pane_->takeDocument(*sorted);
+    const bool applied =
+        edits_ == editsAtSortStart_ && sorted.document && pane_->takeDocument(*sorted.document);
     sortCursor_.reset();
-    Q_EMIT sortFinished(applied);
+    Q_EMIT sortFinished(applied, sorted.lines);
 }

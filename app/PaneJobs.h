@@ -5,11 +5,13 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 
 template <typename T> class QFutureWatcher;
+class QTimer;
 class BusyCursor;
 class PaneDocument;
 class PaneTextHold;
@@ -55,8 +57,9 @@ public:
     bool count(bool headerOption);
     bool counting() const { return countWatcher_ != nullptr; }
 
-    // Starts sorting the pane's lines in list order, with the busy cursor until it ends.
-    // False (and nothing started) while a sort is running.
+    // Starts sorting the pane's lines in list order, with the busy cursor until it ends;
+    // sortProgress() tells how far it has come meanwhile. False (and nothing started) while
+    // a sort is running.
     bool sort();
     bool sorting() const { return sortWatcher_ != nullptr; }
 
@@ -67,9 +70,11 @@ Q_SIGNALS:
     void copyFinished();
     // A count has ended.
     void countFinished(long long lines);
-    // A sort has ended: the sorted text replaced the pane (true), or it was dropped because
-    // the pane changed while the sort ran (false).
-    void sortFinished(bool applied);
+    // How far the running sort has come, in percent: now and then while it runs.
+    void sortProgress(int percent);
+    // A sort has ended: the sorted text of `lines` lines replaced the pane (true), or it was
+    // dropped because the pane changed while the sort ran or memory ran out (false).
+    void sortFinished(bool applied, qint64 lines);
 
 private:
     void sortDone();
@@ -79,10 +84,16 @@ private:
     int pendingSaves_ = 0;
     quint64 edits_ = 0; // changes of the pane so far, by the user or the program
     quint64 editsAtSortStart_ = 0;
-    // The sorted text's document, made and filled on the sort's thread; null when the sort
-    // could not write it (out of memory).
-    QFutureWatcher<std::shared_ptr<PaneDocument>>* sortWatcher_ = nullptr;
+    // The sorted text's document, made and filled on the sort's thread (null when the sort
+    // could not write it: out of memory), and its number of lines.
+    struct SortResult {
+        std::shared_ptr<PaneDocument> document;
+        qint64 lines = 0;
+    };
+    QFutureWatcher<SortResult>* sortWatcher_ = nullptr;
     std::shared_ptr<PaneTextHold> sortHold_;
+    std::atomic<int> sortPart_{0}; // thousandths (listavo::SortProgress)
+    QTimer* sortTimer_ = nullptr;
     QFutureWatcher<long long>* countWatcher_ = nullptr;
     QThreadPool copyPool_;   // waited for at the end: its copies read the held text
     int copies_ = 0;         // copies under way

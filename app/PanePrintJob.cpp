@@ -2,17 +2,22 @@
 #include "PanePrintJob.h"
 
 #include "LineSort.h"
+#include "OutputFile.h"
 #include "TextPane.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QTextOption>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 PanePrintJob::PanePrintJob(TextPane& pane, QPrinter& printer, QObject* parent)
     : QObject(parent), printer_(printer), font_(pane.paneFont()),
@@ -48,7 +53,49 @@ void PanePrintJob::start() {
     timer_->start();
 }
 
+namespace {
+
+// Puts the finished file `made` in place under the name the user gave, as every output the
+// user names is put (OutputFile: links followed, a replaced file's mode, owner and other
+// links kept, a device written as it is, a failure reported).
+bool PutInPlace(const QString& made, const QString& target) {
+    QFile in(made);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    listavo::OutputFile out;
+    if (!out.open(QFile::encodeName(target).toStdString(),
+                  {.waitForReader = false, .pipeSignal = false}))
+        return false;
+    std::vector<char> block(size_t(1) << 20);
+    qint64 n = 0;
+    while ((n = in.read(block.data(), qint64(block.size()))) > 0)
+        if (!out.write(std::string_view(block.data(), size_t(n))))
+            return false;
+    return n == 0 && out.commit();
+}
+
+} // namespace
+
 bool PanePrintJob::run() {
+    // Printing to a file: Qt would empty the named file first and write it as the pages
+    // come, so a failed print would leave a broken file and a full disk go unnoticed. The
+    // pages go into a temporary file instead and are put in place when they are done.
+    const QString target =
+        printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
+    if (target.isEmpty())
+        return paint();
+    QTemporaryFile pages(QDir::tempPath() + QStringLiteral("/listavo-print-XXXXXX.pdf"));
+    if (!pages.open())
+        return false;
+    pages.close();
+    printer_.setOutputFileName(pages.fileName());
+    const bool painted = paint();
+    printer_.setOutputFileName(target);
+    // A cancelled print puts the pages done in place, as a printer has printed them.
+    return (painted || cancel_) && PutInPlace(pages.fileName(), target) && painted;
+}
+
+bool PanePrintJob::paint() {
     QPainter painter;
     if (!painter.begin(&printer_))
         return false;

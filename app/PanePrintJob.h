@@ -36,11 +36,12 @@ Q_SIGNALS:
     // Lines done so far and the text's line count, every quarter second while it runs.
     void progress(qint64 linesDone, qint64 lines, int pages);
     // The job has ended: printed, cancelled (nothing more is printed; a PDF file so far
-    // holds the pages done), or failed.
+    // holds the pages done), or failed (a PDF file stays as it was).
     void finished(bool printed, bool cancelled);
 
 private:
     bool run();
+    bool paint();
 
     QPrinter& printer_;
     QFont font_;

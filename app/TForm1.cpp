@@ -16,19 +16,32 @@
 #include "TForm4.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <climits>
+
+// QScintilla's headers use the "signals" and "slots" keywords (see TextPane.h).
+#pragma push_macro("signals")
+#pragma push_macro("slots")
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#pragma pop_macro("slots")
+#pragma pop_macro("signals")
 
 namespace {
 
@@ -82,6 +95,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), germanTexts_(std::make_unique<listavo::GermanTranslator>()) {
     // The interface starts German, the tree and the dialogs made below included.
     germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
+    FollowLanguageInQt(true);
     setWindowTitle(QStringLiteral("Listavo Version " LISTAVO_VERSION));
     setWindowIcon(Picture(QStringLiteral("listavo")));
     // The window's font, 8 points, for the fixed toolbar layout; the dialogs take it too.
@@ -142,6 +156,9 @@ TForm1::TForm1(QWidget* parent)
     treeLayout->addWidget(ShellTree1);
     ShellTree1->Loaded();
     RichEdit1 = new TextPane(Splitter1);
+    // Redo on Ctrl+Shift+Z too, as most desktop programs have it beside Ctrl+Y.
+    if (QsciCommand* redo = RichEdit1->standardCommands()->find(QsciCommand::Redo))
+        redo->setAlternateKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined());
     Splitter1->addWidget(Panel1);
     Splitter1->addWidget(RichEdit1);
     Splitter1->setStretchFactor(0, 0);
@@ -157,6 +174,21 @@ TForm1::TForm1(QWidget* parent)
     setStatusBar(StatusBar1);
 
     buildMenu();
+    SetStartupMenuTips();
+    // A menu that closes over a toolbar button leaves it drawn as if the pointer were still
+    // on it (the menu took the pointer's leaving): once it has closed, the buttons the
+    // pointer is not on lose the frame.
+    for (QMenu* menu : MainMenu1->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                for (SpeedButton* b : Panel2->findChildren<SpeedButton*>())
+                    if (b->testAttribute(Qt::WA_UnderMouse) &&
+                        !b->rect().contains(b->mapFromGlobal(QCursor::pos()))) {
+                        b->setAttribute(Qt::WA_UnderMouse, false);
+                        b->update();
+                    }
+            });
+        });
     connectCommands();
     connectTextCommands();
     connectBranchCommands();
@@ -281,6 +313,7 @@ void TForm1::buildMenu() {
     ExportHtml = item(ExportMenu, QStringLiteral("Webseite (HTML)..."));
     SaveSnapshot = item(Menu1, QStringLiteral("Snapshot speichern..."));
     CompareSnapshot = item(Menu1, QStringLiteral("Mit Snapshot vergleichen..."));
+    CompareHere = item(Menu1, QStringLiteral("Mit Snapshot vergleichen (ausgewählter Ordner)..."));
     Menu3 = item(Menu1, QStringLiteral("Drucken"));
     Menu4 = item(Menu1, QStringLiteral("Ende"));
 
@@ -296,6 +329,7 @@ void TForm1::buildMenu() {
     Menu9 = item(Menu8, QStringLiteral("Mit Unterverzeichnissen einlesen"));
     menu11 = item(Menu8, QStringLiteral("Zeilen zählen"));
     Sortieren1 = item(Menu8, QStringLiteral("Liste sortieren"));
+    ReadTree = item(Menu8, QStringLiteral("Ordnerbaum neu einlesen"));
 
     menu12 = MainMenu1->addMenu(QStringLiteral("Optionen"));
     menu15 = item(menu12, QStringLiteral("change language"));
@@ -304,6 +338,7 @@ void TForm1::buildMenu() {
     ZeitPfad = item(menu12, QStringLiteral("Zeit und Pfad eintragen"));
     Alles = item(menu12, QStringLiteral("Alles öffnen bei Tree"));
     weitere1 = item(menu12, QStringLiteral("weitere..."));
+    weitere1->setStatusTip(QStringLiteral("Weitere Einstellungen: der Seiteneinzug"));
     for (MenuItem* m : {menu14, ZeitPfad, Alles})
         m->setCheckable(true);
     menu14->setChecked(true);
@@ -312,6 +347,15 @@ void TForm1::buildMenu() {
     menu16 = MainMenu1->addMenu(QStringLiteral("Hilfe"));
     menu17 = item(menu16, QStringLiteral("Info"));
     menu18 = item(menu16, QStringLiteral("Hilfe..."));
+
+    // The keys users know from other desktop programs. The pane's editing keys (undo,
+    // redo, cut, copy, paste, select all) are its own; F2 renames in the tree.
+    // Named, not taken from the platform's scheme, which has no Quit key on some.
+    Menu2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Menu3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Menu4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu18->setShortcut(QKeySequence(Qt::Key_F1));
+    ReadTree->setShortcut(QKeySequence(Qt::Key_F5));
 }
 
 void TForm1::connectCommands() {
@@ -340,6 +384,7 @@ void TForm1::connectCommands() {
     onMenu(ExportHtml, &TForm1::ExportHtmlClick);
     onMenu(SaveSnapshot, &TForm1::SaveSnapshotClick);
     onMenu(CompareSnapshot, &TForm1::CompareSnapshotClick);
+    onMenu(CompareHere, &TForm1::CompareHereClick);
     onMenu(Menu19, &TForm1::Menu19Click);
     onMenu(menu21, &TForm1::menu21Click);
 
@@ -355,6 +400,7 @@ void TForm1::connectCommands() {
     onClick(BInfo, &TForm1::BInfoClick);
     onMenu(Menu4, &TForm1::Menu4Click);
     onClick(BEnde, &TForm1::BEndeClick);
+    onMenu(ReadTree, &TForm1::ReadTreeClick);
 
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(ComboBox1); });
 }
@@ -545,4 +591,9 @@ void TForm1::Menu4Click(QObject*) {
 
 void TForm1::BEndeClick(QObject* Sender) {
     Menu4Click(Sender);
+}
+
+void TForm1::ReadTreeClick(QObject*) {
+    // Every open folder of the tree is read again; the selection stays where it is.
+    ShellTree1->RefreshTree();
 }

@@ -39,9 +39,12 @@ class TForm3;
 class TForm4;
 class QTimer;
 class QToolButton;
+class QTranslator;
 
 namespace listavo {
 class BranchWorker;
+struct CompareSides;
+struct CompareWords;
 class GermanTranslator;
 struct StoredSettings;
 struct BranchResult;
@@ -118,7 +121,8 @@ public:
     MenuItem* ExportCsv = nullptr;
     MenuItem* ExportHtml = nullptr;      // a web page to browse the branch in
     MenuItem* SaveSnapshot = nullptr;    // the branch as JSON: what a compare reads
-    MenuItem* CompareSnapshot = nullptr; // the branch against such a file
+    MenuItem* CompareSnapshot = nullptr; // such a file against its own folder now
+    MenuItem* CompareHere = nullptr;     // such a file against the folder selected in the tree
     MenuItem* Menu3 = nullptr;
     MenuItem* Menu4 = nullptr;
     QMenu* Menu5 = nullptr; // Bearbeiten
@@ -132,7 +136,8 @@ public:
     MenuItem* Menu9 = nullptr;
     MenuItem* menu11 = nullptr;
     MenuItem* Sortieren1 = nullptr;
-    QMenu* menu12 = nullptr; // Optionen
+    MenuItem* ReadTree = nullptr; // F5: the tree's open folders read again
+    QMenu* menu12 = nullptr;      // Optionen
     MenuItem* menu15 = nullptr;
     MenuItem* menu13 = nullptr;
     MenuItem* menu14 = nullptr;
@@ -185,6 +190,7 @@ public:
     // The folders the last branch listing could not read, and the status-bar button that
     // counts them and lists them in a dialog (hidden while there are none).
     std::vector<listavo::UnreadableFolder> UnreadFolders;
+    quint64 LeftOutFolders = 0; // and the folders it did not enter: the Info button stopped it
 
     // Exports of the selected branch to a file (TForm1Export.cpp): a save dialog, then the
     // walk on Branches like a listing, with progress in the status bar; the Info button or
@@ -196,6 +202,7 @@ public:
     // a listing and puts what changed since the snapshot into the pane.
     void SaveSnapshotClick(QObject* Sender = nullptr);
     void CompareSnapshotClick(QObject* Sender = nullptr);
+    void CompareHereClick(QObject* Sender = nullptr);
     bool Exporting() const { return exportTicket_ != 0; }
     void CancelExport();
     QToolButton* BUnread = nullptr;
@@ -216,6 +223,7 @@ public:
     void BInfoClick(QObject* Sender = nullptr);
     void Menu4Click(QObject* Sender = nullptr);
     void BEndeClick(QObject* Sender = nullptr);
+    void ReadTreeClick(QObject* Sender = nullptr);
 
     // Text commands (TForm1Text.cpp): save, print, copy, undo, count, font, help, sort.
     // Saving and sorting run on worker threads (Jobs); the window stays usable.
@@ -250,6 +258,8 @@ public:
     // Every text beyond the language table's rows takes the language of menu15's Tag: the
     // tree and its dialogs, the options and confirmation dialogs, "weitere...".
     void FollowLanguage();
+    // The menu items' status tips as the window is built (the language table's).
+    void SetStartupMenuTips();
     void BSpracheClick(QObject* Sender = nullptr);
     // The question the recursive listings ask before they start, German while BStempel's
     // caption reads "Zeitstempel", English otherwise.
@@ -285,12 +295,21 @@ private:
     QString lastSaved_; // the file saved last: the save dialog opens on it
     void PrintFinished(bool printed, bool cancelled);
     void CountFinished(long long count);
-    void SortFinished(bool applied);
+    void SortFinished(bool applied, qint64 lines);
+    // A long job's state at the status bar's right end, where the hints do not reach it;
+    // an empty text hides it. A notice goes again after a while unless replaced.
+    void ShowJobStatus(const QString& text, bool notice = false);
+    QLabel* jobStatus_ = nullptr;
     std::unique_ptr<PanePrinter> printer_;
     std::unique_ptr<BusyCursor> printBusy_; // shown while PrintJob runs
     // Installed as the application's translator while the interface is German.
     std::unique_ptr<listavo::GermanTranslator> germanTexts_;
     bool germanInstalled_ = false;
+    // Qt's own texts (its dialogs and buttons, the pane's menu) in German, from the
+    // translations Qt ships; installed with germanTexts_.
+    std::vector<std::unique_ptr<QTranslator>> qtGermanTexts_;
+    bool qtGermanInstalled_ = false;
+    void FollowLanguageInQt(bool german);
     bool settingsLoaded_ = false; // read at the first show; nothing is saved before
     bool settingsSaved_ = false;  // written since they were read
     // The settings read as the window is first shown; the placement is applied at once,
@@ -342,6 +361,11 @@ private:
     void ExportFinished(const listavo::BranchResult& result);
     void CompareFinished(const listavo::BranchResult& result,
                          const std::shared_ptr<PaneDocument>& document);
+    // The snapshot file the user picks, or "" when none.
+    QString AskForSnapshot();
+    // Compares `snapshot` with `folder` (empty: the folder it was taken of) into the pane.
+    void StartCompare(const QString& snapshot, const std::string& folder);
+    QString compareSnapshot_;  // the snapshot of the compare running or shown
     quint64 exportTicket_ = 0; // the export running, if any
     QString exportFile_;       // where it goes
     std::string exportRoot_;   // and the branch it walks
@@ -360,3 +384,15 @@ private:
     std::vector<TShellnode*> expandWaiting_;       // opened, their children being read
     quint64 expandedFolders_ = 0;
 };
+
+// Where the window goes when no placement is stored (the first start): its frame on a screen
+// with `available` room, and the width of its tree for a window `windowWidth` wide
+// (TForm1Settings.cpp).
+QRect FirstStartFrame(const QRect& available);
+int FirstStartTreeWidth(int windowWidth);
+
+// The pane's first line over a compare with a snapshot: the snapshot's file, folder and
+// time, and the folder it is compared with now (TForm1Export.cpp).
+QString CompareSidesLine(const listavo::CompareSides& sides, bool english);
+// The words of the compare's lines in the pane, in the interface language.
+listavo::CompareWords PaneCompareWords(bool english);

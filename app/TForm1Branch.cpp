@@ -52,6 +52,11 @@ constexpr qint64 expandSliceMs = 40;
 void TForm1::connectBranchCommands() {
     Branches = new listavo::BranchWorker(this);
     connect(Branches, &listavo::BranchWorker::progress, this, &TForm1::BranchProgress);
+    connect(Branches, &listavo::BranchWorker::sorting, this, [this](quint64 ticket, quint64 lines) {
+        if (ticket == branchTicket_)
+            StatusBar1->showMessage(
+                listavo::SortingLinesText(lines, dotted(lines), BranchTextsInEnglish()));
+    });
     connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
     FolderListings = new FolderListingWorker(this);
     connect(FolderListings, &FolderListingWorker::finished, this,
@@ -95,9 +100,9 @@ void TForm1::connectBranchCommands() {
 }
 
 void TForm1::BUnreadClick(QObject*) {
-    if (UnreadFolders.empty())
+    if (UnreadFolders.empty() && LeftOutFolders == 0)
         return;
-    UnreadFoldersDialog dialog(UnreadFolders, BranchTextsInEnglish(), this);
+    UnreadFoldersDialog dialog(UnreadFolders, BranchTextsInEnglish(), this, LeftOutFolders);
     dialog.exec();
 }
 
@@ -130,6 +135,7 @@ bool TForm1::SelectedBranch(std::string& root) {
 void TForm1::CancelRunningListing() {
     // What the last listing could not read goes with its text.
     UnreadFolders.clear();
+    LeftOutFolders = 0;
     BUnread->hide();
     if (Branches->isRunning())
         Branches->cancel();
@@ -173,14 +179,27 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
 }
 
 QString TForm1::KeepUnreadFolders(const listavo::BranchResult& result, bool english) {
-    // A walk that missed folders says so; the button keeps the list of them.
+    // A walk that missed folders says so; the button keeps the list of them. Folders the
+    // Info button kept it from entering count among them: their contents are missing too.
     UnreadFolders = result.unreadable;
-    if (UnreadFolders.empty())
+    LeftOutFolders = result.leftOut;
+    if (UnreadFolders.empty() && LeftOutFolders == 0)
         return {};
     const quint64 n = UnreadFolders.size();
-    BUnread->setText(dotted(n));
+    BUnread->setText(dotted(n + LeftOutFolders));
     BUnread->show();
-    return QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+    QString words;
+    if (LeftOutFolders)
+        words += QStringLiteral(" - ") +
+                 listavo::LeftOutFoldersText(LeftOutFolders, dotted(LeftOutFolders), english);
+    if (n)
+        words += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+    // The status line gives way to the next hint; the button keeps saying it.
+    BUnread->setStatusTip((LeftOutFolders
+                               ? listavo::ListingEndWord(true, english) + QStringLiteral(": ")
+                               : QString()) +
+                          words.mid(3));
+    return words;
 }
 
 void TForm1::WarnLater(const QString& message) {
@@ -223,7 +242,7 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
 
     if (result.status == listavo::WalkStatus::Unreadable) {
         branchBusy_.reset();
-        const QString reason = QString::fromLocal8Bit(std::strerror(result.error));
+        const QString reason = listavo::ErrorReason(result.error, english);
         const QString message =
             english
                 ? QStringLiteral("Cannot read the folder %1: %2").arg(shown(branchRoot_), reason)
@@ -257,11 +276,12 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
     if (summary && result.currentFolder)
         FileListBox1 = *result.currentFolder;
     branchBusy_.reset();
-    QString done =
-        (english ? QStringLiteral("Done: %1, %2, %3") : QStringLiteral("Fertig: %1, %2, %3"))
-            .arg(counted(quint64(result.lineCount), listavo::Counted::Lines, english),
-                 counted(result.folders, listavo::Counted::Folders, english),
-                 counted(result.files, listavo::Counted::Files, english));
+    // A listing the Info button stopped ended, but is not complete: it does not say "Fertig".
+    QString done = QStringLiteral("%1: %2, %3, %4")
+                       .arg(listavo::ListingEndWord(result.leftOut > 0, english),
+                            counted(quint64(result.lineCount), listavo::Counted::Lines, english),
+                            counted(result.folders, listavo::Counted::Folders, english),
+                            counted(result.files, listavo::Counted::Files, english));
     done += KeepUnreadFolders(result, english);
     StatusBar1->showMessage(done);
     // After the worker has delivered, so the box's own event loop runs outside its signal.
@@ -441,7 +461,7 @@ void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint
     // Files whose details could not be read are missing from the lines: the listing says so.
     if (failedFiles) {
         const bool english = BranchTextsInEnglish();
-        const QString reason = QString::fromLocal8Bit(std::strerror(failure));
+        const QString reason = listavo::ErrorReason(failure, english);
         const QString n = counted(failedFiles, listavo::Counted::Files, english);
         StatusBar1->showMessage(
             english ? QStringLiteral("The details of %1 could not be read; they are left out: %2")

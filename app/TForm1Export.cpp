@@ -13,17 +13,45 @@
 #include "LanguageTable.h"
 #include "PaneDocument.h"
 #include "SnapshotCompare.h"
+#include "SnapshotTime.h"
 #include "WindowTexts.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <cstring>
+
+// The words of the compare's lines in the pane: the command line's in English, German in
+// the German interface; the totals with thousands dots either way, as the status bar has them.
+listavo::CompareWords PaneCompareWords(bool english) {
+    listavo::CompareWords w;
+    w.groupedTotals = true;
+    w.reason = [english](int error) { return listavo::ErrorReason(error, english).toStdString(); };
+    if (english)
+        return w;
+    w.added = "neu";
+    w.gone = "weg";
+    w.changed = "geändert";
+    w.type = "Typ";
+    w.size = "Größe";
+    w.time = "Zeit";
+    w.target = "Ziel";
+    w.typeNames[0] = "Datei";
+    w.typeNames[1] = "Ordner";
+    w.typeNames[2] = "Verknüpfung";
+    w.typeNames[3] = "anderes";
+    w.notCompared = "nicht verglichen";
+    w.inSnapshot = "im Snapshot";
+    w.cannotRead = "nicht lesbarer Ordner";
+    return w;
+}
 
 namespace {
 
@@ -36,7 +64,30 @@ QString nativePath(const std::string& path) {
     return QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
 }
 
+// When a snapshot was taken, as the listings write a time ("16.12.2026 04:20:00", in the
+// offset it was written with); the text as it stands when it is no such time.
+QString takenText(const std::string& walkStarted) {
+    listavo::SnapshotTime t;
+    if (!listavo::ParseSnapshotTime(walkStarted, t))
+        return shown(walkStarted);
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(t.seconds, QTimeZone(t.offsetSeconds));
+    return at.isValid() ? at.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : shown(walkStarted);
+}
+
 } // namespace
+
+// The pane's first line over a compare: the snapshot (its file, folder and time) and the
+// folder it is compared with now.
+QString CompareSidesLine(const listavo::CompareSides& sides, bool english) {
+    const QString file = shown(sides.snapshot);
+    QString of = shown(sides.snapshotRoot);
+    if (!sides.walkStarted.empty())
+        of += (english ? QStringLiteral(", as of %1") : QStringLiteral(", Stand %1"))
+                  .arg(takenText(sides.walkStarted));
+    return (english ? QStringLiteral("Compare: snapshot %1 (folder %2) with folder %3 now")
+                    : QStringLiteral("Vergleich: Snapshot %1 (Ordner %2) mit Ordner %3 jetzt"))
+        .arg(file, of, shown(sides.folder));
+}
 
 void TForm1::ExportJsonClick(QObject*) {
     StartExport(listavo::ExportFormat::Json);
@@ -55,9 +106,23 @@ void TForm1::SaveSnapshotClick(QObject*) {
 }
 
 void TForm1::CompareSnapshotClick(QObject*) {
+    // A snapshot is compared with the folder it was taken of, as the command line does.
+    const QString snapshot = AskForSnapshot();
+    if (!snapshot.isEmpty())
+        StartCompare(snapshot, {});
+}
+
+void TForm1::CompareHereClick(QObject*) {
+    // Only when asked for: the folder selected in the tree, in the snapshot's place.
     std::string root;
     if (!SelectedBranch(root))
         return;
+    const QString snapshot = AskForSnapshot();
+    if (!snapshot.isEmpty())
+        StartCompare(snapshot, root);
+}
+
+QString TForm1::AskForSnapshot() {
     QFileDialog dialog(this, QStringLiteral("Listavo SNAPSHOT"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -68,18 +133,30 @@ void TForm1::CompareSnapshotClick(QObject*) {
     if (!lastExported_.isEmpty())
         dialog.selectFile(QFileInfo(lastExported_).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString snapshot = dialog.selectedFiles().first();
+        return {};
+    return dialog.selectedFiles().first();
+}
 
+void TForm1::StartCompare(const QString& snapshot, const std::string& folder) {
     CancelRunningListing();
     RichEdit1->clearText();
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
-    branchRoot_ = root;
+    branchRoot_ = folder;
+    compareSnapshot_ = snapshot;
     branchDocument_ = std::make_shared<PaneDocument>(*RichEdit1, 0, false, true);
-    branchTicket_ =
-        Branches->startCompare(QFile::encodeName(snapshot).toStdString(), root, branchDocument_);
-    StatusBar1->showMessage(Say(*this, "Vergleicht %1 mit %2 ...", "Comparing %1 with %2 ...")
-                                .arg(shown(root), QDir::toNativeSeparators(snapshot)));
+    const bool english = menu15->Tag == 1;
+    branchTicket_ = Branches->startCompare(
+        QFile::encodeName(snapshot).toStdString(), folder, branchDocument_,
+        [english](const listavo::CompareSides& sides) {
+            return CompareSidesLine(sides, english).toStdString();
+        },
+        PaneCompareWords(english));
+    StatusBar1->showMessage(
+        folder.empty()
+            ? Say(*this, "Vergleicht %1 mit seinem Ordner ...", "Comparing %1 with its folder ...")
+                  .arg(QDir::toNativeSeparators(snapshot))
+            : Say(*this, "Vergleicht %1 mit %2 ...", "Comparing %1 with %2 ...")
+                  .arg(QDir::toNativeSeparators(snapshot), shown(folder)));
 }
 
 void TForm1::CompareFinished(const listavo::BranchResult& result,
@@ -98,9 +175,12 @@ void TForm1::CompareFinished(const listavo::BranchResult& result,
                                     "There is not enough memory for the compare's text."));
         return;
     }
-    QString done = QString::fromStdString(listavo::CompareTotalsLine(result.compareTotals));
-    if (!done.isEmpty() && done.endsWith(QLatin1Char('\n')))
-        done.chop(1);
+    const listavo::CompareTotals& t = result.compareTotals;
+    QString done =
+        Say(*this, "Vergleich: %1 neu, %2 weg, %3 geändert - %4 mit %5",
+            "Compared: %1 new, %2 gone, %3 changed - %4 with %5")
+            .arg(dotted(t.added), dotted(t.gone), dotted(t.changed),
+                 QDir::toNativeSeparators(compareSnapshot_), shown(result.comparedFolder));
     if (result.notCompared)
         done += Say(*this, " - %1 Ordner nicht verglichen (im Text genannt)",
                     " - %1 folders not compared (named in the text)")
@@ -143,8 +223,9 @@ void TForm1::StartExport(listavo::ExportFormat format) {
     lastExported_ = file;
     exportFile_ = file;
     exportRoot_ = root;
+    // The web page's own texts in the interface's language.
     exportTicket_ = Branches->startExport(root, ComboBox2->currentText().toStdString(), format,
-                                          QFile::encodeName(file).toStdString());
+                                          QFile::encodeName(file).toStdString(), menu15->Tag != 1);
     StatusBar1->showMessage(Say(*this, "Exportiert %1 nach %2 ... - Abbrechen mit Info",
                                 "Exporting %1 to %2 ... - Info cancels")
                                 .arg(shown(root), QDir::toNativeSeparators(file)));
@@ -175,11 +256,11 @@ void TForm1::ExportFinished(const listavo::BranchResult& result) {
     if (result.status == listavo::WalkStatus::Unreadable)
         failure = Say(*this, "Der Ordner %1 kann nicht gelesen werden: %2; nichts exportiert.",
                       "Cannot read the folder %1: %2; nothing exported.")
-                      .arg(shown(exportRoot_), QString::fromLocal8Bit(std::strerror(result.error)));
+                      .arg(shown(exportRoot_), listavo::ErrorReason(result.error, english));
     else if (result.exportError)
         failure = Say(*this, "%1 kann nicht geschrieben werden: %2", "%1 cannot be written: %2")
                       .arg(nativePath(result.exportFile),
-                           QString::fromLocal8Bit(std::strerror(result.exportError)));
+                           listavo::ErrorReason(result.exportError, english));
     if (!failure.isEmpty()) {
         StatusBar1->showMessage(failure);
         WarnLater(failure);

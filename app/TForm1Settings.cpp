@@ -16,10 +16,12 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -86,6 +88,10 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("SaveSnapshot"), w.SaveSnapshot},
         {QStringLiteral("CompareSnapshot"), w.CompareSnapshot},
         {QStringLiteral("ExportHtml"), w.ExportHtml},
+        {QStringLiteral("ReadTree"), w.ReadTree},
+        {QStringLiteral("CompareHere"), w.CompareHere},
+        {QStringLiteral("ExportJson"), w.ExportJson},
+        {QStringLiteral("ExportCsv"), w.ExportCsv},
     };
 }
 
@@ -94,6 +100,8 @@ QString RowText(QObject* control, TextProperty property) {
     if (property == TextProperty::Hint) {
         if (auto* widget = qobject_cast<QWidget*>(control))
             return widget->statusTip();
+        if (auto* action = qobject_cast<QAction*>(control))
+            return action->statusTip();
         return {};
     }
     if (auto* menu = qobject_cast<QMenu*>(control))
@@ -113,6 +121,8 @@ void SetRowText(QObject* control, TextProperty property, const QString& text) {
     if (property == TextProperty::Hint) {
         if (auto* widget = qobject_cast<QWidget*>(control))
             widget->setStatusTip(text);
+        else if (auto* action = qobject_cast<QAction*>(control))
+            action->setStatusTip(text);
         return;
     }
     if (auto* menu = qobject_cast<QMenu*>(control)) {
@@ -155,6 +165,17 @@ void TForm1::menu15Click(QObject*) {
     FollowLanguage();
 }
 
+void TForm1::SetStartupMenuTips() {
+    // The menu items' status tips are the table's; the buttons are built with theirs.
+    const auto rows = listavo::LanguageRows();
+    const QHash<QString, QObject*> controls = LanguageControls(*this);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QObject* control = controls.value(QString::fromLatin1(rows[i].control));
+        if (rows[i].property == TextProperty::Hint && qobject_cast<QAction*>(control))
+            SetRowText(control, TextProperty::Hint, listavo::StartupText(int(i)));
+    }
+}
+
 void TForm1::FollowLanguage() {
     const bool german = menu15->Tag != listavo::EnglishTag;
     // Qt then tells every window, which takes its texts anew.
@@ -162,7 +183,32 @@ void TForm1::FollowLanguage() {
         germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
     else if (!german && germanInstalled_)
         germanInstalled_ = !QCoreApplication::removeTranslator(germanTexts_.get());
+    FollowLanguageInQt(german);
     weitere1->setText(german ? QStringLiteral("weitere...") : QStringLiteral("more..."));
+    weitere1->setStatusTip(german ? QStringLiteral("Weitere Einstellungen: der Seiteneinzug")
+                                  : QStringLiteral("More settings: the page indent"));
+}
+
+void TForm1::FollowLanguageInQt(bool german) {
+    // Loaded once, from where Qt keeps its translations (Debian: qt6-translations-l10n;
+    // the pane's menu from QScintilla's). English needs none: it is Qt's own language.
+    if (german && qtGermanTexts_.empty()) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char* name : {"qtbase_de", "qscintilla_de"}) {
+            auto texts = std::make_unique<QTranslator>();
+            if (texts->load(QString::fromLatin1(name), folder))
+                qtGermanTexts_.push_back(std::move(texts));
+        }
+    }
+    if (german == qtGermanInstalled_)
+        return;
+    for (const auto& texts : qtGermanTexts_) {
+        if (german)
+            QCoreApplication::installTranslator(texts.get());
+        else
+            QCoreApplication::removeTranslator(texts.get());
+    }
+    qtGermanInstalled_ = german;
 }
 
 void TForm1::BSpracheClick(QObject* Sender) {
@@ -188,7 +234,34 @@ void TForm1::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
+QRect FirstStartFrame(const QRect& available) {
+    // Most of the screen in the proportions of a usual window (at most 16:10), never less
+    // than the window's smallest layout, never more than the screen.
+    int width = std::max(576, available.width() * 7 / 10);
+    int height = std::max(408, available.height() * 3 / 4);
+    width = std::min({width, available.width(), height * 16 / 10});
+    height = std::min(height, available.height());
+    QRect frame(0, 0, width, height);
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+int FirstStartTreeWidth(int windowWidth) {
+    // Room for the names of a few levels of folders; the text keeps the larger part.
+    return std::clamp(windowWidth * 3 / 10, std::min(240, windowWidth / 2), 420);
+}
+
 void TForm1::RestorePlacement(const StoredSettings& v) {
+    // Without a stored placement (the first start), the window takes a comfortable part of
+    // the screen it comes up on, in its middle.
+    if (!v.normalGeometry) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect frame = FirstStartFrame(screen->availableGeometry());
+            resize(frame.size());
+            move(frame.topLeft());
+        }
+    }
     // The stored size, and the position where a screen shows it. A window is not restored
     // minimised: it would hide the About box that follows.
     if (v.normalGeometry) {
@@ -246,9 +319,9 @@ void TForm1::LoadSettings() {
         Label2->setText(*v.label2Caption);
     // The width of the tree pane; the text pane takes the rest, and only it grows and
     // shrinks with the window.
-    if (v.panel1Width)
-        Splitter1->setSizes({*v.panel1Width, std::max(1, Splitter1->width() - *v.panel1Width -
-                                                             Splitter1->handleWidth())});
+    const int treeWidth = v.panel1Width ? *v.panel1Width : FirstStartTreeWidth(width());
+    Splitter1->setSizes(
+        {treeWidth, std::max(1, Splitter1->width() - treeWidth - Splitter1->handleWidth())});
 
     // The path button is not stored: it takes the look of its restored option, as every
     // click on the option leaves it.

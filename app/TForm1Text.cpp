@@ -10,15 +10,18 @@
 #include "LineCount.h"
 #include "PaneJobs.h"
 #include "PanePrintJob.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -87,6 +90,9 @@ void TForm1::connectTextCommands() {
     Jobs = new PaneJobs(RichEdit1, this);
     connect(Jobs, &PaneJobs::saveFinished, this, &TForm1::SaveFinished);
     connect(Jobs, &PaneJobs::sortFinished, this, &TForm1::SortFinished);
+    connect(Jobs, &PaneJobs::sortProgress, this, [this](int percent) {
+        ShowJobStatus(listavo::SortProgressText(percent, menu15->Tag == listavo::EnglishTag));
+    });
     connect(Jobs, &PaneJobs::countFinished, this, &TForm1::CountFinished);
 
     // While a job reads the text, the pane does not take typing: it says why.
@@ -116,8 +122,7 @@ void TForm1::Menu2Click(QObject*) {
     // "All files" matches every name: "*.*" would hide the names without a dot here.
     dialog.setNameFilters({QStringLiteral("text-files (*.txt)"), QStringLiteral("all files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    // An existing file is replaced without a question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // An existing file is replaced only once the user has said so, as the exports ask.
     // It opens in the folder saved to last, that file's name selected, so that a name typed
     // replaces it; the first time, in the working folder.
     const QFileInfo last(lastSaved_);
@@ -255,11 +260,14 @@ void TForm1::CountFinished(long long count) {
     if (StatusBar1->currentMessage() ==
         Say(*this, "Die Zeilen werden gezählt ...", "Counting the lines ..."))
         StatusBar1->clearMessage();
-    // English as the command-line tool says it; German in the German interface.
+    // English in the command-line tool's words, German in the German interface; the number
+    // with thousands dots as in the status bar.
+    const QString number = count >= 0 ? dotted(quint64(count)) : QString::number(count);
     const QString message =
         menu15->Tag == 1
             ? QString::fromStdString(listavo::LineCountMessage(count))
-            : (count == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(count));
+                  .replace(QString::number(count), number)
+            : (count == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(number));
     QMessageBox box(QMessageBox::NoIcon, AppTitle, message, QMessageBox::Ok, this);
     box.exec();
 }
@@ -297,14 +305,17 @@ void TForm1::BSortClick(QObject*) {
             noticeMs);
         return;
     }
-    StatusBar1->showMessage(Say(*this, "Die Zeilen werden sortiert ...", "Sorting the lines ..."));
+    ShowJobStatus(listavo::SortProgressText(0, menu15->Tag == listavo::EnglishTag));
 }
 
-void TForm1::SortFinished(bool applied) {
+void TForm1::SortFinished(bool applied, qint64 lines) {
     if (applied) {
-        StatusBar1->clearMessage();
+        const auto n = static_cast<quint64>(lines);
+        ShowJobStatus(listavo::SortedLinesText(n, dotted(n), menu15->Tag == listavo::EnglishTag),
+                      true);
         return;
     }
+    ShowJobStatus({});
     // The text changed while the sort ran: the pane keeps the newer text.
     StatusBar1->showMessage(Say(*this,
                                 "Der Text wurde während des Sortierens geändert; er bleibt "
@@ -316,4 +327,19 @@ void TForm1::SortFinished(bool applied) {
 
 void TForm1::Sortieren1Click(QObject* Sender) {
     BSortClick(Sender);
+}
+
+void TForm1::ShowJobStatus(const QString& text, bool notice) {
+    if (!jobStatus_) {
+        jobStatus_ = new QLabel(StatusBar1);
+        jobStatus_->setObjectName(QStringLiteral("JobStatus"));
+        StatusBar1->addPermanentWidget(jobStatus_);
+    }
+    jobStatus_->setText(text);
+    jobStatus_->setVisible(!text.isEmpty());
+    if (notice)
+        QTimer::singleShot(noticeMs, jobStatus_, [this, text] {
+            if (jobStatus_->text() == text)
+                ShowJobStatus({});
+        });
 }

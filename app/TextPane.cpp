@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextPane.h"
 
+#include "PaneAccessible.h"
 #include "PaneDocument.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -27,6 +29,9 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
+    // QScintilla shows annotations by default; the pane has none, and with them shown
+    // Scintilla works out every line's height each time the pane takes a document.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(ANNOTATION_HIDDEN));
     setMargins(0);
     setIndentationsUseTabs(true);
     setTabIndents(false);
@@ -41,6 +46,43 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent) {
     // fixed-pitch font has at 10 points.
     setPaneFont(QFont(QStringLiteral("Fixedsys"), 10));
     setFirstLineIndent(0);
+    watchChanges();
+}
+
+void TextPane::watchChanges() {
+    // QScintilla answers every insertion and deletion Scintilla reports, and, once an
+    // accessibility interface of its own exists, every caret move and repaint, by counting
+    // the characters from the start of the text: seconds for each key near the end of
+    // millions of lines. So Scintilla reports only that a change begins (which QScintilla
+    // leaves alone) and the pane has an accessibility interface of its own (installed after
+    // QScintilla's, so it is asked first).
+    QAccessible::installFactory(PaneAccessible::Factory);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(ReportedChanges));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length) {
+                if ((type & ReportedChanges) == 0)
+                    return;
+                if (QAccessible::isActive()) {
+                    const int offset = PaneAccessible::OffsetOf(*this, position);
+                    if (type & SC_MOD_BEFOREINSERT) {
+                        QAccessibleTextInsertEvent event(this, offset,
+                                                         QString::fromUtf8(text, length));
+                        QAccessible::updateAccessibility(&event);
+                    } else {
+                        QAccessibleTextRemoveEvent event(this, offset,
+                                                         this->text(position, position + length));
+                        QAccessible::updateAccessibility(&event);
+                    }
+                }
+                Q_EMIT textChanged();
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & SC_UPDATE_SELECTION) && QAccessible::isActive()) {
+            QAccessibleTextCursorEvent event(
+                this, PaneAccessible::OffsetOf(*this, SendScintilla(SCI_GETCURRENTPOS)));
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 template <typename F> void TextPane::programWrite(F&& change) {
@@ -155,14 +197,23 @@ PaneTextHold::PaneTextHold(TextPane& pane) : pane_(&pane), document_(pane.curren
     pane.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, uintptr_t{0}, document_);
     if (pane.holds_[document_]++ == 0)
         pane.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1UL);
-    const auto length =
-        static_cast<size_t>(pane.SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
     // Scintilla closes its gap and hands out its buffer, which stays where it is as long as
     // the document does not change: and while it is held, nothing changes it.
-    if (length > 0)
-        text_ = {reinterpret_cast<const char*>(
-                     pane.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
-                 length};
+    text_ = pane.wholeText();
+}
+
+std::string_view TextPane::wholeText() const {
+    const long length = SendScintilla(SCI_GETTEXTLENGTH);
+    if (length <= 0)
+        return {};
+    // The text in one piece: Scintilla moves its gap to whichever end of the text is nearer
+    // (after a listing it is at the end already), so at most half the text moves, on the
+    // window's thread, and the buffer never grows for it.
+    const long gap = SendScintilla(SCI_GETGAPPOSITION);
+    const long data = gap > length / 2 && gap < length
+                          ? SendScintilla(SCI_GETCHARACTERPOINTER)
+                          : SendScintilla(SCI_GETRANGEPOINTER, 0UL, length);
+    return {reinterpret_cast<const char*>(data), static_cast<size_t>(length)};
 }
 
 PaneTextHold::~PaneTextHold() {

@@ -75,6 +75,9 @@ public:
     // positions, so that a text beyond 2 GB does not overrun the line index.
     static constexpr long DocumentOptions =
         SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE;
+    // The changes Scintilla reports (SCI_SETMODEVENTMASK): only that one begins. textChanged()
+    // comes then, for the user's edits too; the pane emits it itself when it takes a text.
+    static constexpr int ReportedChanges = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
 
     // Empties the pane.
     void clearText();
@@ -104,6 +107,8 @@ public:
     int lineCount() const;
     // The whole text, lines joined by "\n".
     QString allText() const { return text(); }
+    // The whole text as Scintilla holds it (UTF-8), valid until the text changes.
+    std::string_view wholeText() const;
 
     // The font by name alone: size and style stay. "Fixedsys" (any letter case) is the
     // system's fixed-pitch font, "MS Sans Serif" the system's general font.
@@ -131,6 +136,7 @@ public:
 
 private:
     friend class PaneTextHold;
+    void watchChanges();
     // Puts a document in place of the current one; the pane holds its only reference.
     void adoptDocument(void* document);
     void* currentDocument() const;

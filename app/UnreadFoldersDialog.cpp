@@ -2,7 +2,9 @@
 #include "UnreadFoldersDialog.h"
 
 #include "Icons.h"
+#include "LanguageTable.h"
 #include "TextFormat.h"
+#include "WindowTexts.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -12,34 +14,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstring>
-
-QString UnreadFoldersList(const std::vector<listavo::UnreadableFolder>& folders) {
+QString UnreadFoldersList(const std::vector<listavo::UnreadableFolder>& folders, bool english) {
     QString text;
     for (const auto& f : folders)
         text += QString::fromStdString(listavo::DisplayName(f.path)) + QStringLiteral(": ") +
-                QString::fromLocal8Bit(std::strerror(f.error)) + QLatin1Char('\n');
+                listavo::ErrorReason(f.error, english) + QLatin1Char('\n');
     return text;
 }
 
 UnreadFoldersDialog::UnreadFoldersDialog(const std::vector<listavo::UnreadableFolder>& folders,
-                                         bool english, QWidget* parent)
+                                         bool english, QWidget* parent, quint64 leftOut)
     : QDialog(parent) {
     setWindowTitle(english ? QStringLiteral("Folders not read")
                            : QStringLiteral("Nicht gelesene Ordner"));
     setWindowIcon(Picture(QStringLiteral("listavo")));
-    resize(560, 300);
+    resize(560, folders.empty() ? 140 : 300);
 
-    Label1 = new QLabel(english ? QStringLiteral("The last listing could not read these folders "
-                                                 "and lists them as empty:")
-                                : QStringLiteral("Diese Ordner konnte die letzte Liste nicht "
-                                                 "lesen; sie stehen darin als leer:"),
-                        this);
+    Label1 = new QLabel(
+        listavo::UnreadFoldersHeading(leftOut, dotted(leftOut), !folders.empty(), english), this);
     Label1->setWordWrap(true);
     List = new QPlainTextEdit(this);
     List->setReadOnly(true);
     List->setLineWrapMode(QPlainTextEdit::NoWrap);
-    List->setPlainText(UnreadFoldersList(folders));
+    List->setPlainText(UnreadFoldersList(folders, english));
+    // A listing that only stopped early has no list to show.
+    List->setVisible(!folders.empty());
 
     auto* buttons = new QDialogButtonBox(this);
     CopyButton = buttons->addButton(english ? QStringLiteral("Copy") : QStringLiteral("Kopieren"),
@@ -47,6 +46,7 @@ UnreadFoldersDialog::UnreadFoldersDialog(const std::vector<listavo::UnreadableFo
     CloseButton =
         buttons->addButton(english ? QStringLiteral("Close") : QStringLiteral("Schließen"),
                            QDialogButtonBox::RejectRole);
+    CopyButton->setVisible(!folders.empty());
     CloseButton->setDefault(true);
     connect(CopyButton, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(List->toPlainText()); });

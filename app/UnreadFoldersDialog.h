@@ -13,13 +13,14 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The folders that the last branch listing could not read (and so listed as empty), each
-// with the reason, opened from the status bar. The listing's text stays as it is: its
-// format has no place for them. German or English, as the window's status texts.
+// with the reason, opened from the status bar; and how many it left out because the Info
+// button stopped it (`leftOut`). The listing's text stays as it is: its format has no place
+// for them. German or English, as the window's status texts.
 class UnreadFoldersDialog : public QDialog {
     Q_OBJECT
 public:
     UnreadFoldersDialog(const std::vector<listavo::UnreadableFolder>& folders, bool english,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, quint64 leftOut = 0);
 
     QLabel* Label1 = nullptr;
     QPlainTextEdit* List = nullptr;    // one folder a line: path, ": ", reason
@@ -28,5 +29,6 @@ public:
 };
 
 // The list as the dialog shows it: one line per folder, its path (in the form the
-// listings write names) and the reason.
-QString UnreadFoldersList(const std::vector<listavo::UnreadableFolder>& folders);
+// listings write names) and the reason, in the interface language.
+QString UnreadFoldersList(const std::vector<listavo::UnreadableFolder>& folders,
+                          bool english = true);

@@ -5,9 +5,6 @@
 #include "TForm1.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -41,12 +38,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(Picture(QStringLiteral("listavo")));
     EnsureIconTheme();
 
-    // The standard buttons and dialogs speak the user's language.
-    QTranslator platformTexts;
-    if (platformTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&platformTexts);
-
+    // Qt's own dialogs and buttons speak the interface's language, which the window sets
+    // (TForm1::FollowLanguage), not the system's.
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();

@@ -47,7 +47,7 @@ int runExport(const Options& o) {
         o.folder.empty() ? FileList::WorkingFolder() : FileList::CanonicalFolder(o.folder);
     request.mask = o.mask;
 
-    // The output file is made before the walk starts: a target that cannot be written
+    // The output file is opened before the walk starts: a target that cannot be written
     // fails at once, not after the walk.
     ExportFile file;
     std::unique_ptr<LineSink> sink;
@@ -64,8 +64,14 @@ int runExport(const Options& o) {
         stdoutSink = out.get();
         sink = std::move(out);
     }
+    // A document that goes out as it is written (standard output, a device, a FIFO) is
+    // ended even when an interrupt cuts the walk short: its reader gets a whole document
+    // marked cancelled, as a file would have been.
+    const bool streamed = o.output.empty() || !file.rewritable();
+    if (streamed)
+        FinishOutputOnInterrupt();
     const FormatWriter writer = MakeExportWriter(
-        ExportFormatNamed(o.format).value_or(ExportFormat::Json), *sink, !o.output.empty());
+        ExportFormatNamed(o.format).value_or(ExportFormat::Json), *sink, !streamed);
 
     WalkControl control;
     control.cancel = &CancelRequested();
@@ -94,7 +100,7 @@ int runExport(const Options& o) {
             printError("cannot write " + DisplayName(o.output) + ": " + std::strerror(err));
             return done(ExitFolder);
         }
-        if (outcome.status == ExportStatus::Cancelled) {
+        if (outcome.status == ExportStatus::Cancelled && !streamed) {
             file.discard();
             return done(ExitInterrupted);
         }
@@ -144,8 +150,10 @@ void registerExportCommands(Registry& r) {
             },
             ""));
     sub->add_option("--output", opt->output,
-                    "write into FILE instead of standard output; FILE appears only when the "
-                    "export is complete")
+                    "write into FILE instead of standard output; a file appears or is replaced "
+                    "only when the export is complete (keeping its permissions, owner, group "
+                    "and other links; a link is followed); a device or FIFO is written as the "
+                    "export goes")
         ->type_name("FILE");
     addIntegerOption(sub, "--threads", opt->threads, 0, 64,
                      "reading threads beside the writing one (default: one per processor; "

@@ -24,9 +24,10 @@ namespace {
 // ends the program, so no line is ever cut in half.
 std::timed_mutex outputLock;
 std::atomic<bool> cancel{false};
-std::atomic<int> signalled{0}; // the signal that ends the program, once one came
-std::mutex removeLock;         // guards toRemove
-std::string toRemove;          // RemoveOnInterrupt
+std::atomic<int> signalled{0};      // the signal that ends the program, once one came
+std::atomic<bool> finishing{false}; // FinishOutputOnInterrupt
+std::mutex removeLock;              // guards toRemove
+std::string toRemove;               // RemoveOnInterrupt
 
 dev_t nullDevice() {
     struct stat st;
@@ -62,6 +63,13 @@ void CatchInterrupts() {
             }
             signalled = sig;
             cancel = true;
+            // The command ends its output itself and then the program; only a second
+            // signal cuts it short.
+            if (finishing) {
+                int again = 0;
+                while (sigwait(&set, &again) != 0) {
+                }
+            }
             // A writer stuck on a full pipe must not hold the end up for long: its piece
             // goes through whole or not at all.
             (void)outputLock.try_lock_for(std::chrono::milliseconds(500));
@@ -81,6 +89,10 @@ const std::atomic<bool>& CancelRequested() {
 
 void RequestCancel() {
     cancel = true;
+}
+
+void FinishOutputOnInterrupt() {
+    finishing = true;
 }
 
 void RemoveOnInterrupt(const std::string& path) {
@@ -106,7 +118,7 @@ void StdoutSink::write(std::string_view lines) {
     if (failed_)
         return;
     std::lock_guard<std::timed_mutex> lk(outputLock);
-    while (!lines.empty() && !failed_ && !signalled) {
+    while (!lines.empty() && !failed_ && (!signalled || finishing)) {
         size_t n = lines.size();
         if (piecewise_ && n > PIPE_BUF) {
             const size_t end = lines.rfind('\n', PIPE_BUF - 1);

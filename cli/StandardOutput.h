@@ -28,6 +28,11 @@ const std::atomic<bool>& CancelRequested(); // also raised when the output canno
 int SignalExitCode();
 // Raises CancelRequested(): the work stops (an output that cannot be written).
 void RequestCancel();
+// For a command whose output must end whole (an export's document on standard output or a
+// device): from now on an interrupt only raises CancelRequested(), the command finishes its
+// output and the program ends with 128 + the signal's number all the same. A second
+// interrupt ends it at once.
+void FinishOutputOnInterrupt();
 // A file that an interrupt removes before the program ends (a half-written output); empty
 // for none.
 void RemoveOnInterrupt(const std::string& path);

@@ -26,15 +26,14 @@ NameRef nameRef(const std::string& buf, const char* name, size_t len) {
     return NameRef{uint32_t(buf.size()), uint32_t(len), IsPlainAscii(std::string_view(name, len))};
 }
 
-// The status of an entry, not following links. An entry gone meanwhile is passed over; any
-// other failure (a folder that may be read but not searched) marks the folder unread.
-bool statEntry(Node* n, int fd, const char* name, unsigned fields, EntryStatus& st) {
+// The status of an entry, not following links: 0 or the errno. An entry gone meanwhile
+// (ENOENT) is passed over; any other failure (a folder that may be read but not searched)
+// marks the folder unread.
+int statEntry(Node* n, int fd, const char* name, unsigned fields, EntryStatus& st) {
     const int err = StatusAt(fd, name, fields, st);
-    if (err == 0)
-        return true;
-    if (err != ENOENT && !n->readError)
+    if (err != 0 && err != ENOENT && !n->readError)
         n->readError = err;
-    return false;
+    return err;
 }
 
 } // namespace
@@ -194,6 +193,7 @@ void Engine::process(Node* n, Worker& w) {
         if (enter && needs_.honoursStopFlag && control_.stopFlag &&
             control_.stopFlag->load(std::memory_order_relaxed)) {
             enter = false;
+            leftOut_.fetch_add(1, std::memory_order_relaxed);
             if (!stopped_.exchange(true))
                 qCDebug(lcWalk) << "stop flag raised: no further folder entered, first left out"
                                 << rawPath(n).c_str();
@@ -259,8 +259,8 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
         EntryStatus st;
         bool haveStat = false;
         if (type == EntryType::Unknown) {
-            if (!statEntry(n, fd, name, fields, st))
-                return;
+            if (statEntry(n, fd, name, fields, st) != 0)
+                return; // not even the type is known
             haveStat = true;
             type = st.type == EntryType::Folder ? EntryType::Folder : EntryType::File;
         }
@@ -277,9 +277,13 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
             !MatchesPattern(std::string_view(name, len), namePart_))
             return;
         if (needs_.status != 0 && !haveStat) {
-            if (!statEntry(n, fd, name, fields, st))
+            const int err = statEntry(n, fd, name, fields, st);
+            if (err == 0)
+                haveStat = true;
+            else if (err == ENOENT || !needs_.unreadStatus)
                 return;
-            haveStat = true;
+            else
+                st = EntryStatus{}; // the type below, from the folder; mode 0: unknown
         }
         if (!haveStat)
             st.type = type;
@@ -558,6 +562,7 @@ WalkResult Engine::run() {
     result.folders = foldersRead_;
     result.unreadable = std::move(unreadable_);
     result.files = filesOut_;
+    result.leftOut = leftOut_.load();
     return result;
 }
 

@@ -180,6 +180,7 @@ private:
     std::atomic<size_t> heldFds_{0};
     mutable std::atomic<uint64_t> reopened_{0}; // folders opened from the root: no descriptors
     std::atomic<bool> stopped_{false};          // the StopFlag kept folders from being entered
+    std::atomic<uint64_t> leftOut_{0};          // how many
 
     std::deque<Node> rootPool_;
     std::vector<std::unique_ptr<Worker>> workers_;

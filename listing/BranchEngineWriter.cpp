@@ -123,9 +123,16 @@ bool Engine::writeSubtreeSorted(Node* top) {
             const std::string_view l = n->line(i);
             lines.push_back({l, ListOrder::isFastText(l.substr(std::min(common, l.size())))});
         }
+    // A large sort takes seconds after the last folder was read: the progress says so.
+    constexpr size_t SortShown = 50000;
+    WalkProgress* progress = lines.size() >= SortShown ? control_.progress : nullptr;
+    if (progress)
+        progress->sortingLines.store(lines.size(), std::memory_order_relaxed);
     std::sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
         return compareLines(a.text, b.text, common, a.fast, b.fast) < 0;
     });
+    if (progress)
+        progress->sortingLines.store(0, std::memory_order_relaxed);
     for (const Line& l : lines)
         emitSortedLine(l.text);
     for (Node* n : nodes)

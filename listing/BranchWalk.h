@@ -53,6 +53,9 @@ class WalkProgress {
 public:
     std::atomic<uint64_t> folders{0}; // folders read so far
     std::atomic<uint64_t> files{0};   // files listed or counted so far
+    // While the walk sorts the lines of a large branch as one (the sorted listings, once
+    // the branch is read): how many; 0 otherwise.
+    std::atomic<uint64_t> sortingLines{0};
 
     // The folder being read, asked for and read back: the walk answers the request with
     // the next folder it enters (so a poll costs it one path, not one per folder).
@@ -106,6 +109,9 @@ struct WalkResult {
     // The folders that could not be read, in the order the listing passed them. Folders
     // that vanished meanwhile, or that a stop or a cancel left out, are not among them.
     std::vector<UnreadableFolder> unreadable;
+    // The folders a raised stop flag kept the walk from entering: found, not read, and
+    // nothing below them seen. Above zero, the listing is incomplete though it ended.
+    uint64_t leftOut = 0;
 };
 
 // The Info button's flag: while raised, LiesNamen enters no further subfolder. The folders

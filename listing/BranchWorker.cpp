@@ -81,6 +81,9 @@ struct BranchWorker::Job {
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
     bool comparing = false;
+    bool german = false; // an export's web page in German
+    std::function<std::string(const CompareSides&)> sidesLine;
+    CompareWords words;
 
     void stop() {
         cancel = true;
@@ -96,13 +99,15 @@ struct BranchWorker::Job {
         result.command = command;
         result.exported = true;
         result.exportFile = file;
+        // A FIFO without a reader, or whose reader left, is an error to report: the window
+        // neither waits for a reader nor ends with SIGPIPE.
         ExportFile out;
-        if (!out.open(file)) {
+        if (!out.open(file, {.waitForReader = false, .pipeSignal = false})) {
             result.exportError = errno;
             return;
         }
         StoppingFile sink(out, halt);
-        const FormatWriter writer = MakeExportWriter(format, sink, true);
+        const FormatWriter writer = MakeExportWriter(format, sink, out.rewritable(), german);
         ExportRequest request;
         request.root = options.root;
         request.mask = options.mask;
@@ -135,6 +140,8 @@ struct BranchWorker::Job {
         request.snapshot = file;
         request.folder = options.root;
         request.notComparedLines = true;
+        request.sidesLine = sidesLine;
+        request.words = words;
         const CompareResult compare = CompareBranch(request, *target, control);
         // A cancelled job's lines go nowhere: the sink is not finished (a pane's document
         // would be made for nothing).
@@ -143,6 +150,7 @@ struct BranchWorker::Job {
         target->close();
         result.ticket = ticket;
         result.compared = true;
+        result.comparedFolder = compare.root;
         if (compare.status == CompareStatus::Failed)
             result.compareError =
                 compare.error.empty() ? std::string("the compare failed") : compare.error;
@@ -186,6 +194,7 @@ struct BranchWorker::Job {
         result.folders = outcome.walk.folders;
         result.files = outcome.walk.files;
         result.unreadable = outcome.walk.unreadable;
+        result.leftOut = outcome.walk.leftOut;
         result.totals = outcome.totals;
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {
@@ -229,7 +238,7 @@ void BranchWorker::cancel() {
 }
 
 quint64 BranchWorker::startExport(const std::string& root, const std::string& mask,
-                                  ExportFormat format, const std::string& file) {
+                                  ExportFormat format, const std::string& file, bool german) {
     BranchListingOptions options;
     options.root = root;
     options.mask = mask;
@@ -238,12 +247,17 @@ quint64 BranchWorker::startExport(const std::string& root, const std::string& ma
     job->exporting = true;
     job->format = format;
     job->file = file;
+    job->german = german;
     return launch(job);
 }
 
 quint64 BranchWorker::startCompare(const std::string& snapshot, const std::string& folder,
-                                   std::shared_ptr<LineSink> target) {
+                                   std::shared_ptr<LineSink> target,
+                                   std::function<std::string(const CompareSides&)> sidesLine,
+                                   CompareWords words) {
     auto job = std::make_shared<Job>();
+    job->sidesLine = std::move(sidesLine);
+    job->words = std::move(words);
     job->options.root = folder;
     job->comparing = true;
     job->file = snapshot;
@@ -294,6 +308,10 @@ void BranchWorker::pollProgress() {
     if (!current_)
         return;
     WalkProgress& p = current_->progress;
+    if (const quint64 lines = p.sortingLines.load(std::memory_order_relaxed)) {
+        Q_EMIT sorting(current_->ticket, lines);
+        return;
+    }
     const quint64 folders = p.folders.load(std::memory_order_acquire);
     const quint64 files = p.files.load(std::memory_order_relaxed);
     if (folders == 0) // nothing read yet

@@ -10,6 +10,7 @@
 // and shares with it only the atomic cancel flag and the WalkProgress.
 
 #include "BranchListings.h"
+#include "CompareBranch.h"
 #include "ExportWriters.h"
 #include "FileList.h"
 #include "SnapshotCompare.h"
@@ -40,9 +41,10 @@ struct BranchResult {
     quint64 folders = 0;                      // folders read
     quint64 files = 0;                        // files listed (Summary: counted)
     std::vector<UnreadableFolder> unreadable; // folders that could not be read
-    SummaryTotals totals;                     // Summary: SumFiles, SumBytes, current folder
-    std::shared_ptr<FileList> currentFolder;  // Summary: that folder, already read (as
-                                              // DirBytes leaves it); null when no folder moved
+    quint64 leftOut = 0;  // folders the Info button's StopFlag kept the walk from entering
+    SummaryTotals totals; // Summary: SumFiles, SumBytes, current folder
+    std::shared_ptr<FileList> currentFolder; // Summary: that folder, already read (as
+                                             // DirBytes leaves it); null when no folder moved
     // Exports (startExport): the file, and the errno when it could not be written (it is
     // then left as it was; folders = 0 when that was known before the walk).
     bool exported = false;
@@ -51,6 +53,7 @@ struct BranchResult {
     // Compares (startCompare): the message that says why the compare could not be made
     // (empty when it was), what changed, and how many folders were not compared.
     bool compared = false;
+    std::string comparedFolder; // the folder compared (the snapshot's root when none was given)
     std::string compareError;
     CompareTotals compareTotals;
     quint64 notCompared = 0;
@@ -75,15 +78,20 @@ public:
     // written ends the export at once. The document goes into a temporary file beside it,
     // which takes its name when the walk has ended; a cancelled or failed export leaves no
     // file behind. `finished` says where the file went, or why not.
+    // `german`: the web page's own texts in German.
     quint64 startExport(const std::string& root, const std::string& mask, ExportFormat format,
-                        const std::string& file);
+                        const std::string& file, bool german = false);
 
     // Starts a compare of the branch at `folder` with the snapshot file `snapshot` (an
     // export as JSON), like a listing: one at a time, with progress, cancelled by the next
     // start or cancel(). The difference lines, the totals and a line for each folder not
     // compared go to `target`; `finished` says what changed, or why the compare failed.
+    // An empty `folder` compares with the snapshot's own root; `sidesLine`, when set, gives
+    // the first line, and `words` the words of the lines (CompareRequest).
     quint64 startCompare(const std::string& snapshot, const std::string& folder,
-                         std::shared_ptr<LineSink> target);
+                         std::shared_ptr<LineSink> target,
+                         std::function<std::string(const CompareSides&)> sidesLine = {},
+                         CompareWords words = {});
 
     // Cancels the running listing, if any; it delivers nothing.
     void cancel();
@@ -103,6 +111,8 @@ public:
 Q_SIGNALS:
     // Folders read and files found so far, and the folder being read (display form).
     void progress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
+    // The listing sorts this many lines as one, once they are read (at each poll meanwhile).
+    void sorting(quint64 ticket, quint64 lines);
     // A listing ran to its end (or its root could not be opened).
     void finished(const listavo::BranchResult& result);
 

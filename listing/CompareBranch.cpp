@@ -38,8 +38,11 @@ public:
         now.size = e.size;
         now.mtime.seconds = e.mtime.tv_sec;
         now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
-        if (e.type == ExportType::Link)
+        now.sizeKnown = now.timeKnown = e.detailsKnown;
+        if (e.type == ExportType::Link) {
             now.target = e.target;
+            now.targetKnown = e.targetKnown;
+        }
         comparer_.add(now);
     }
     void end(const ExportClosing& closing) override { unreadable = closing.unreadable; }
@@ -75,9 +78,9 @@ private:
 
 } // namespace
 
-std::string NotComparedLine(const NotComparedFolder& f) {
-    return "not compared: " + DisplayName(f.path) + ": " + f.reason +
-           (f.inSnapshot ? " (in the snapshot)\n" : "\n");
+std::string NotComparedLine(const NotComparedFolder& f, const CompareWords& words) {
+    return words.notCompared + ": " + DisplayName(f.path) + ": " + f.reason +
+           (f.inSnapshot ? " (" + words.inSnapshot + ")\n" : "\n");
 }
 
 CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
@@ -96,7 +99,7 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     }
     result.root = request.folder.empty() ? snapshot.header.root : request.folder;
 
-    SnapshotComparer comparer(snapshot.entries);
+    SnapshotComparer comparer(snapshot.entries, request.words);
     CompareWriter writer(comparer);
     ExportRequest walk;
     walk.root = result.root;
@@ -106,8 +109,9 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     result.walk = outcome.walk;
     if (outcome.walk.status == WalkStatus::Unreadable) {
         result.status = CompareStatus::Failed;
-        result.error = "cannot read folder " + DisplayName(result.root) + ": " +
-                       std::strerror(outcome.walk.error);
+        result.error = request.words.cannotRead + " " + DisplayName(result.root) + ": " +
+                       (request.words.reason ? request.words.reason(outcome.walk.error)
+                                             : std::string(std::strerror(outcome.walk.error)));
         return result;
     }
     if (outcome.walk.status == WalkStatus::Cancelled) {
@@ -115,27 +119,39 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
         return result;
     }
 
+    auto reason = [&request](int error) {
+        return request.words.reason ? request.words.reason(error)
+                                    : std::string(std::strerror(error));
+    };
     std::vector<std::string> folders;
     for (const SnapshotUnreadable& u : snapshot.header.unreadable) {
         folders.push_back(u.path);
-        result.notCompared.push_back(
-            {u.path, u.error.empty() ? std::strerror(u.errorNumber) : u.error, true});
+        // In the caller's words where the error number is known, else the snapshot's.
+        result.notCompared.push_back({u.path,
+                                      u.error.empty() || (request.words.reason && u.errorNumber)
+                                          ? reason(u.errorNumber)
+                                          : u.error,
+                                      true});
     }
     for (const ExportUnreadable& u : writer.unreadable) {
         folders.push_back(u.path);
-        result.notCompared.push_back({u.path, std::strerror(u.error), false});
+        result.notCompared.push_back({u.path, reason(u.error), false});
     }
     const CompareOutcome compared = comparer.finish(folders);
     result.totals = compared.totals;
     result.notComparedEntries = compared.notCompared;
 
     Lines lines(out);
+    if (request.sidesLine)
+        lines.add(request.sidesLine({request.snapshot, snapshot.header.root,
+                                     snapshot.header.walkStarted, result.root}) +
+                  "\n");
     for (const Difference& d : compared.differences)
         lines.add(DifferenceLine(d));
-    lines.add(CompareTotalsLine(compared.totals));
+    lines.add(CompareTotalsLine(compared.totals, request.words));
     if (request.notComparedLines)
         for (const NotComparedFolder& f : result.notCompared)
-            lines.add(NotComparedLine(f));
+            lines.add(NotComparedLine(f, request.words));
     lines.flush();
     result.lines = lines.count;
     return result;

@@ -10,10 +10,19 @@
 #include "BranchWalk.h"
 #include "SnapshotCompare.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace listavo {
+
+// The two sides of a compare, known once the snapshot has been read.
+struct CompareSides {
+    std::string snapshot;     // the snapshot file
+    std::string snapshotRoot; // the folder it was taken of
+    std::string walkStarted;  // when, as the snapshot writes it (may be empty)
+    std::string folder;       // the folder compared with it now
+};
 
 struct CompareRequest {
     std::string snapshot; // the snapshot file
@@ -21,6 +30,11 @@ struct CompareRequest {
     // Also write a line for each folder not compared, after the totals (for the pane; the
     // command line names them on standard error).
     bool notComparedLines = false;
+    // When set, its line (without "\n") goes first, above the differences: the pane names
+    // what was compared with what. Called on the comparing thread.
+    std::function<std::string(const CompareSides&)> sidesLine;
+    // The words of the lines (English unless the window gives its language's).
+    CompareWords words;
 };
 
 struct NotComparedFolder {
@@ -48,7 +62,7 @@ struct CompareResult {
 
 // The line written for a folder not compared: "not compared: PATH: REASON" (with " (in the
 // snapshot)" for one the snapshot's walk could not read), ending in "\n".
-std::string NotComparedLine(const NotComparedFolder& folder);
+std::string NotComparedLine(const NotComparedFolder& folder, const CompareWords& words = {});
 
 CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                             const WalkControl& control = {});

@@ -71,27 +71,31 @@ void CsvExportWriter::entry(const ExportEntry& e) {
     s += ',';
     s += ExportTypeName(e.type);
     s += ',';
-    AppendDecimal(s, e.size);
+    if (e.detailsKnown) {
+        AppendDecimal(s, e.size);
+        s += ',';
+        scratch_.clear();
+        times_.append(scratch_, e.mtime); // a year before 0 begins with "-"
+        AppendCsvField(s, scratch_);
+        s += ',';
+        scratch_.clear();
+        AppendModeText(scratch_, e.mode); // a file's begins with "-"
+        AppendCsvField(s, scratch_);
+        s += ',';
+        AppendDecimal(s, e.uid);
+        s += ',';
+        AppendDecimal(s, e.gid);
+        s += ',';
+        textField(s, e.owner);
+        s += ',';
+        textField(s, e.group);
+        s += ',';
+        s += e.attributes;
+    } else {
+        s += ",,,,,,,"; // unknown: empty, as CSV has no null
+    }
     s += ',';
-    scratch_.clear();
-    times_.append(scratch_, e.mtime); // a year before 0 begins with "-"
-    AppendCsvField(s, scratch_);
-    s += ',';
-    scratch_.clear();
-    AppendModeText(scratch_, e.mode); // a file's begins with "-"
-    AppendCsvField(s, scratch_);
-    s += ',';
-    AppendDecimal(s, e.uid);
-    s += ',';
-    AppendDecimal(s, e.gid);
-    s += ',';
-    textField(s, e.owner);
-    s += ',';
-    textField(s, e.group);
-    s += ',';
-    s += e.attributes;
-    s += ',';
-    if (e.type == ExportType::Link)
+    if (e.type == ExportType::Link && e.targetKnown)
         nameField(s, e.target, targetBase64);
     s += ',';
     if (e.type == ExportType::Folder) {

@@ -24,12 +24,18 @@ namespace listavo {
 enum class ExportType : uint8_t { File, Folder, Link, Other };
 
 // One entry of the branch. Strings hold the bytes as on disk (not necessarily UTF-8).
+// An entry whose status could not be read (its folder may be read but not searched) still
+// has its path and type (the folder gives the type); its details are unknown, not zero.
 struct ExportEntry {
     std::string path; // relative to the root, "/"-separated; "." for the root
     ExportType type = ExportType::File;
-    uint64_t size = 0; // st_size: of the link itself, of the folder itself
-    timespec mtime{};  // last write, with nanoseconds
-    uint32_t mode = 0; // st_mode
+    // false: size, mtime, mode, uid, gid, owner, group and attributes are unknown (their
+    // fields hold nothing meaningful); writers write them as unknown.
+    bool detailsKnown = true;
+    bool targetKnown = true; // links: false when the target could not be read
+    uint64_t size = 0;       // st_size: of the link itself, of the folder itself
+    timespec mtime{};        // last write, with nanoseconds
+    uint32_t mode = 0;       // st_mode
     uint32_t uid = 0;
     uint32_t gid = 0;
     std::string owner;      // the user's name, or the number as text
@@ -69,7 +75,7 @@ struct ExportTotals {
     uint64_t folders = 0;
     uint64_t links = 0;
     uint64_t other = 0; // FIFOs, sockets, devices
-    uint64_t bytes = 0; // the sizes of every entry that is no folder
+    uint64_t bytes = 0; // the sizes of every entry that is no folder (those known)
 };
 
 struct ExportClosing {

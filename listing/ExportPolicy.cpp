@@ -61,6 +61,7 @@ public:
         n.subfolderOrder = EntryOrder::Ascending;
         n.leaves = true;
         n.hiddenFolders = true;
+        n.unreadStatus = true;
         return n;
     }
 
@@ -77,7 +78,7 @@ public:
             i.nameLen = uint32_t(f.name.size());
             held.bytes.append(f.name);
             i.status = f.status;
-            if (f.status.type == EntryType::Link) {
+            if (f.status.type == EntryType::Link && !f.linkTarget.empty()) {
                 i.hasTarget = true;
                 i.targetOff = uint32_t(held.bytes.size());
                 i.targetLen = uint32_t(f.linkTarget.size());
@@ -111,6 +112,7 @@ public:
             e_.target.clear();
             if (i.hasTarget)
                 e_.target.assign(held->at(i.targetOff, i.targetLen));
+            e_.targetKnown = i.hasTarget; // a link's target is never empty
             e_.entered = e_.type != ExportType::Folder;
             count(e_);
             run_->writer->entry(e_);
@@ -123,17 +125,19 @@ public:
         const std::string path = folder.path();
         const std::string rel = relative(path);
         e_.path = rel.empty() ? "." : rel;
+        // A folder that could not be entered is looked up by its path; where that fails too
+        // (its parent may be read but not searched), only its type is known.
         EntryStatus st;
         if (const EntryStatus* s = folder.status())
             st = *s;
-        else if (StatusAt(AT_FDCWD, path.c_str(),
-                          kStatusSize | kStatusMtime | kStatusMode | kStatusOwner, st) != 0)
+        if (st.mode == 0 &&
+            StatusAt(AT_FDCWD, path.c_str(),
+                     kStatusSize | kStatusMtime | kStatusMode | kStatusOwner, st) != 0)
             st = EntryStatus{};
         st.type = EntryType::Folder;
-        if (st.mode == 0)
-            st.mode = S_IFDIR;
         fill(st, LastComponent(path));
         e_.target.clear();
+        e_.targetKnown = true;
         e_.entered = true;
         e_.ownFiles = folder.ownFiles();
         e_.ownBytes = folder.ownBytes();
@@ -152,8 +156,22 @@ private:
         return path.substr(root == "/" ? 1 : root.size() + 1);
     }
 
+    // The entry's type and details; a status whose mode is 0 could not be read (statx always
+    // gives the type bits): its details are unknown.
     void fill(const EntryStatus& st, std::string_view name) {
         e_.type = typeOf(st);
+        e_.ownFiles = e_.ownBytes = e_.branchFiles = e_.branchBytes = 0;
+        e_.error = 0;
+        e_.detailsKnown = st.mode != 0;
+        if (!e_.detailsKnown) {
+            e_.size = 0;
+            e_.mtime = timespec{};
+            e_.mode = e_.uid = e_.gid = 0;
+            e_.owner.clear();
+            e_.group.clear();
+            e_.attributes.clear();
+            return;
+        }
         e_.size = st.size;
         e_.mtime = st.mtime;
         e_.mode = st.mode;
@@ -162,8 +180,6 @@ private:
         e_.owner = names_.user(st.uid);
         e_.group = names_.group(st.gid);
         e_.attributes = AttrToStr(AttributesOf(name, st.mode));
-        e_.ownFiles = e_.ownBytes = e_.branchFiles = e_.branchBytes = 0;
-        e_.error = 0;
     }
 
     void count(const ExportEntry& e) {
@@ -182,7 +198,8 @@ private:
             ++t.other;
             break;
         }
-        t.bytes += e.size;
+        if (e.detailsKnown)
+            t.bytes += e.size;
     }
 
     ExportRun* run_;

@@ -17,14 +17,14 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile) {
+FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile, bool german) {
     FormatWriter w;
     switch (format) {
     case ExportFormat::Csv:
         w.writer = std::make_unique<CsvExportWriter>(out);
         break;
     case ExportFormat::Html:
-        w.writer = std::make_unique<HtmlExportWriter>(out);
+        w.writer = std::make_unique<HtmlExportWriter>(out, german);
         break;
     case ExportFormat::Json: {
         auto json = std::make_unique<JsonExportWriter>(out, inFile);
@@ -37,8 +37,9 @@ FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile) {
 }
 
 bool CommitExport(ExportFile& file, const FormatWriter& writer, ExportStatus status) {
-    if (writer.json && !file.overwrite(writer.json->headerStatusOffset(),
-                                       JsonExportWriter::HeaderStatusText(status)))
+    if (writer.json && file.rewritable() &&
+        !file.overwrite(writer.json->headerStatusOffset(),
+                        JsonExportWriter::HeaderStatusText(status)))
         return false;
     return file.commit();
 }

@@ -26,12 +26,14 @@ struct FormatWriter {
     JsonExportWriter* json = nullptr; // the JSON writer, whose header's status comes last
 };
 
-// The writer of `format` over `out`. `inFile`: the output is an ExportFile, whose beginning
-// can be written again when the walk has ended (see CommitExport).
-FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile);
+// The writer of `format` over `out`. `inFile`: the output is an ExportFile whose beginning
+// can be written again when the walk has ended (ExportFile::rewritable; see CommitExport).
+// `german`: the web page's own texts in German (the window's German interface).
+FormatWriter MakeExportWriter(ExportFormat format, LineSink& out, bool inFile, bool german = false);
 
 // Puts what only the walk's end knows into the beginning of `file` (the JSON header's
-// status) and gives the file its name. False when either failed (file.failed(), or errno).
+// status), where the file can be written again, and puts the file in place. False when
+// either failed (file.failed(), or errno).
 bool CommitExport(ExportFile& file, const FormatWriter& writer, ExportStatus status);
 
 } // namespace listavo

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 
 #include <string>
+#include <utility>
 
 namespace listavo {
 
@@ -106,6 +107,8 @@ constexpr std::string_view kScript = R"page(
   const counted = (n, one, many) => grouped(n) + " " + (n == 1 ? one : many);
   const bytes = (n) => counted(n, "byte", "bytes");
   const pad = (v, w) => String(v).padStart(w, "0");
+  /* Details that could not be read are null: shown as "?". */
+  const q = (v) => v === null ? "?" : v;
   /* Numbers above 2^53 come as decimal text: compared as BigInt. */
   const cmpBig = (a, b) => {
     if (typeof a === "string" || typeof b === "string") { a = BigInt(a); b = BigInt(b); }
@@ -154,6 +157,7 @@ constexpr std::string_view kScript = R"page(
   const isoTime = (id) => {
     const k = kinds[kindOf[id]], off = k[5], s = sec[id];
     if (k[1] === "") return "";
+    if (s === null) return "?";
     const d = new Date((Number(s) + off) * 1000);
     if (typeof s === "string" || isNaN(d)) return s + " s after 1970";
     const y = d.getUTCFullYear();
@@ -297,10 +301,11 @@ constexpr std::string_view kScript = R"page(
     let hitRow = null;
     for (let i = from; i < to; i++) {
       const id = view[i], k = kinds[kindOf[id]], tr = el("tr");
-      tr.append(el("td", "name", names[id]), el("td", "", k[0]), el("td", "num", grouped(size[id])),
-                el("td", "", isoTime(id)), el("td", "", k[1]), el("td", "", k[2]),
-                el("td", "", k[3]), el("td", "", k[4]),
-                el("td", "target", targets.has(id) ? targets.get(id) : ""));
+      tr.append(el("td", "name", names[id]), el("td", "", k[0]),
+                el("td", "num", size[id] === null ? "?" : grouped(size[id])),
+                el("td", "", isoTime(id)), el("td", "", q(k[1])), el("td", "", q(k[2])),
+                el("td", "", q(k[3])), el("td", "", q(k[4])),
+                el("td", "target", targets.has(id) ? q(targets.get(id)) : ""));
       if (id === hit) { tr.className = "hit"; hitRow = tr; }
       part.append(tr);
     }
@@ -322,8 +327,9 @@ constexpr std::string_view kScript = R"page(
     if (hitRow) hitRow.scrollIntoView({ block: "center" });
   };
   const sortView = () => {
-    const c = compare[sortKey];
-    view.sort((a, b) => sortDir * c(a, b));
+    /* Entries whose size and time are unknown come last both ways. */
+    const c = compare[sortKey], known = sortKey === "name" ? null : sortKey === "size" ? size : sec;
+    view.sort((a, b) => (known && (known[a] === null) - (known[b] === null)) || sortDir * c(a, b));
     for (const th of document.querySelectorAll("th.sort"))
       th.setAttribute("aria-sort", th.dataset.key !== sortKey ? "none"
                       : sortDir > 0 ? "ascending" : "descending");
@@ -342,10 +348,10 @@ constexpr std::string_view kScript = R"page(
     fact(box, "Own", counted(f.ownFiles, "file", "files") + ", " + bytes(f.ownBytes));
     fact(box, "Branch", counted(f.branchFiles, "file", "files") + ", " + bytes(f.branchBytes));
     fact(box, "Subfolders", grouped(f.subs.length));
-    if (k[1]) {
+    if (k[1] !== "") {
       fact(box, "Modified", isoTime(id));
-      fact(box, "Permissions", k[1]);
-      fact(box, "Owner", k[2] + ":" + k[3]);
+      fact(box, "Permissions", q(k[1]));
+      fact(box, "Owner", q(k[2]) + ":" + q(k[3]));
     }
     const flags = folderFlags(f);
     if (flags) fact(box, "Note", flags);
@@ -418,29 +424,109 @@ constexpr std::string_view kScript = R"page(
 })();
 )page";
 
+// The page's texts in German: each English text in the place it has (with what stands
+// around it, so that the script's own words, such as the type "folder", stay as they are).
+constexpr std::pair<std::string_view, std::string_view> kGerman[] = {
+    {R"(<html lang="en">)", R"(<html lang="de">)"},
+    {"<title>Listavo export</title>", "<title>Listavo-Export</title>"},
+    {R"(<h1 id="lx-title">Listavo export</h1>)", R"(<h1 id="lx-title">Listavo-Export</h1>)"},
+    {">Reading the entries ...<", ">Liest die Einträge ...<"},
+    {R"(aria-label="Folders")", R"(aria-label="Ordner")"},
+    {R"(placeholder="Find by part of a name" aria-label="Find by part of a name")",
+     R"(placeholder="Nach einem Teil des Namens suchen" aria-label="Nach einem Teil des Namens suchen")"},
+    {"<th>Type</th>", "<th>Typ</th>"},
+    {">Size (bytes)</th>", ">Größe (Bytes)</th>"},
+    {">Modified</th><th>Permissions</th><th>Owner</th><th>Group</th><th>Attributes</th><th>Link "
+     "target</th>",
+     ">Geändert</th><th>Zugriffsrechte</th><th>Eigentümer</th><th>Gruppe</th><th>Attribute</"
+     "th><th>Verweisziel</th>"},
+    {">No files in this folder.<", ">Keine Dateien in diesem Ordner.<"},
+    {R"(g, ",");)", R"(g, ".");)"},
+    {R"(counted(n, "byte", "bytes"))", R"(counted(n, "Byte", "Bytes"))"},
+    {R"(" s after 1970")", R"(" s nach 1970")"},
+    {R"("not entered")", R"("nicht betreten")"},
+    {R"("cut off by the cancel")", R"("durch den Abbruch abgeschnitten")"},
+    {R"("unreadable: ")", R"("nicht lesbar: ")"},
+    {R"("error " + f.errno)", R"("Fehler " + f.errno)"},
+    {R"("Listavo export: ")", R"("Listavo-Export: ")"},
+    {R"("Complete: every entry of the branch is here.")",
+     R"("Vollständig: jeder Eintrag des Zweiges ist hier.")"},
+    {R"("Cancelled: the walk was stopped, entries are missing.")",
+     R"("Abgebrochen: der Durchlauf wurde angehalten, es fehlen Einträge.")"},
+    {R"("Incomplete: ")", R"("Unvollständig: ")"},
+    {R"("folder", "folders") + " could not be read:")",
+     R"("Ordner", "Ordner") + " nicht lesbar:")"},
+    {R"(fact(facts, "Files",)", R"(fact(facts, "Dateien",)"},
+    {R"(fact(facts, "Folders",)", R"(fact(facts, "Ordner",)"},
+    {R"(fact(facts, "Links",)", R"(fact(facts, "Verknüpfungen",)"},
+    {R"(fact(facts, "Other",)", R"(fact(facts, "Andere",)"},
+    {R"(fact(facts, "Mask",)", R"(fact(facts, "Maske",)"},
+    {R"(fact(facts, "Walk started",)", R"(fact(facts, "Durchlauf begonnen",)"},
+    {R"(fact(facts, "finished",)", R"(fact(facts, "beendet",)"},
+    {R"(fact(facts, "Written by",)", R"(fact(facts, "Geschrieben von",)"},
+    {R"("file", "files"))", R"("Datei", "Dateien"))"},
+    {R"("show " + counted()", R"("zeige " + counted()"},
+    {R"("more folder", "more folders") +)", R"("weiteren Ordner", "weitere Ordner") +)"},
+    {R"(" of " + grouped(f.subs.length - want))", R"(" von " + grouped(f.subs.length - want))"},
+    {R"(button("Previous",)", R"(button("Zurück",)"},
+    {R"(button("Next",)", R"(button("Weiter",)"},
+    {R"("files " + grouped(from + 1) + " to " + grouped(to) + " of ")",
+     R"("Dateien " + grouped(from + 1) + " bis " + grouped(to) + " von ")"},
+    {R"(fact(box, "Own",)", R"(fact(box, "Eigene",)"},
+    {R"(fact(box, "Branch",)", R"(fact(box, "Zweig",)"},
+    {R"(fact(box, "Subfolders",)", R"(fact(box, "Unterordner",)"},
+    {R"(fact(box, "Modified",)", R"(fact(box, "Geändert",)"},
+    {R"(fact(box, "Permissions",)", R"(fact(box, "Zugriffsrechte",)"},
+    {R"(fact(box, "Owner",)", R"(fact(box, "Eigentümer",)"},
+    {R"(fact(box, "Note",)", R"(fact(box, "Hinweis",)"},
+    {R"(" more: type more of the name")", R"(" weitere: mehr vom Namen eingeben")"},
+    {R"(counted(n, "match", "matches") : "no match")",
+     R"(counted(n, "Treffer", "Treffer") : "kein Treffer")"},
+};
+
+std::string Translated(std::string_view text, bool german) {
+    std::string out(text);
+    if (!german)
+        return out;
+    for (const auto& [english, words] : kGerman)
+        for (size_t at = out.find(english); at != std::string::npos;
+             at = out.find(english, at + words.size()))
+            out.replace(at, english.size(), words);
+    return out;
+}
+
+const std::string& Script(bool german) {
+    static const std::string english = Translated(kScript, false);
+    static const std::string deutsch = Translated(kScript, true);
+    return german ? deutsch : english;
+}
+
 } // namespace
 
-std::string_view HtmlPageHead() {
+std::string_view HtmlPageHead(bool german) {
     // The page allows no script but its own, named by its hash: markup that a name might
     // ever become could run nothing, not even an event handler.
-    static const std::string head = [] {
+    auto make = [](bool german) {
+        const std::string& script = Script(german);
         const QByteArray hash =
             QCryptographicHash::hash(
-                QByteArray::fromRawData(kScript.data(), qsizetype(kScript.size())),
+                QByteArray::fromRawData(script.data(), qsizetype(script.size())),
                 QCryptographicHash::Sha256)
                 .toBase64();
-        std::string h(kHead);
+        std::string h = Translated(kHead, german);
         const size_t at = h.find("@SCRIPT@");
         h.replace(at, 8, hash.constData(), size_t(hash.size()));
         return h;
-    }();
-    return head;
+    };
+    static const std::string english = make(false);
+    static const std::string deutsch = make(true);
+    return german ? deutsch : english;
 }
 
-std::string_view HtmlPageTail() {
-    static const std::string tail =
-        "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
-    return tail;
+std::string_view HtmlPageTail(bool german) {
+    static const std::string english = "<script>" + Script(false) + "</script>\n</body>\n</html>\n";
+    static const std::string deutsch = "<script>" + Script(true) + "</script>\n</body>\n</html>\n";
+    return german ? deutsch : english;
 }
 
 } // namespace listavo

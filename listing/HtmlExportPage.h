@@ -10,7 +10,9 @@
 
 namespace listavo {
 
-std::string_view HtmlPageHead();
-std::string_view HtmlPageTail();
+// The page's own texts are English, or German with `german` (the window's German
+// interface); the data are the same.
+std::string_view HtmlPageHead(bool german = false);
+std::string_view HtmlPageTail(bool german = false);
 
 } // namespace listavo

@@ -77,10 +77,10 @@ long IsoOffsetSeconds(std::string_view t) {
     return o[0] == '-' ? -seconds : seconds;
 }
 
-HtmlExportWriter::HtmlExportWriter(LineSink& out) : out_(out) {}
+HtmlExportWriter::HtmlExportWriter(LineSink& out, bool german) : out_(out), german_(german) {}
 
 void HtmlExportWriter::begin(const ExportHeader& h) {
-    buf_ += HtmlPageHead();
+    buf_ += HtmlPageHead(german_);
     buf_ += "<script type=\"application/json\" id=\"lx-head\">{\"program\":";
     appendText(buf_, h.program);
     buf_ += ",\"version\":";
@@ -156,6 +156,23 @@ uint32_t HtmlExportWriter::kindOf(const char* type, std::string_view mode, std::
     return kind;
 }
 
+// The kind of an entry whose details could not be read: its type, the rest null.
+uint32_t HtmlExportWriter::unknownKind(ExportType type) {
+    key_ = ExportTypeName(type);
+    key_ += "\0?";
+    if (auto it = kinds_.find(key_); it != kinds_.end())
+        return it->second;
+    if (kinds_.size() >= kKindsKept)
+        kinds_.clear();
+    const uint32_t kind = nextKind_++;
+    kinds_.emplace(key_, kind);
+    separate();
+    buf_ += "[\"";
+    buf_ += ExportTypeName(type);
+    buf_ += "\",null,null,null,null,0]";
+    return kind;
+}
+
 void HtmlExportWriter::separate() {
     if (!first_)
         buf_ += ",\n";
@@ -179,10 +196,11 @@ void HtmlExportWriter::entry(const ExportEntry& e) {
             p.branchFiles += e.branchFiles;
             p.branchBytes += e.branchBytes;
         } else {
+            const uint64_t bytes = e.detailsKnown ? e.size : 0; // the sizes known
             ++p.ownFiles;
-            p.ownBytes += e.size;
+            p.ownBytes += bytes;
             ++p.branchFiles;
-            p.branchBytes += e.size;
+            p.branchBytes += bytes;
         }
     }
 
@@ -192,24 +210,32 @@ void HtmlExportWriter::entry(const ExportEntry& e) {
         first_ = true;
     }
     ++inBlock_;
-    scratch_.clear();
-    times_.append(scratch_, e.mtime);
-    const long offset = IsoOffsetSeconds(scratch_);
-    scratch_.clear();
-    AppendModeText(scratch_, e.mode);
-    const uint32_t kind =
-        kindOf(ExportTypeName(e.type), scratch_, e.owner, e.group, e.attributes, offset);
+    uint32_t kind = 0;
+    if (e.detailsKnown) {
+        scratch_.clear();
+        times_.append(scratch_, e.mtime);
+        const long offset = IsoOffsetSeconds(scratch_);
+        scratch_.clear();
+        AppendModeText(scratch_, e.mode);
+        kind = kindOf(ExportTypeName(e.type), scratch_, e.owner, e.group, e.attributes, offset);
+    } else {
+        kind = unknownKind(e.type);
+    }
 
     separate();
     appendName(buf_, e.path == "." ? std::string_view(".") : lastComponent(e.path));
     buf_ += ',';
     AppendDecimal(buf_, kind);
-    buf_ += ',';
-    appendNumber(buf_, e.size);
-    buf_ += ',';
-    appendSigned(buf_, int64_t(e.mtime.tv_sec));
-    buf_ += ',';
-    AppendDecimal(buf_, uint64_t(e.mtime.tv_nsec));
+    if (e.detailsKnown) {
+        buf_ += ',';
+        appendNumber(buf_, e.size);
+        buf_ += ',';
+        appendSigned(buf_, int64_t(e.mtime.tv_sec));
+        buf_ += ',';
+        AppendDecimal(buf_, uint64_t(e.mtime.tv_nsec));
+    } else {
+        buf_ += ",null,null,null"; // not read: the page shows "?"
+    }
     if (folder) {
         for (uint64_t v : {self.children, e.ownFiles, e.ownBytes, e.branchFiles, e.branchBytes}) {
             buf_ += ',';
@@ -219,7 +245,10 @@ void HtmlExportWriter::entry(const ExportEntry& e) {
         AppendDecimal(buf_, uint64_t(e.error));
     } else if (e.type == ExportType::Link) {
         buf_ += ',';
-        appendName(buf_, e.target);
+        if (e.targetKnown)
+            appendName(buf_, e.target);
+        else
+            buf_ += "null";
     }
     if (buf_.size() >= kFlushAt)
         flush();
@@ -279,7 +308,7 @@ void HtmlExportWriter::end(const ExportClosing& c) {
     buf_ += ",\"bytes\":";
     appendNumber(buf_, t.bytes);
     buf_ += "}}</script>\n";
-    buf_ += HtmlPageTail();
+    buf_ += HtmlPageTail(german_);
     flush();
 }
 

@@ -9,7 +9,8 @@
 // Streams like the other writers: it holds one entry, the chain of folders still open and a
 // block of output. An entry is compact: its name (as the text listings show it), a kind (an
 // index into a table of type, permissions, owner, group, attributes and time offset, whose
-// rows are written into the data where they first appear), size and time; a folder also
+// rows are written into the data where they first appear; null where the entry's details
+// could not be read), size and time (null when unknown); a folder also
 // with the number of entries directly in it (the page rebuilds the tree from the walk's
 // order: a folder comes after its contents) and its totals. Every "<", ">", "&", U+2028 and
 // U+2029 inside the data is a \u escape: no name can end the script element.
@@ -27,7 +28,8 @@ namespace listavo {
 
 class HtmlExportWriter : public EntryWriter {
 public:
-    explicit HtmlExportWriter(LineSink& out);
+    // `german`: the page's own texts in German (HtmlExportPage.h).
+    explicit HtmlExportWriter(LineSink& out, bool german = false);
 
     void begin(const ExportHeader& header) override;
     void entry(const ExportEntry& e) override;
@@ -52,10 +54,12 @@ private:
     OpenFolder& openFolder(const std::string& path);
     uint32_t kindOf(const char* type, std::string_view mode, std::string_view owner,
                     std::string_view group, std::string_view attributes, long offset);
+    uint32_t unknownKind(ExportType type);
     void separate();
     void flush();
 
     LineSink& out_;
+    bool german_ = false;
     std::string buf_;
     std::string scratch_;
     std::string key_;

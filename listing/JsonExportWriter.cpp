@@ -98,7 +98,7 @@ std::string JsonExportWriter::HeaderStatusText(ExportStatus status) {
 }
 
 void JsonExportWriter::begin(const ExportHeader& h) {
-    buf_ += "{\"format\":\"listavo-export\",\"formatVersion\":1";
+    buf_ += "{\"format\":\"listavo-export\",\"formatVersion\":2";
     textMember(buf_, "program", h.program);
     textMember(buf_, "version", h.version);
     buf_ += ',';
@@ -130,20 +130,29 @@ void JsonExportWriter::entry(const ExportEntry& e) {
     s += ",\"type\":\"";
     s += ExportTypeName(e.type);
     s += '"';
-    numberMember(s, "size", e.size);
-    s += ",\"mtime\":\"";
-    times_.append(s, e.mtime);
-    s += "\",\"mode\":\"";
-    AppendModeText(s, e.mode);
-    s += '"';
-    numberMember(s, "uid", e.uid);
-    numberMember(s, "gid", e.gid);
-    textMember(s, "owner", e.owner);
-    textMember(s, "group", e.group);
-    textMember(s, "attributes", e.attributes);
+    if (e.detailsKnown) {
+        numberMember(s, "size", e.size);
+        s += ",\"mtime\":\"";
+        times_.append(s, e.mtime);
+        s += "\",\"mode\":\"";
+        AppendModeText(s, e.mode);
+        s += '"';
+        numberMember(s, "uid", e.uid);
+        numberMember(s, "gid", e.gid);
+        textMember(s, "owner", e.owner);
+        textMember(s, "group", e.group);
+        textMember(s, "attributes", e.attributes);
+    } else {
+        // Not read (the entry's folder may be read but not searched): unknown, not zero.
+        s += ",\"size\":null,\"mtime\":null,\"mode\":null,\"uid\":null,\"gid\":null,"
+             "\"owner\":null,\"group\":null,\"attributes\":null";
+    }
     if (e.type == ExportType::Link) {
         s += ',';
-        bytesMember(s, "target", e.target);
+        if (e.targetKnown)
+            bytesMember(s, "target", e.target);
+        else
+            s += "\"target\":null";
     }
     if (e.type == ExportType::Folder) {
         numberMember(s, "ownFiles", e.ownFiles);

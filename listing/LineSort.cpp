@@ -328,11 +328,22 @@ template <class Less> Entry* Split(Entry* begin, Entry* end, const Less& less) {
 
 } // namespace
 
+// The thousandths of the work done when each step of a sort ends, about as its time
+// goes: counting the lines, making their entries and keys, splitting them among the
+// threads, sorting, merging; writing the sorted text takes the rest.
+constexpr int CountedPart = 50, EntriesPart = 300, SplitPart = 400, SortedPart = 850,
+              MergedPart = 900, WrittenPart = 1000;
+
 SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned threads,
-                         LineKeys which)
-    : text_(text) {
+                         LineKeys which, SortProgress* progress)
+    : text_(text), progress_(progress) {
     if (text.size() >= MaxOffset)
         throw std::length_error("text too large to sort");
+    auto report = [progress](int part) {
+        if (progress)
+            progress->store(part, std::memory_order_relaxed);
+    };
+    report(0);
 
     // The collator's keys where the text needs more than ASCII, ranks of ASCII otherwise,
     // in locales where they agree with the collator.
@@ -397,6 +408,7 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
                 ++piece.lines;
         });
     RunTasks(tasks, threads);
+    report(CountedPart);
     size_t total = 0;
     for (auto& piece : pieces) {
         piece.first = total;
@@ -430,6 +442,7 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
             piece.keyed = keyed;
         });
     RunTasks(tasks, threads);
+    report(EntriesPart);
 
     // Lines with keys to the front, the others behind them.
     Entry* keyedEnd = entries.data();
@@ -483,13 +496,17 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
             if (slice.begin != slice.end)
                 slices.push_back(slice);
     }
+    report(SplitPart);
     tasks.clear();
+    std::atomic<size_t> sorted{0};
     for (const Slice& slice : slices)
-        tasks.push_back([slice, &ctx, otherLess] {
+        tasks.push_back([slice, &ctx, otherLess, &sorted, &report, total] {
             if (slice.keyed)
                 SortKeyed(slice.begin, slice.end, ctx);
             else
                 std::sort(slice.begin, slice.end, otherLess);
+            const size_t done = sorted += slice.size();
+            report(SplitPart + static_cast<int>((SortedPart - SplitPart) * done / total));
         });
     RunTasks(tasks, threads);
 
@@ -504,6 +521,7 @@ SortedLines::SortedLines(std::string_view text, const ListOrder& order, unsigned
         entries = std::move(merged);
     }
     entries_ = std::move(entries);
+    report(MergedPart);
 }
 
 std::string_view SortedLines::view(const Entry& e) const {
@@ -526,16 +544,23 @@ std::string SortedLines::joined() const {
 bool SortedLines::write(const std::function<bool(std::string_view)>& sink, size_t blockSize) const {
     std::string block;
     block.reserve(blockSize + 4096);
-    for (const auto& e : entries_) {
-        block += view(e);
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        block += view(entries_[i]);
         block += '\n';
         if (block.size() >= blockSize) {
             if (!sink(block))
                 return false;
             block.clear();
+            if (progress_)
+                progress_->store(MergedPart + static_cast<int>((WrittenPart - MergedPart) * i / n),
+                                 std::memory_order_relaxed);
         }
     }
-    return block.empty() || sink(block);
+    const bool written = block.empty() || sink(block);
+    if (written && progress_)
+        progress_->store(WrittenPart, std::memory_order_relaxed);
+    return written;
 }
 
 std::string SortLines(std::string_view text, const ListOrder& order) {

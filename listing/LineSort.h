@@ -4,6 +4,7 @@
 #include "ListOrder.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -34,6 +35,10 @@ template <class F> void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
+// How far a sort has come, in thousandths of the whole work, write() included: the sort
+// stores it as it goes, and another thread may read it meanwhile (a window showing it).
+using SortProgress = std::atomic<int>;
+
 // Which keys the sort compares lines by before it asks the collator (see LineSort.cpp).
 // Automatic picks by the text; the others are there to try each way on the same text.
 enum class LineKeys { Automatic, Collator, AsciiRanks, None };
@@ -53,9 +58,11 @@ enum class LineKeys { Automatic, Collator, AsciiRanks, None };
 // the text, twice that while lines without keys are merged in.
 class SortedLines {
 public:
-    // threads 0 = one per core (a small text always takes one).
+    // threads 0 = one per core (a small text always takes one). `progress`, when given,
+    // is kept up to date until write() has ended and must outlive both.
     explicit SortedLines(std::string_view text, const ListOrder& order = ListOrder::instance(),
-                         unsigned threads = 0, LineKeys keys = LineKeys::Automatic);
+                         unsigned threads = 0, LineKeys keys = LineKeys::Automatic,
+                         SortProgress* progress = nullptr);
 
     size_t size() const { return entries_.size(); }
     std::string_view operator[](size_t i) const { return view(entries_[i]); }
@@ -78,6 +85,7 @@ private:
 
     std::string_view text_;
     std::vector<Entry> entries_;
+    SortProgress* progress_;
 };
 
 // The sorted text of `text` (SortedLines(text).joined()).

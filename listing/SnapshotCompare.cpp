@@ -37,25 +37,29 @@ bool below(std::string_view path, const std::unordered_set<std::string_view>& fo
 
 } // namespace
 
-std::string ChangeText(const CompareEntry& before, const CompareEntry& now) {
+std::string ChangeText(const CompareEntry& before, const CompareEntry& now,
+                       const CompareWords& words) {
     std::string what;
     if (before.type != now.type) {
-        addPart(what, "type", SnapshotTypeName(before.type), SnapshotTypeName(now.type));
+        addPart(what, words.type, words.typeNames[static_cast<int>(before.type)],
+                words.typeNames[static_cast<int>(now.type)]);
         return what;
     }
     if (now.type == SnapshotType::Folder)
         return what;
-    if (before.size != now.size)
-        addPart(what, "size", std::to_string(before.size), std::to_string(now.size));
-    if (!before.mtime.sameInstant(now.mtime))
-        addPart(what, "time", SnapshotTimeText(before.mtime), SnapshotTimeText(now.mtime));
-    if (now.type == SnapshotType::Link && before.target != now.target)
-        addPart(what, "target", DisplayName(before.target), DisplayName(now.target));
+    // A detail unknown on either side is not compared: no change is made up from it.
+    if (before.sizeKnown && now.sizeKnown && before.size != now.size)
+        addPart(what, words.size, std::to_string(before.size), std::to_string(now.size));
+    if (before.timeKnown && now.timeKnown && !before.mtime.sameInstant(now.mtime))
+        addPart(what, words.time, SnapshotTimeText(before.mtime), SnapshotTimeText(now.mtime));
+    if (now.type == SnapshotType::Link && before.targetKnown && now.targetKnown &&
+        before.target != now.target)
+        addPart(what, words.target, DisplayName(before.target), DisplayName(now.target));
     return what;
 }
 
-SnapshotComparer::SnapshotComparer(const SnapshotTable& snapshot)
-    : snapshot_(snapshot), seen_(snapshot.size(), false) {}
+SnapshotComparer::SnapshotComparer(const SnapshotTable& snapshot, const CompareWords& words)
+    : snapshot_(snapshot), words_(words), seen_(snapshot.size(), false) {}
 
 void SnapshotComparer::add(const CompareEntry& now) {
     const size_t index = snapshot_.find(now.path);
@@ -66,13 +70,13 @@ void SnapshotComparer::add(const CompareEntry& now) {
     seen_[index] = true;
     const CompareEntry before = snapshot_.entry(index);
     std::string what;
-    if (before.mtime.sameInstant(now.mtime)) {
-        what = ChangeText(before, now);
+    if (!before.timeKnown || !now.timeKnown || before.mtime.sameInstant(now.mtime)) {
+        what = ChangeText(before, now, words_);
     } else {
         // The time now is written as local time at its date, found only when it is shown.
         CompareEntry local = now;
         local.mtime = LocalSnapshotTime(now.mtime.seconds, now.mtime.nanoseconds);
-        what = ChangeText(before, local);
+        what = ChangeText(before, local, words_);
     }
     if (!what.empty())
         differences_.push_back(
@@ -129,9 +133,12 @@ std::string DifferenceLine(const Difference& d) {
     return line;
 }
 
-std::string CompareTotalsLine(const CompareTotals& t) {
-    return std::to_string(t.added) + " new, " + std::to_string(t.gone) + " gone, " +
-           std::to_string(t.changed) + " changed\n";
+std::string CompareTotalsLine(const CompareTotals& t, const CompareWords& words) {
+    auto number = [&words](uint64_t n) {
+        return words.groupedTotals ? IntToDottedStr(n) : std::to_string(n);
+    };
+    return number(t.added) + " " + words.added + ", " + number(t.gone) + " " + words.gone + ", " +
+           number(t.changed) + " " + words.changed + "\n";
 }
 
 } // namespace listavo

@@ -4,7 +4,8 @@
 // Compares a branch as it is now with a snapshot of it. Files, links and other entries
 // differ in type, size, time (exact to the nanosecond) and a link's target; folders only
 // in being there and in type (a folder's own time changes with every change inside it and
-// would repeat each difference). The differences come in list order of path, as lines:
+// would repeat each difference). A detail unknown on either side (could not be read) is
+// not compared. The differences come in list order of path, as lines:
 //   + path                        new since the snapshot (a folder's path ends in "/")
 //   - path                        gone since the snapshot
 //   ~ path size 10 → 12, time 2026-01-01T10:00:00.000000000+01:00 → ...
@@ -14,6 +15,7 @@
 #include "SnapshotTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,20 @@
 namespace listavo {
 
 enum class DifferenceKind : uint8_t { New, Gone, Changed };
+
+// The words of the compare's lines: English, as the command line writes them, by default;
+// the window gives those of its interface language. UTF-8.
+struct CompareWords {
+    std::string added = "new", gone = "gone", changed = "changed"; // the totals
+    std::string type = "type", size = "size", time = "time", target = "target";
+    // The types' names, in SnapshotType's order (file, folder, link, other).
+    std::string typeNames[4] = {"file", "folder", "link", "other"};
+    std::string notCompared = "not compared", inSnapshot = "in the snapshot";
+    std::string cannotRead = "cannot read folder"; // the failure when the folder cannot be read
+    bool groupedTotals = false;                    // the totals with thousands dots ("1.234 new")
+    // Why a folder could not be read (an errno value); the system's text when not set.
+    std::function<std::string(int)> reason;
+};
 
 struct Difference {
     DifferenceKind kind = DifferenceKind::New;
@@ -46,7 +62,7 @@ struct CompareOutcome {
 // one thread feeds it).
 class SnapshotComparer {
 public:
-    explicit SnapshotComparer(const SnapshotTable& snapshot);
+    explicit SnapshotComparer(const SnapshotTable& snapshot, const CompareWords& words = {});
 
     // One entry as it is now; its time's offset is not read (the local one is written).
     void add(const CompareEntry& now);
@@ -57,17 +73,19 @@ public:
 
 private:
     const SnapshotTable& snapshot_;
+    const CompareWords words_;
     std::vector<bool> seen_;
     std::vector<Difference> differences_;
 };
 
 // What changed between two entries of the same path, or "" when nothing did.
-std::string ChangeText(const CompareEntry& before, const CompareEntry& now);
+std::string ChangeText(const CompareEntry& before, const CompareEntry& now,
+                       const CompareWords& words = {});
 
 // The line of one difference, ending in "\n".
 std::string DifferenceLine(const Difference& d);
 
 // "3 new, 1 gone, 2 changed" and "\n".
-std::string CompareTotalsLine(const CompareTotals& totals);
+std::string CompareTotalsLine(const CompareTotals& totals, const CompareWords& words = {});
 
 } // namespace listavo

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SnapshotReader.h"
 
+#include "SnapshotChecks.h"
+#include "SnapshotStream.h"
+
 #include <QByteArray>
 
 #include <rapidjson/error/en.h>
@@ -18,7 +21,10 @@ namespace listavo {
 namespace {
 
 constexpr std::string_view kFormat = "listavo-export";
-constexpr uint64_t kFormatVersion = 1;
+// The newest version read: 2 added null for details that could not be read. A newer one
+// may change what a member means, so it is refused; members added within a version are
+// passed over.
+constexpr uint64_t kFormatVersion = 2;
 
 // The members compare reads; everything else is passed over (later versions may add).
 enum class Member {
@@ -31,6 +37,16 @@ enum class Member {
     Status,
     Entries,
     Unreadable,
+    Totals,
+    OwnFiles,
+    OwnBytes,
+    BranchFiles,
+    BranchBytes,
+    Files,
+    Folders,
+    Links,
+    OtherEntries,
+    Bytes,
     Path,
     PathBase64,
     Type,
@@ -59,6 +75,22 @@ Member rootMember(std::string_view k) {
         return Member::Entries;
     if (k == "unreadable")
         return Member::Unreadable;
+    if (k == "totals")
+        return Member::Totals;
+    return Member::Other;
+}
+
+Member totalsMember(std::string_view k) {
+    if (k == "files")
+        return Member::Files;
+    if (k == "folders")
+        return Member::Folders;
+    if (k == "links")
+        return Member::Links;
+    if (k == "other")
+        return Member::OtherEntries;
+    if (k == "bytes")
+        return Member::Bytes;
     return Member::Other;
 }
 
@@ -81,6 +113,14 @@ Member entryMember(std::string_view k) {
         return Member::Error;
     if (k == "errno")
         return Member::Errno;
+    if (k == "ownFiles")
+        return Member::OwnFiles;
+    if (k == "ownBytes")
+        return Member::OwnBytes;
+    if (k == "branchFiles")
+        return Member::BranchFiles;
+    if (k == "branchBytes")
+        return Member::BranchBytes;
     return Member::Other;
 }
 
@@ -110,18 +150,30 @@ bool decodeBase64(std::string_view text, std::string& out) {
     return true;
 }
 
-enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Done };
+std::string VersionProblem(uint64_t version) {
+    if (version == 0)
+        return "formatVersion: 0 is no format version";
+    return "the snapshot is of format version " + std::to_string(version) +
+           ", newer than this Listavo reads (" + std::to_string(kFormatVersion) +
+           " and older): compare it with a newer Listavo";
+}
+
+enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Totals, Done };
 
 struct Fields {
     std::string path, pathBase64, target, targetBase64, error;
     bool hasPath = false, hasPathBase64 = false, hasTarget = false, hasTargetBase64 = false;
     bool hasType = false, hasSize = false, hasMtime = false;
+    unsigned countsGiven = 0; // one bit per count member
     CompareEntry entry;
+    SnapshotCounts::Counts counts;
     int errorNumber = 0;
 
     void clear() {
         hasPath = hasPathBase64 = hasTarget = hasTargetBase64 = hasType = hasSize = hasMtime =
             false;
+        countsGiven = 0;
+        counts = {};
         error.clear();
         errorNumber = 0;
         entry = CompareEntry{};
@@ -130,8 +182,10 @@ struct Fields {
 
 class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> {
 public:
-    Handler(Snapshot& out, const rapidjson::FileReadStream& stream, const std::atomic<bool>* cancel)
+    Handler(Snapshot& out, const BoundedStream& stream, const std::atomic<bool>* cancel)
         : out_(out), stream_(stream), cancel_(cancel) {}
+
+    SnapshotCounts counts;
 
     // Set when the handler stopped the reading.
     std::string error;
@@ -155,6 +209,12 @@ public:
         case Where::Start:
             where_ = Where::Root;
             return true;
+        case Where::Root:
+            if (member_ != Member::Totals)
+                return wrongValue("an object");
+            where_ = Where::Totals;
+            totals_ = {};
+            return true;
         case Where::Entries:
             where_ = Where::Entry;
             fields_.clear();
@@ -176,6 +236,13 @@ public:
         }
         if (where_ == Where::Root) {
             where_ = Where::Done;
+            return true;
+        }
+        if (where_ == Where::Totals) {
+            where_ = Where::Root;
+            counts.totals(stream_.Tell(), totals_);
+            key_ = "totals";
+            member_ = Member::Other;
             return true;
         }
         if (where_ == Where::Entry)
@@ -213,11 +280,16 @@ public:
         if (skip_ > 0)
             return true;
         const std::string_view k(s, length);
-        member_ = where_ == Where::Root ? rootMember(k) : entryMember(k);
+        member_ = where_ == Where::Root     ? rootMember(k)
+                  : where_ == Where::Totals ? totalsMember(k)
+                                            : entryMember(k);
         key_.assign(k);
         return true;
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
+        // When the snapshot was taken: shown with the compare, never a reason to refuse it.
+        if (skip_ == 0 && where_ == Where::Root && key_ == "walkStarted")
+            out_.header.walkStarted.assign(s, length);
         if (!takesScalar("a text"))
             return !stopped_;
         return text(std::string_view(s, length));
@@ -227,7 +299,30 @@ public:
             return !stopped_;
         return number(std::string_view(s, length));
     }
-    bool Null() { return takesScalar("null") ? wrongValue("null") : !stopped_; }
+    bool Null() {
+        if (!takesScalar("null"))
+            return !stopped_;
+        // Details that could not be read when the snapshot was taken.
+        if (where_ == Where::Entry) {
+            switch (member_) {
+            case Member::Size:
+                fields_.entry.sizeKnown = false;
+                fields_.hasSize = true;
+                return true;
+            case Member::Mtime:
+                fields_.entry.timeKnown = false;
+                fields_.hasMtime = true;
+                return true;
+            case Member::Target:
+                fields_.entry.targetKnown = false;
+                fields_.hasTarget = true;
+                return true;
+            default:
+                break;
+            }
+        }
+        return wrongValue("null");
+    }
     bool Bool(bool) {
         return takesScalar("true or false") ? wrongValue("true or false") : !stopped_;
     }
@@ -235,7 +330,8 @@ public:
 private:
     // Whether a value here belongs to a member (and not to a list of entries).
     bool isMemberPlace() const {
-        return where_ == Where::Root || where_ == Where::Entry || where_ == Where::Unreadable;
+        return where_ == Where::Root || where_ == Where::Entry || where_ == Where::Unreadable ||
+               where_ == Where::Totals;
     }
     // Whether a scalar value here is one of the members read. A value that is passed over
     // gives false; one in a wrong place stops the reading (stopped_) and gives false.
@@ -260,6 +356,8 @@ private:
         case Where::Unreadables:
             return "unreadable[" + std::to_string(unreadableIndex_) + "]" +
                    (key_.empty() ? "" : "." + key_);
+        case Where::Totals:
+            return "totals." + key_;
         default:
             return key_;
         }
@@ -302,13 +400,18 @@ private:
             formatOk_ = true;
             return true;
         case Member::Root:
-            if (!hasRootBase64_)
+            if (!hasRootBase64_) {
                 out_.header.root.assign(s);
+                if (const char* why = SnapshotRootProblem(out_.header.root))
+                    return fail(field() + ": " + why);
+            }
             hasRoot_ = true;
             return true;
         case Member::RootBase64:
             if (!decodeBase64(s, out_.header.root))
                 return fail(field() + ": not base64");
+            if (const char* why = SnapshotRootProblem(out_.header.root))
+                return fail(field() + ": " + why);
             hasRoot_ = hasRootBase64_ = true;
             return true;
         case Member::Mask:
@@ -361,8 +464,7 @@ private:
             if (const char* why = parseWhole(s, value))
                 return fail(field() + ": " + why);
             if (formatOk_ && (value == 0 || value > kFormatVersion))
-                return fail("the snapshot is of format version " + std::to_string(value) +
-                            "; this Listavo reads version " + std::to_string(kFormatVersion));
+                return fail(VersionProblem(value));
             out_.header.formatVersion = value;
             hasVersion_ = true;
             return true;
@@ -377,6 +479,36 @@ private:
                 return fail(field() + ": " + why);
             fields_.errorNumber = value > 4095 ? 0 : int(value);
             return true;
+        case Member::OwnFiles:
+        case Member::OwnBytes:
+        case Member::BranchFiles:
+        case Member::BranchBytes: {
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            SnapshotCounts::Counts& c = fields_.counts;
+            const auto bit = unsigned(member_) - unsigned(Member::OwnFiles);
+            (bit == 0   ? c.ownFiles
+             : bit == 1 ? c.ownBytes
+             : bit == 2 ? c.branchFiles
+                        : c.branchBytes) = value;
+            fields_.countsGiven |= 1u << bit;
+            return true;
+        }
+        case Member::Files:
+        case Member::Folders:
+        case Member::Links:
+        case Member::OtherEntries:
+        case Member::Bytes: {
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            SnapshotCounts::Totals& t = totals_;
+            (member_ == Member::Files     ? t.files
+             : member_ == Member::Folders ? t.folders
+             : member_ == Member::Links   ? t.links
+             : member_ == Member::Bytes   ? t.bytes
+                                          : t.other) = value;
+            return true;
+        }
         default:
             return wrongValue("a number");
         }
@@ -395,6 +527,10 @@ private:
             key_ = "path";
             return fail(field() + ": missing");
         }
+        if (const char* why = SnapshotPathProblem(path)) {
+            key_ = fields_.hasPathBase64 ? "pathBase64" : "path";
+            return fail(field() + ": " + why);
+        }
         return true;
     }
 
@@ -408,7 +544,7 @@ private:
                               : !fields_.hasMtime ? "mtime"
                                                   : nullptr;
         CompareEntry& e = fields_.entry;
-        if (!missing && e.type == SnapshotType::Link) {
+        if (!missing && e.type == SnapshotType::Link && e.targetKnown) {
             if (fields_.hasTargetBase64) {
                 if (!decodeBase64(fields_.targetBase64, fields_.target)) {
                     key_ = "targetBase64";
@@ -417,17 +553,41 @@ private:
             } else if (!fields_.hasTarget) {
                 missing = "target";
             }
+            if (fields_.target.size() > kSnapshotMaxPath ||
+                fields_.target.find('\0') != std::string::npos) {
+                key_ = fields_.hasTargetBase64 ? "targetBase64" : "target";
+                return fail(field() + (fields_.target.size() > kSnapshotMaxPath
+                                           ? ": longer than 1 MiB"
+                                           : ": holds a NUL byte"));
+            }
             e.target = fields_.target;
         }
         if (missing) {
             key_ = missing;
             return fail(field() + ": missing");
         }
+        const SnapshotCounts::Counts& c = fields_.counts;
+        if (fields_.countsGiven != 0 && e.type != SnapshotType::Folder) {
+            key_ = "ownFiles";
+            return fail(field() + ": counts belong to folders only");
+        }
+        if (fields_.countsGiven != 0 && fields_.countsGiven != 0xF) {
+            key_ = (fields_.countsGiven & 1) == 0   ? "ownFiles"
+                   : (fields_.countsGiven & 2) == 0 ? "ownBytes"
+                   : (fields_.countsGiven & 4) == 0 ? "branchFiles"
+                                                    : "branchBytes";
+            return fail(field() + ": missing");
+        }
+        if (c.branchFiles < c.ownFiles || c.branchBytes < c.ownBytes) {
+            key_ = c.branchFiles < c.ownFiles ? "branchFiles" : "branchBytes";
+            return fail(field() + ": less than the folder's own");
+        }
         e.path = path;
         if (!out_.entries.add(e)) {
             key_ = "path";
             return fail(field() + ": the same path as an entry before it");
         }
+        counts.entry(stream_.Tell(), e.type, fields_.countsGiven ? &c : nullptr);
         ++index_;
         key_.clear();
         if (cancel_ && (index_ & 0x3FF) == 0 && cancel_->load(std::memory_order_relaxed)) {
@@ -451,7 +611,8 @@ private:
     }
 
     Snapshot& out_;
-    const rapidjson::FileReadStream& stream_;
+    const BoundedStream& stream_;
+    SnapshotCounts::Totals totals_;
     const std::atomic<bool>* cancel_;
     Where where_ = Where::Start;
     Member member_ = Member::Other;
@@ -469,8 +630,9 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
-// Line and column (both from 1, the column in characters) of a byte offset of the file.
-std::string placeOf(FILE* f, size_t offset) {
+// Line and column (both from 1, the column in characters) of a byte offset of the file; the
+// first `skip` bytes (a byte order mark) take no column.
+std::string placeOf(FILE* f, size_t skip, size_t offset) {
     uint64_t line = 1, column = 1;
     std::rewind(f);
     char buf[1 << 16];
@@ -491,6 +653,8 @@ std::string placeOf(FILE* f, size_t offset) {
         }
         done += got;
     }
+    if (skip > 0 && line == 1 && offset >= skip)
+        --column; // the mark's one character
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
@@ -524,7 +688,13 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
     if (S_ISREG(st.st_mode))
         out.entries.reserve(size_t(st.st_size) / 75, size_t(st.st_size) / 2);
     std::unique_ptr<char[]> own(new char[1 << 18]);
-    rapidjson::FileReadStream stream(f.get(), own.get(), 1 << 18);
+    BoundedStream stream(f.get(), own.get(), 1 << 18);
+    const size_t start = stream.bom();
+    // Most faults are where the reading stopped, which the stream knows; others (the counts,
+    // found at the end) are looked up in the file.
+    auto placeAt = [&](size_t offset) {
+        return offset == stream.Tell() ? stream.place() : placeOf(f.get(), start, offset);
+    };
     Handler handler(out, stream, cancel);
     rapidjson::Reader reader;
     constexpr unsigned kFlags =
@@ -536,14 +706,16 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
         result.cancelled = true;
         return result;
     }
+    if (parsed.IsError() && stream.tooLong())
+        return failAt(stream.place(), "a value longer than 8 MiB: no snapshot holds one");
     if (parsed.IsError()) {
         if (parsed.Code() == rapidjson::kParseErrorTermination) {
             if (!handler.hasPlace)
                 return failWith(handler.error);
-            return failAt(placeOf(f.get(), handler.errorOffset), handler.error);
+            return failAt(placeAt(handler.errorOffset), handler.error);
         }
         const size_t offset = parsed.Offset();
-        const std::string place = placeOf(f.get(), offset);
+        const std::string place = placeAt(offset);
         if (parsed.Code() == rapidjson::kParseErrorDocumentEmpty)
             return failAt(place, "holds no JSON document, not a snapshot");
         const size_t end = S_ISREG(st.st_mode) ? size_t(st.st_size) : stream.Tell();
@@ -567,15 +739,17 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
     if (missing)
         return failWith(std::string(missing) + ": missing");
     if (out.header.formatVersion == 0 || out.header.formatVersion > kFormatVersion)
-        return failWith("the snapshot is of format version " +
-                        std::to_string(out.header.formatVersion) + "; this Listavo reads version " +
-                        std::to_string(kFormatVersion));
+        return failWith(VersionProblem(out.header.formatVersion));
     if (out.header.status == "cancelled")
         return failWith("status: the snapshot's walk was cancelled, so it lists only part of "
                         "its branch; compare needs a whole snapshot");
     if (out.header.status != "completed" && out.header.status != "incomplete")
         return failWith("status: \"" + out.header.status +
                         "\" is not one of completed, incomplete, cancelled");
+    // The counts against the entries; the first that disagrees is named with its place.
+    const SnapshotCounts::Fault fault = handler.counts.check(out.entries);
+    if (!fault.message.empty())
+        return failAt(placeAt(fault.offset), fault.message);
     result.ok = true;
     return result;
 }

@@ -54,6 +54,8 @@ bool SnapshotTable::add(const CompareEntry& e) {
     row.nanoseconds = e.mtime.nanoseconds;
     row.offsetSeconds = e.mtime.offsetSeconds;
     row.type = e.type;
+    row.unknown = uint8_t((e.sizeKnown ? 0 : kSizeUnknown) | (e.timeKnown ? 0 : kTimeUnknown) |
+                          (e.targetKnown ? 0 : kTargetUnknown));
     text_.append(e.path);
     text_.append(e.target);
     rows_.push_back(row);
@@ -71,6 +73,9 @@ CompareEntry SnapshotTable::entry(size_t index) const {
     e.mtime.seconds = row.seconds;
     e.mtime.nanoseconds = row.nanoseconds;
     e.mtime.offsetSeconds = row.offsetSeconds;
+    e.sizeKnown = !(row.unknown & kSizeUnknown);
+    e.timeKnown = !(row.unknown & kTimeUnknown);
+    e.targetKnown = !(row.unknown & kTargetUnknown);
     return e;
 }
 

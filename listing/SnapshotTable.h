@@ -27,6 +27,11 @@ struct CompareEntry {
     uint64_t size = 0;
     SnapshotTime mtime;
     std::string_view target; // links only
+    // false where the detail could not be read (null in the snapshot, or not readable now):
+    // an unknown detail is never compared.
+    bool sizeKnown = true;
+    bool timeKnown = true;
+    bool targetKnown = true;
 };
 
 // A folder whose contents could not be read (in the snapshot's walk or in compare's).
@@ -41,7 +46,8 @@ struct SnapshotHeader {
     std::string root; // as on disk (rootBase64 when present)
     std::string mask;
     uint64_t formatVersion = 0;
-    std::string status; // "completed", "cancelled", "incomplete"
+    std::string status;      // "completed", "cancelled", "incomplete"
+    std::string walkStarted; // when the snapshot's walk began, as written; empty when missing
     std::vector<SnapshotUnreadable> unreadable;
 };
 
@@ -69,7 +75,9 @@ private:
         uint32_t nanoseconds;
         int32_t offsetSeconds;
         SnapshotType type;
+        uint8_t unknown; // kSizeUnknown, kTimeUnknown, kTargetUnknown
     };
+    static constexpr uint8_t kSizeUnknown = 1, kTimeUnknown = 2, kTargetUnknown = 4;
     std::string_view pathOf(const Row& row) const {
         return std::string_view(text_).substr(row.offset, row.pathLength);
     }

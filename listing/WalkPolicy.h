@@ -71,14 +71,19 @@ struct WalkNeeds {
     // Folders whose names begin with "." (never entered) among the files, as entries of
     // type Folder, whatever the name pattern; they count in neither ownFiles nor ownBytes.
     bool hiddenFolders = false;
+    // Files whose status cannot be read (a folder that may be read but not searched) among
+    // the files, with the type the folder gave and `status.mode` 0, instead of left out.
+    // Their folder is marked unread either way.
+    bool unreadStatus = false;
 };
 
 // One file of a folder, as format() is given it.
 struct WalkFile {
     std::string_view name;       // as on disk
     bool plain = false;          // printable ASCII but "\": shown as it is (DisplayName)
-    EntryStatus status;          // type always; the fields of needs().status
-    std::string_view linkTarget; // needs().linkTargets, links only
+    EntryStatus status;          // type always; the fields of needs().status (mode 0 when
+                                 // they could not be read: see needs().unreadStatus)
+    std::string_view linkTarget; // needs().linkTargets, links only; empty when unreadable
 };
 
 // One folder, as format() is given it (on a reading thread).

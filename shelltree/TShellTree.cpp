@@ -39,7 +39,9 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setAnimated(false);
     setExpandsOnDoubleClick(true);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // F2 and the item menu rename; a click on the selected folder does not (it left an edit
+    // field open that took the next right-click for its own menu).
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     // Long captions scroll sideways. The column is measured after each batch of changes
     // (measuring it on every change would cost a layout of many rows each time).
     header()->setStretchLastSection(false);

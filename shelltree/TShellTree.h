@@ -287,6 +287,11 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+public:
+    // Also sideways: a deep folder's caption comes into view, not the column's start.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
 private:
     friend class TShellnode;
     class ChildIndex;

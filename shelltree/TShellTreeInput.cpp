@@ -165,6 +165,28 @@ void TShellTree::ShowingChanged() {
     });
 }
 
+void TShellTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTreeWidget::scrollTo(index, hint);
+    // The base class scrolls to the column's start when the column is wider than the view,
+    // as it is below a deep folder: the caption stayed out of sight on the right.
+    if (!index.isValid() || index.column() != 0)
+        return;
+    const QRect item = visualRect(index);
+    const auto* node = static_cast<const TShellnode*>(itemFromIndex(index));
+    const int width =
+        iconSize().width() + 8 + (node ? fontMetrics().horizontalAdvance(node->text(0)) : 0);
+    const int room = viewport()->width();
+    if (item.left() >= 0 && item.left() + width <= room)
+        return;
+    // As little as brings the caption in (its start first when it is longer than the view),
+    // with a level of its way in front of it when it lies to the left.
+    QScrollBar* bar = horizontalScrollBar();
+    const int shift = item.left() < 0
+                          ? item.left() - std::max(0, std::min(indentation(), room - width))
+                          : std::min(item.left(), item.left() + width - room + 4);
+    bar->setValue(bar->value() + shift);
+}
+
 QRect TShellTree::TextRectOf(const TShellnode* node) const {
     const QModelIndex index = indexFromItem(node, 0);
     QStyleOptionViewItem option;

@@ -2,12 +2,14 @@
 #include "LanguageTable.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 56> Rows = {{
+constexpr std::array<LanguageRow, 84> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -112,6 +114,80 @@ constexpr std::array<LanguageRow, 56> Rows = {{
      "Mit Snapshot vergleichen...", Lowering::Never}, // 55
     {"ExportHtml", TextProperty::Caption, "web page (HTML)...", "Webseite (HTML)...",
      Lowering::Never}, // 56
+    // F5 in a menu, and the compare with the folder selected in the tree.
+    {"ReadTree", TextProperty::Caption, "re-read the folder tree", "Ordnerbaum neu einlesen",
+     Lowering::Never}, // 57
+    {"CompareHere", TextProperty::Caption, "compare with snapshot (selected folder)...",
+     "Mit Snapshot vergleichen (ausgewählter Ordner)...", Lowering::Never}, // 58
+    // What each menu item does, in the status bar while it is highlighted.
+    {"Menu2", TextProperty::Hint, "Save the text as a file", "Den Text als Datei speichern",
+     Lowering::Never},
+    {"ExportJson", TextProperty::Hint,
+     "Export the selected branch as a JSON file for other programs (the same file as a "
+     "snapshot)",
+     "Den gewählten Zweig als JSON-Datei für andere Programme exportieren (dieselbe Datei wie "
+     "ein Snapshot)",
+     Lowering::Never},
+    {"ExportCsv", TextProperty::Hint, "Export the selected branch as a CSV table",
+     "Den gewählten Zweig als CSV-Tabelle exportieren", Lowering::Never},
+    {"ExportHtml", TextProperty::Hint, "Export the selected branch as a web page to browse in",
+     "Den gewählten Zweig als Webseite zum Durchsehen exportieren", Lowering::Never},
+    {"SaveSnapshot", TextProperty::Hint,
+     "Save the selected branch as a snapshot (the JSON export) to compare it with later",
+     "Den gewählten Zweig als Snapshot (den JSON-Export) speichern, um später damit zu "
+     "vergleichen",
+     Lowering::Never},
+    {"CompareSnapshot", TextProperty::Hint,
+     "Compare a snapshot with its own folder as it is now; what changed goes into the text",
+     "Einen Snapshot mit seinem eigenen Ordner vergleichen, wie er jetzt ist; was sich "
+     "geändert hat, kommt in den Text",
+     Lowering::Never},
+    {"CompareHere", TextProperty::Hint,
+     "Compare a snapshot with the folder selected in the tree instead of its own",
+     "Einen Snapshot mit dem im Baum gewählten Ordner statt mit seinem eigenen vergleichen",
+     Lowering::Never},
+    {"Menu3", TextProperty::Hint, "Print the text", "Den Text drucken", Lowering::Never},
+    {"Menu4", TextProperty::Hint, "Quit this program", "Beendet das Programm", Lowering::Never},
+    {"Menu6", TextProperty::Hint, "Copy the complete text to the clipboard",
+     "Den gesamten Text markieren und in die Zwischenablage kopieren", Lowering::Never},
+    {"Menu7", TextProperty::Hint, "Undo the last changes of the text",
+     "Macht die letzte Eingabe rückgängig", Lowering::Never},
+    {"menu10", TextProperty::Hint, "Read the files of the current folder",
+     "Die Dateien des aktuellen Ordners einlesen", Lowering::Never},
+    {"Menu19", TextProperty::Hint, "Read the files of the current folder with their sizes",
+     "Die Dateien des aktuellen Ordners mit Dateigröße einlesen", Lowering::Never},
+    {"menu21", TextProperty::Hint,
+     "Read the files of the current folder with size, date, time and attributes",
+     "Die Dateien des aktuellen Ordners mit Größe, Datum, Zeit und Attributen einlesen",
+     Lowering::Never},
+    {"menu20", TextProperty::Hint, "Read only the folders of the selected branch",
+     "Nur die Ordner des gewählten Zweiges einlesen, ohne Dateien", Lowering::Never},
+    {"Menu9", TextProperty::Hint,
+     "Read all files of the selected branch; the Info button stops the listing",
+     "Alle Dateien des gewählten Zweiges einlesen; der Info-Knopf hält die Liste an",
+     Lowering::Never},
+    {"menu11", TextProperty::Hint, "Count all lines of the text", "Alle Zeilen des Textes zählen",
+     Lowering::Never},
+    {"Sortieren1", TextProperty::Hint, "Sort the lines of the text",
+     "Die Zeilen des Textes sortieren", Lowering::Never},
+    {"ReadTree", TextProperty::Hint, "Read every open folder of the tree again",
+     "Alle geöffneten Ordner des Baums neu einlesen", Lowering::Never},
+    {"menu15", TextProperty::Hint, "Deutsche Benutzerführung", "Change the language",
+     Lowering::Never},
+    {"menu13", TextProperty::Hint, "Change the font of the text",
+     "Den Zeichensatz des Textes ändern", Lowering::Never},
+    {"menu14", TextProperty::Hint, "Show the folder's complete path in some listings",
+     "Bei einigen Listen den Pfad des Verzeichnisses anzeigen", Lowering::Never},
+    {"ZeitPfad", TextProperty::Hint, "Write the path and the date and time above the listings",
+     "Den Pfad und das jetzige Datum mit Uhrzeit den Listen voranstellen", Lowering::Never},
+    {"Alles", TextProperty::Hint,
+     "The tree button opens every folder of the tree before it copies the captions",
+     "Der Tree-Knopf öffnet alle Ordner des Baums, bevor er die Beschriftungen kopiert",
+     Lowering::Never},
+    {"menu17", TextProperty::Hint, "Show information about this program",
+     "Zeigt Informationen über dieses Programm an", Lowering::Never},
+    {"menu18", TextProperty::Hint, "Show the help of this program",
+     "Zeigt die Hilfe zu diesem Programm", Lowering::Never},
 }};
 
 // Where the window is built with other texts than the German column (row numbers from 1).
@@ -208,6 +284,97 @@ QString UnreadFoldersText(quint64 count, const QString& shown, bool english) {
     return (count == 1 ? QStringLiteral("%1 %2 konnte nicht gelesen werden")
                        : QStringLiteral("%1 %2 konnten nicht gelesen werden"))
         .arg(shown, folders);
+}
+
+QString ErrorReason(int error, bool english) {
+    struct Reason {
+        int error;
+        const char* german;
+    };
+    static constexpr Reason reasons[] = {
+        {EPERM, "Die Operation ist nicht erlaubt"},
+        {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
+        {EINTR, "Unterbrechung während des Systemaufrufs"},
+        {EIO, "Eingabe-/Ausgabefehler"},
+        {EBADF, "Ungültiger Dateideskriptor"},
+        {EAGAIN, "Die Ressource ist zur Zeit nicht verfügbar"},
+        {ENOMEM, "Nicht genügend Hauptspeicher verfügbar"},
+        {EACCES, "Keine Berechtigung"},
+        {EBUSY, "Das Gerät oder die Ressource ist belegt"},
+        {EEXIST, "Die Datei existiert bereits"},
+        {EXDEV, "Ungültiger Link über Gerätegrenzen hinweg"},
+        {ENODEV, "Kein passendes Gerät gefunden"},
+        {ENOTDIR, "Ist kein Verzeichnis"},
+        {EISDIR, "Ist ein Verzeichnis"},
+        {EINVAL, "Das Argument ist ungültig"},
+        {ENFILE, "Zu viele offene Dateien im System"},
+        {EMFILE, "Zu viele offene Dateien"},
+        {ETXTBSY, "Die Datei wird gerade ausgeführt"},
+        {EFBIG, "Die Datei ist zu groß"},
+        {ENOSPC, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+        {EROFS, "Das Dateisystem ist nur lesbar"},
+        {EMLINK, "Zu viele Links"},
+        {EPIPE, "Die Gegenseite hat die Verbindung geschlossen (Broken pipe)"},
+        {ENAMETOOLONG, "Der Dateiname ist zu lang"},
+        {ENOTEMPTY, "Das Verzeichnis ist nicht leer"},
+        {ELOOP, "Zu viele Ebenen von symbolischen Links"},
+        {EOVERFLOW, "Der Wert ist für den Datentyp zu groß"},
+        {EOPNOTSUPP, "Die Operation wird nicht unterstützt"},
+        {ENOTCONN, "Der Transportendpunkt ist nicht verbunden"},
+        {ETIMEDOUT, "Die Wartezeit ist abgelaufen"},
+        {ESTALE, "Veralteter Dateizugriff (NFS)"},
+        {EDQUOT, "Das Speicherkontingent (Quota) ist überschritten"},
+    };
+    if (!english)
+        for (const Reason& r : reasons)
+            if (r.error == error)
+                return QString::fromUtf8(r.german);
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString ListingEndWord(bool stopped, bool english) {
+    if (stopped)
+        return english ? QStringLiteral("Cancelled") : QStringLiteral("Abgebrochen");
+    return english ? QStringLiteral("Done") : QStringLiteral("Fertig");
+}
+
+QString LeftOutFoldersText(quint64 count, const QString& shown, bool english) {
+    return (english ? QStringLiteral("%1 %2 not read") : QStringLiteral("%1 %2 nicht gelesen"))
+        .arg(shown, CountNoun(count, Counted::Folders, english));
+}
+
+QString UnreadFoldersHeading(quint64 leftOut, const QString& shown, bool unreadable, bool english) {
+    QString text;
+    if (leftOut > 0)
+        text = (english ? QStringLiteral("The last listing was cancelled with the Info button "
+                                         "and is incomplete: %1.")
+                        : QStringLiteral("Die letzte Liste wurde mit dem Info-Knopf abgebrochen "
+                                         "und ist unvollständig: %1."))
+                   .arg(LeftOutFoldersText(leftOut, shown, english));
+    if (unreadable) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += english ? QStringLiteral("The last listing could not read these folders and "
+                                         "lists them as empty:")
+                        : QStringLiteral("Diese Ordner konnten für die letzte Liste nicht "
+                                         "gelesen werden; sie stehen darin leer:");
+    }
+    return text;
+}
+
+QString SortProgressText(int percent, bool english) {
+    return (english ? QStringLiteral("Sorting the lines: %1 %") : QStringLiteral("Sortieren: %1 %"))
+        .arg(percent);
+}
+
+QString SortedLinesText(quint64 count, const QString& shown, bool english) {
+    return (english ? QStringLiteral("%1 %2 sorted") : QStringLiteral("%1 %2 sortiert"))
+        .arg(shown, CountNoun(count, Counted::Lines, english));
+}
+
+QString SortingLinesText(quint64 count, const QString& shown, bool english) {
+    return (english ? QStringLiteral("Sorting: %1 %2 ...") : QStringLiteral("Sortieren: %1 %2 ..."))
+        .arg(shown, CountNoun(count, Counted::Lines, english));
 }
 
 } // namespace listavo

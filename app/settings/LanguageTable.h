@@ -62,4 +62,26 @@ QString CountNoun(quint64 count, Counted what, bool english);
 // the count as the status bar writes it.
 QString UnreadFoldersText(quint64 count, const QString& shown, bool english);
 
+// Why a system call failed (`error`, an errno value), in the interface language: the
+// system's own text in English; in German the table's, for the errors a listing, a save or
+// an export meets, and the system's text for the rare rest.
+QString ErrorReason(int error, bool english);
+
+// A listing the Info button stopped: "Abgebrochen" / "Cancelled" where a finished one says
+// "Fertig" / "Done", and the words for the folders it did not enter ("N Ordner nicht
+// gelesen" / "N folders not read"), `shown` the count as the status bar writes it.
+QString ListingEndWord(bool stopped, bool english);
+QString LeftOutFoldersText(quint64 count, const QString& shown, bool english);
+// The heading of the dialog of folders not read: `leftOut` folders the Info button left
+// out (none: no sentence for them), then, when `unreadable`, the sentence over the list.
+QString UnreadFoldersHeading(quint64 leftOut, const QString& shown, bool unreadable, bool english);
+
+// A sort of the pane's lines in the status bar: "Sortieren: 42 %" while it runs, and at
+// its end "1.234 Zeilen sortiert" / "1.234 lines sorted", `shown` the count as the status
+// bar writes it.
+QString SortProgressText(int percent, bool english);
+QString SortedLinesText(quint64 count, const QString& shown, bool english);
+// A branch listing that sorts its lines once they are read: "Sortieren: 1.234 Zeilen ...".
+QString SortingLinesText(quint64 count, const QString& shown, bool english);
+
 } // namespace listavo

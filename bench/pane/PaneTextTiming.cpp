@@ -8,7 +8,9 @@
 // For saving, copying, counting, sorting and printing to a PDF file it prints the whole time, the
 // longest time the window's event loop did not run (ticks of a 5 ms timer), and the peak memory
 // above what the process held before, as a multiple of the text's size (from /proc/self/status
-// after the peak is reset through /proc/self/clear_refs).
+// after the peak is reset through /proc/self/clear_refs). ONLY=save|copy|count|print|sort in
+// the environment times that command alone; NO_PRINT=1 leaves printing out; NO_HUGE_PAGES=1
+// runs without the kernel's huge pages, as on a system that offers none (or none at the moment).
 
 #include "LineCount.h"
 #include "PaneJobs.h"
@@ -33,6 +35,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -83,9 +86,17 @@ std::string generated(size_t lines) {
     return text;
 }
 
+// The command is timed: all of them, or the one ONLY names.
+bool wanted(const char* command) {
+    const QByteArray only = qgetenv("ONLY");
+    return only.isEmpty() || only == command;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("NO_HUGE_PAGES"))
+        ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
@@ -122,7 +133,7 @@ int main(int argc, char** argv) {
     Watch watch;
 
     // Saving: the worker writes the held text; the window only holds it.
-    {
+    if (wanted("save")) {
         resetPeak();
         const long before = ProcessStatusKb("VmRSS");
         QEventLoop loop;
@@ -141,7 +152,7 @@ int main(int argc, char** argv) {
     }
 
     // Copying to the clipboard: the text is made ready on a worker and handed over.
-    {
+    if (wanted("copy")) {
         resetPeak();
         const long before = ProcessStatusKb("VmRSS");
         QEventLoop loop;
@@ -165,7 +176,7 @@ int main(int argc, char** argv) {
     }
 
     // Counting: one pass over the pane's buffer, on a worker for a long text.
-    {
+    if (wanted("count")) {
         QEventLoop loop;
         long long count = 0;
         QObject::connect(w.Jobs, &PaneJobs::countFinished, &loop, [&](long long n) {
@@ -184,7 +195,7 @@ int main(int argc, char** argv) {
     }
 
     // Printing to a PDF file, on a worker.
-    if (!qEnvironmentVariableIsSet("NO_PRINT")) {
+    if (!qEnvironmentVariableIsSet("NO_PRINT") && wanted("print")) {
         resetPeak();
         const long before = ProcessStatusKb("VmRSS");
         QPrinter printer;
@@ -214,7 +225,7 @@ int main(int argc, char** argv) {
     }
 
     // Sorting: the window is held while the text is copied and when the result goes in.
-    {
+    if (wanted("sort")) {
         resetPeak();
         const long before = ProcessStatusKb("VmRSS");
         QEventLoop loop;
@@ -236,7 +247,7 @@ int main(int argc, char** argv) {
     }
     // Beside it, what a sort did on the window's thread before it read the text in place and
     // built the sorted one on its worker: copying the text out and putting one in.
-    {
+    if (wanted("")) {
         QElapsedTimer t;
         t.start();
         std::string copy = PaneJobs::PaneText(*w.RichEdit1);

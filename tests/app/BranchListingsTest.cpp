@@ -381,12 +381,39 @@ void BranchListingsTest::infoButtonStopsTheDescent() {
     QCOMPARE(lines.first(), QString::fromStdString(t.path("Wide/r.txt")));
     QVERIFY2(lines.size() < 10, qPrintable(QString::number(lines.size())));
     QVERIFY(w->StopFlag.load());
+    // It does not pass for complete: the status and the button at its right say how many
+    // folders it left out, and the button's box says why.
+    const quint64 leftOut = 31 - quint64(lines.size());
+    const QString status = w->StatusBar1->currentMessage();
+    QVERIFY2(status.startsWith("Abgebrochen: ") &&
+                 status.contains(QString(" - %1 Ordner nicht gelesen").arg(leftOut)),
+             qPrintable(status));
+    QVERIFY(!w->BUnread->isHidden());
+    QCOMPARE(w->BUnread->text(), QString::number(leftOut));
+    // The button says it too, after the status line has given way to a hint.
+    QCOMPARE(w->BUnread->statusTip(), QString("Abgebrochen: %1 Ordner nicht gelesen").arg(leftOut));
+    QString heading;
+    bool listShown = true;
+    OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<UnreadFoldersDialog*>(modal);
+        QVERIFY(box);
+        heading = box->Label1->text();
+        listShown = !box->List->isHidden();
+        box->CloseButton->click();
+    });
+    w->BUnread->click();
+    QCOMPARE(heading, QString::fromUtf8("Die letzte Liste wurde mit dem Info-Knopf abgebrochen "
+                                        "und ist unvollständig: %1 Ordner nicht gelesen.")
+                          .arg(leftOut));
+    QVERIFY(!listShown);
 
     // The next name listing lowers the flag and lists everything.
     w->Branches->setAfterFolder({});
     QVERIFY(listed(*w, &TForm1::Menu9Click));
     QCOMPARE(paneLines(*w).size(), 31);
     QVERIFY(!w->StopFlag.load());
+    QVERIFY(w->StatusBar1->currentMessage().startsWith("Fertig: 31 Zeilen"));
+    QVERIFY(w->BUnread->isHidden());
 }
 
 void BranchListingsTest::secondListingCancelsFirst() {
@@ -514,7 +541,8 @@ void BranchListingsTest::unreadableFoldersAreNamed() {
         dialog->CloseButton->click();
     });
     w->BUnread->click();
-    QCOMPARE(shownList, d + "/B/closed: Permission denied\n" + d + "/A: Permission denied\n");
+    // The reasons in the interface's language.
+    QCOMPARE(shownList, d + "/B/closed: Keine Berechtigung\n" + d + "/A: Keine Berechtigung\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), shownList);
 
     // The message and the list follow the language; one folder is one.
@@ -602,6 +630,9 @@ void BranchListingsTest::exportOfTheBranch() {
     QVERIFY(page.contains("\"x.txt\","));
     QVERIFY(page.contains("\"status\":\"completed\""));
     QVERIFY(page.trimmed().endsWith("</html>"));
+    // Its own texts in the interface's language.
+    QVERIFY(page.contains("<html lang=\"de\">"));
+    QVERIFY(page.contains(QString::fromUtf8("Größe (Bytes)").toUtf8()));
 
     // Cancelled while it walks: no file, nothing half-written beside it.
     Gate gate;
@@ -633,17 +664,56 @@ void BranchListingsTest::compareWithSnapshot() {
     tree_->file("Data/r1.txt", 15);
     tree_->file("Data/new.txt", 1);
     QVERIFY(std::filesystem::remove(tree_->path("Data/B/b1.txt")));
+    // The snapshot is compared with its own folder, wherever the tree stands; the first
+    // line names both sides.
+    w->ShellTree1->SetPath(tree_->path("Data/A"));
     QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
     exportThrough(w->CompareSnapshot, snap);
     QVERIFY(done.wait(10000));
-    const QStringList lines = paneLines(*w);
-    QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[0], QString("- B/b1.txt"));
-    QCOMPARE(lines[1], QString("+ new.txt"));
-    QVERIFY2(lines[2].startsWith(QString::fromUtf8("~ r1.txt size 10 → 15")), qPrintable(lines[2]));
-    QCOMPARE(lines[3], QString("1 new, 1 gone, 1 changed"));
-    QCOMPARE(w->StatusBar1->currentMessage(), QString("1 new, 1 gone, 1 changed"));
+    QStringList lines = paneLines(*w);
+    QCOMPARE(lines.size(), 5);
+    const QRegularExpression sides(
+        "^Vergleich: Snapshot " + QRegularExpression::escape(snap) + " \\(Ordner " +
+        QRegularExpression::escape(QString::fromStdString(data_)) +
+        ", Stand \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\) mit Ordner " +
+        QRegularExpression::escape(QString::fromStdString(data_)) + " jetzt$");
+    QVERIFY2(sides.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QString("- B/b1.txt"));
+    QCOMPARE(lines[2], QString("+ new.txt"));
+    // In the interface's language.
+    QVERIFY2(lines[3].startsWith(QString::fromUtf8("~ r1.txt Größe 10 → 15, Zeit ")),
+             qPrintable(lines[3]));
+    QCOMPARE(lines[4], QString::fromUtf8("1 neu, 1 weg, 1 geändert"));
+    QCOMPARE(w->StatusBar1->currentMessage(),
+             QString::fromUtf8("Vergleich: 1 neu, 1 weg, 1 geändert - %1 mit %2")
+                 .arg(snap, QString::fromStdString(data_)));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Asked for, the folder selected in the tree takes the snapshot's folder's place.
+    exportThrough(w->CompareHere, snap);
+    QVERIFY(done.wait(10000));
+    lines = paneLines(*w);
+    QVERIFY2(lines[0].endsWith(" mit Ordner " + QString::fromStdString(tree_->path("Data/A")) +
+                               " jetzt"),
+             qPrintable(lines[0]));
+    QVERIFY(lines.contains("+ a1.txt"));
+    QVERIFY(lines.contains("- A/a1.txt"));
+    QVERIFY2(w->StatusBar1->currentMessage().endsWith(
+                 " mit " + QString::fromStdString(tree_->path("Data/A"))),
+             qPrintable(w->StatusBar1->currentMessage()));
+
+    // In English as the command line writes it, after the line that names the sides.
+    w->BSprache->click();
+    exportThrough(w->CompareSnapshot, snap);
+    QVERIFY(done.wait(10000));
+    lines = paneLines(*w);
+    QVERIFY2(lines[0].startsWith("Compare: snapshot " + snap + " (folder "), qPrintable(lines[0]));
+    QVERIFY2(lines[3].startsWith(QString::fromUtf8("~ r1.txt size 10 → 15, time ")),
+             qPrintable(lines[3]));
+    QCOMPARE(lines[4], QString("1 new, 1 gone, 1 changed"));
+    QVERIFY2(w->StatusBar1->currentMessage().startsWith("Compared: 1 new, 1 gone, 1 changed - "),
+             qPrintable(w->StatusBar1->currentMessage()));
+    w->BSprache->click();
 
     // Not a snapshot: a message naming the file, and the pane stays empty.
     const QString other = QString::fromStdString(tree_->path("Data/r2.dat"));

@@ -9,14 +9,17 @@
 #include "TForm4.h"
 #include "WindowTestHelpers.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QtTest>
@@ -56,6 +59,9 @@ private Q_SLOTS:
     void everyButtonClickableInFull();
     void noCommandDisabled();
     void menuCaptions();
+    void desktopKeys();
+    void hoverFrameGoesWithTheMenu();
+    void deepSelectionScrollsSideways();
 
     void toggleOption_data();
     void toggleOption();
@@ -243,17 +249,134 @@ void MainWindowTest::menuCaptions() {
     };
     QCOMPARE(captions(w->Menu1),
              QStringList({"Speichern...", "Exportieren", "Snapshot speichern...",
-                          "Mit Snapshot vergleichen...", "Drucken", "Ende"}));
+                          "Mit Snapshot vergleichen...",
+                          "Mit Snapshot vergleichen (ausgewählter Ordner)...", "Drucken", "Ende"}));
     QCOMPARE(captions(w->ExportMenu), QStringList({"JSON...", "CSV...", "Webseite (HTML)..."}));
     QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
     QCOMPARE(captions(w->Menu8),
              QStringList({"Dateien einlesen", "Dateien mit Dateigrösse einlesen",
                           "Dateien mit allen Angaben einlesen", "Nur Verzeichnisse einlesen",
-                          "Mit Unterverzeichnissen einlesen", "Zeilen zählen", "Liste sortieren"}));
+                          "Mit Unterverzeichnissen einlesen", "Zeilen zählen", "Liste sortieren",
+                          "Ordnerbaum neu einlesen"}));
     QCOMPARE(captions(w->menu12),
              QStringList({"change language", "Schriftart", "Verzeichnispfad anzeigen",
                           "Zeit und Pfad eintragen", "Alles öffnen bei Tree", "weitere..."}));
     QCOMPARE(captions(w->menu16), QStringList({"Info", "Hilfe..."}));
+
+    // Every command item says in the status bar what it does; the snapshot and the JSON
+    // export say that they are the same file.
+    for (QMenu* m : {w->Menu1, w->ExportMenu, w->Menu5, w->Menu8, w->menu12, w->menu16})
+        for (QAction* a : m->actions())
+            QVERIFY2(a->menu() || !a->statusTip().isEmpty(), qPrintable(a->text()));
+    QVERIFY(w->SaveSnapshot->statusTip().contains("JSON-Export"));
+    QVERIFY(w->ExportJson->statusTip().contains("wie ein Snapshot"));
+    QVERIFY(w->CompareSnapshot->statusTip().contains("seinem eigenen Ordner"));
+    QVERIFY(w->CompareHere->statusTip().contains("im Baum gewählten Ordner"));
+}
+
+// The keys users know from other desktop programs.
+void MainWindowTest::desktopKeys() {
+    auto w = quietWindow();
+    const QList<std::pair<QAction*, QKeySequence>> keys = {
+        {w->Menu2, QKeySequence("Ctrl+S")}, {w->Menu3, QKeySequence("Ctrl+P")},
+        {w->Menu4, QKeySequence("Ctrl+Q")}, {w->menu18, QKeySequence("F1")},
+        {w->ReadTree, QKeySequence("F5")},
+    };
+    for (const auto& [action, key] : keys)
+        QCOMPARE(action->shortcut(), key);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->activateWindow();
+
+    // Pressed in the pane, Ctrl+S opens the save dialog.
+    w->RichEdit1->setFocus();
+    QString title;
+    OnNextModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        modal->close();
+    });
+    QTest::keyClick(w->RichEdit1, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(title, QString("Listavo SAVE"));
+
+    // The pane's own editing keys: undo, redo, select all, cut, paste.
+    w->RichEdit1->setText("");
+    QTest::keyClicks(w->RichEdit1, "abc");
+    QCOMPARE(w->RichEdit1->text(), QString("abc"));
+    QTest::keyClick(w->RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->RichEdit1->text(), QString(""));
+    QTest::keyClick(w->RichEdit1, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w->RichEdit1->text(), QString("abc"));
+    QTest::keyClick(w->RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w->RichEdit1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w->RichEdit1->text(), QString("abc"));
+    QTest::keyClick(w->RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->RichEdit1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w->RichEdit1->text(), QString(""));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("abc"));
+    QTest::keyClick(w->RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->RichEdit1->text(), QString("abcabc"));
+    QTest::keyClick(w->RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->RichEdit1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("abcabc"));
+
+    // F5 reads the tree's open folders again: a new folder appears.
+    w->ShellTree1->SetPath(tree_->root());
+    TShellnode* node = w->ShellTree1->Selected();
+    QVERIFY(node);
+    w->ShellTree1->Expand(node);
+    const int before = node->Count();
+    tree_->dir("made-meanwhile");
+    QTest::keyClick(w->RichEdit1, Qt::Key_F5);
+    QTRY_COMPARE(node->Count(), before + 1);
+
+    // F2 renames the folder selected in the tree; a click on it does not (its edit field
+    // once took the next right-click for its own menu).
+    QCOMPARE(w->ShellTree1->editTriggers(), QAbstractItemView::EditKeyPressed);
+    w->ShellTree1->SetPath(tree_->path("folder-not-listed"));
+    w->ShellTree1->setFocus();
+    QTest::keyClick(w->ShellTree1, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = w->ShellTree1->viewport()->findChild<QLineEdit*>()) &&
+                editor->isVisible());
+    QCOMPARE(editor->text(), QString("folder-not-listed"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+// A folder deep below, selected in a narrow tree, comes into view sideways too.
+void MainWindowTest::deepSelectionScrollsSideways() {
+    std::string path = "deep";
+    for (int i = 0; i < 14; ++i)
+        path += "/level-" + std::to_string(i) + "-with-a-longer-name";
+    tree_->dir(path);
+    auto w = quietWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->Splitter1->setSizes({200, w->Splitter1->width() - 203});
+    w->ShellTree1->SetPath(tree_->path(path));
+    TShellnode* node = w->ShellTree1->Selected();
+    QVERIFY(node);
+    QCOMPARE(node->text(0), QString("level-13-with-a-longer-name"));
+    QTRY_VERIFY(w->ShellTree1->horizontalScrollBar()->value() > 0);
+    // The caption in full: its start and its end.
+    const QRect item = w->ShellTree1->visualItemRect(node);
+    const int end = item.left() + w->ShellTree1->iconSize().width() +
+                    w->ShellTree1->fontMetrics().horizontalAdvance(node->text(0));
+    QVERIFY2(item.left() >= 0 && end <= w->ShellTree1->viewport()->width(),
+             qPrintable(QString("%1 to %2").arg(item.left()).arg(end)));
+}
+
+// A menu that closes over a toolbar button leaves no hover frame on it.
+void MainWindowTest::hoverFrameGoesWithTheMenu() {
+    auto w = quietWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCursor::setPos(w->mapToGlobal(QPoint(w->width() - 5, w->height() - 5)));
+    w->BSpeichern->setAttribute(Qt::WA_UnderMouse, true);
+    w->Menu1->popup(w->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(w->Menu1->isVisible());
+    w->Menu1->hide();
+    QTRY_VERIFY(!w->BSpeichern->testAttribute(Qt::WA_UnderMouse));
 }
 
 // Each option: its item, its button, and the way the user reaches it.

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QtTest>
@@ -101,12 +102,19 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"ExportMenu", w.ExportMenu},
                                                {"SaveSnapshot", w.SaveSnapshot},
                                                {"CompareSnapshot", w.CompareSnapshot},
-                                               {"ExportHtml", w.ExportHtml}};
+                                               {"ExportHtml", w.ExportHtml},
+                                               {"ReadTree", w.ReadTree},
+                                               {"CompareHere", w.CompareHere},
+                                               {"ExportJson", w.ExportJson},
+                                               {"ExportCsv", w.ExportCsv}};
     QObject* control = controls.value(name);
     if (!control)
         return "<no control " + name + ">";
-    if (row.property == TextProperty::Hint)
+    if (row.property == TextProperty::Hint) {
+        if (auto* a = qobject_cast<QAction*>(control))
+            return a->statusTip();
         return qobject_cast<QWidget*>(control)->statusTip();
+    }
     if (auto* m = qobject_cast<QMenu*>(control))
         return m->title();
     if (auto* a = qobject_cast<QAction*>(control))
@@ -135,6 +143,8 @@ private Q_SLOTS:
     void init();
 
     void firstRunDefaults();
+    void firstStartPlacement_data();
+    void firstStartPlacement();
     void roundTripThroughEnde();
     void entriesThatDoNotFitAreSkipped();
     void damagedFileStartsWithDefaults();
@@ -170,6 +180,14 @@ void SettingsLanguageTest::init() {
 void SettingsLanguageTest::firstRunDefaults() {
     auto w = windowOn(ini_);
     w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // A comfortable part of the screen, in its middle, and a tree for the names of a few
+    // levels (not the smallest layout in a corner).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = FirstStartFrame(screen);
+    QCOMPARE(w->size(), frame.size());
+    QCOMPARE(w->pos(), frame.topLeft());
+    QCOMPARE(w->Splitter1->sizes().value(0), FirstStartTreeWidth(frame.width()));
     QVERIFY(w->menu14->isChecked());
     QVERIFY(w->ZeitPfad->isChecked());
     QVERIFY(!w->Alles->isChecked());
@@ -192,6 +210,29 @@ void SettingsLanguageTest::firstRunDefaults() {
         QVERIFY2(s.contains(key), key);
     QCOMPARE(s.value("ZeitPfad.Checked").toString(), QString("true"));
     QCOMPARE(s.value("ShellTree1.Path").toString(), QString("/"));
+}
+
+void SettingsLanguageTest::firstStartPlacement_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<int>("tree");
+    // Seven tenths of the width and three quarters of the height, at most 16:10, centred.
+    QTest::newRow("full HD") << QRect(0, 0, 1920, 1040) << QRect(336, 130, 1248, 780) << 374;
+    QTest::newRow("laptop") << QRect(0, 0, 1366, 728) << QRect(246, 91, 873, 546) << 261;
+    QTest::newRow("4K") << QRect(0, 0, 3840, 2120) << QRect(648, 265, 2544, 1590) << 420;
+    QTest::newRow("second screen")
+        << QRect(1920, 0, 1280, 1024) << QRect(2112, 128, 896, 768) << 268;
+    // Never smaller than the window's layout, nor larger than the screen.
+    QTest::newRow("small") << QRect(0, 0, 800, 600) << QRect(112, 75, 576, 450) << 240;
+    QTest::newRow("tiny") << QRect(0, 0, 500, 400) << QRect(0, 0, 500, 400) << 240;
+}
+
+void SettingsLanguageTest::firstStartPlacement() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    QFETCH(int, tree);
+    QCOMPARE(FirstStartFrame(available), frame);
+    QCOMPARE(FirstStartTreeWidth(frame.width()), tree);
 }
 
 void SettingsLanguageTest::roundTripThroughEnde() {
@@ -259,7 +300,6 @@ void SettingsLanguageTest::entriesThatDoNotFitAreSkipped() {
                    "WindowWidth=breit\n"
                    "WindowHeight=300\n");
     auto w = windowOn(ini_);
-    const QSize size = w->size();
     const QFont font = w->RichEdit1->paneFont();
     w->show();
     QVERIFY(w->menu14->isChecked()); // no truth value: kept
@@ -271,7 +311,9 @@ void SettingsLanguageTest::entriesThatDoNotFitAreSkipped() {
     QCOMPARE(w->menu14->Tag, 0);
     QCOMPARE(w->RichEdit1->paneFont(), font);
     QCOMPARE(w->Label2->text(), QString("45"));
-    QCOMPARE(w->size(), size); // half a size is no size
+    // Half a size is no size: the window comes up as on a first start.
+    QCOMPARE(w->size(),
+             FirstStartFrame(QGuiApplication::primaryScreen()->availableGeometry()).size());
     // A restored Tag of 1 makes the next click only reset it; the one after flips.
     w->BAlles->click();
     QVERIFY(w->Alles->isChecked() && w->BAlles->flat());
@@ -309,13 +351,15 @@ void SettingsLanguageTest::damagedFileStartsWithDefaults() {
 
 void SettingsLanguageTest::treePaneWidthKept() {
     {
-        // A file of an earlier version, without the width: the pane starts 185 pixels wide.
+        // A file of an earlier version, without the width: the pane starts as on a first
+        // start, wide enough for the names of a few levels.
         QDir().mkpath(QFileInfo(ini_).path());
         writeIni(ini_, "[position]\nLabel2.Caption=0\n");
         auto w = windowOn(ini_);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(w->Splitter1->sizes().value(0), 185);
+        QCOMPARE(w->Splitter1->sizes().value(0), FirstStartTreeWidth(w->width()));
+        QVERIFY(w->Splitter1->sizes().value(0) >= 240);
         // Dragged wider, as the user does for deep names.
         const int total = w->Splitter1->sizes().value(0) + w->Splitter1->sizes().value(1);
         w->Splitter1->setSizes({310, total - 310});
@@ -418,7 +462,15 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(56));
+    QCOMPARE(rows.size(), size_t(84));
+    // Qt's own dialogs and buttons speak the interface's language (Qt's translations).
+    const char* replace = "%1 already exists.\nDo you want to replace it?";
+    auto qtText = [replace] {
+        return QStringList{QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                           QCoreApplication::translate("QFileDialog", replace)};
+    };
+    QCOMPARE(qtText().at(0), QString("Abbrechen"));
+    QVERIFY2(qtText().at(1) != QString(replace), qPrintable(qtText().at(1)));
 
     w->BSprache->click();
     QCOMPARE(w->menu15->Tag, 1);
@@ -433,6 +485,7 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
     // The options dialog's item follows too; the path button's caption belongs to its option.
     QCOMPARE(w->weitere1->text(), QString("more..."));
     QCOMPARE(w->BPfad->text(), QString("/..."));
+    QCOMPARE(qtText(), QStringList({"Cancel", replace}));
 
     w->menu15->trigger();
     QCOMPARE(w->menu15->Tag, 0);
@@ -446,6 +499,7 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
     QCOMPARE(w->BSprache->statusTip(), QString("change the language"));
     QCOMPARE(w->BStempel->text(), QString("Zeitstempel"));
     QCOMPARE(w->weitere1->text(), QString("weitere..."));
+    QCOMPARE(qtText().at(0), QString("Abbrechen"));
 }
 
 // The dialogs take the language switched to, also one that is open meanwhile.

@@ -12,8 +12,10 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -50,10 +52,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Runs a command that opens the save dialog, answers it with `name` and returns what the
-// dialog showed: its title, filters and default suffix.
-QStringList saveThroughDialog(TForm1& w, const QString& name) {
+// dialog showed: its title, filters and default suffix. Where the dialog asks whether to
+// replace an existing file, the answer is Yes (`replace`) or No, which leaves the dialog
+// open, and then Cancel; the question's text is added to what it returns.
+QStringList saveThroughDialog(TForm1& w, const QString& name, bool replace = true) {
     QStringList seen;
-    OnNextModal([&](QWidget* modal) {
+    OnNextModal([&seen, name, replace](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) {
             modal->close();
@@ -65,7 +69,20 @@ QStringList saveThroughDialog(TForm1& w, const QString& name) {
         dialog->selectFile(name);
         if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
             field->setText(name);
+        QPointer<QFileDialog> open = dialog;
+        QString target = name;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += ".txt";
+        if (QFileInfo::exists(target))
+            OnNextModal([&seen, replace](QWidget* question) {
+                auto* box = qobject_cast<QMessageBox*>(question);
+                QVERIFY(box && box->button(QMessageBox::Yes));
+                seen << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
         static_cast<QDialog*>(dialog)->accept(); // accept() is protected in QFileDialog
+        if (open && open->isVisible())
+            static_cast<QDialog*>(open.data())->reject();
     });
     w.BSpeichern->click();
     return seen;
@@ -137,6 +154,7 @@ private Q_SLOTS:
     void sortLines_data();
     void sortLines();
     void sortDroppedWhenTextChanges();
+    void sortShowsItsStateAndEnd();
 
 private:
     QTemporaryDir config_;
@@ -154,20 +172,29 @@ void TextCommandsTest::saveReplacesExistingFile() {
     const QString old = QString::fromStdString(t.path("old.txt"));
     writeFile(old, "the old text, somewhat longer than the new one\n");
 
-    const QStringList seen = saveThroughDialog(*w, old);
-    QCOMPARE(seen,
-             QStringList({"Listavo SAVE", "text-files (*.txt)|all files (*)", "txt", "no prompt"}));
+    // Asked whether to replace it, No keeps the old file: nothing is saved.
+    QStringList seen = saveThroughDialog(*w, old, false);
+    QCOMPARE(seen.mid(0, 4),
+             QStringList({"Listavo SAVE", "text-files (*.txt)|all files (*)", "txt", "prompt"}));
+    QCOMPARE(seen.size(), 5);
+    QVERIFY2(seen.at(4).contains("old.txt"), qPrintable(seen.at(4)));
+    QVERIFY(!w->Jobs->saving());
+    QCOMPARE(readFile(old), QByteArray("the old text, somewhat longer than the new one\n"));
+
+    seen = saveThroughDialog(*w, old);
+    QCOMPARE(seen.size(), 5);
     // UTF-8, line feeds only, the old content gone.
     QTRY_COMPARE(readFile(old), QByteArray("eins\nzwei\nPr\xc3\xa4sentation \xe2\x82\xac\n"));
     QTRY_VERIFY(w->StatusBar1->currentMessage().contains("old.txt"));
 
-    // A name ending in .rtf gets plain text too; a name without a suffix gets ".txt".
+    // A name ending in .rtf gets plain text too; a name without a suffix gets ".txt". The
+    // last line ends with a line break as every other one.
     w->RichEdit1->setLines({"a", "b"});
     const QString rtf = QString::fromStdString(t.path("text.rtf"));
     saveThroughDialog(*w, rtf);
-    QTRY_COMPARE(readFile(rtf), QByteArray("a\nb"));
+    QTRY_COMPARE(readFile(rtf), QByteArray("a\nb\n"));
     saveThroughDialog(*w, QString::fromStdString(t.path("plain")));
-    QTRY_COMPARE(readFile(QString::fromStdString(t.path("plain.txt"))), QByteArray("a\nb"));
+    QTRY_COMPARE(readFile(QString::fromStdString(t.path("plain.txt"))), QByteArray("a\nb\n"));
 
     // Cancelling writes nothing.
     OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
@@ -211,7 +238,7 @@ void TextCommandsTest::saveAgainOffersLastFolderAndName() {
     w->RichEdit1->setLines({"text"});
     const QString first = QString::fromStdString(t.path("first/saved1.txt"));
     saveThroughDialog(*w, first);
-    QTRY_COMPARE(readFile(first), QByteArray("text"));
+    QTRY_COMPARE(readFile(first), QByteArray("text\n"));
     QTRY_VERIFY(!w->Jobs->saving());
 
     QString folder, field, selected;
@@ -232,9 +259,9 @@ void TextCommandsTest::saveAgainOffersLastFolderAndName() {
     QCOMPARE(folder, QString::fromStdString(t.path("first")));
     QCOMPARE(field, QString("saved1.txt"));
     QCOMPARE(selected, QString("saved1.txt"));
-    QTRY_COMPARE(readFile(QString::fromStdString(t.path("first/x.rtf"))), QByteArray("text"));
+    QTRY_COMPARE(readFile(QString::fromStdString(t.path("first/x.rtf"))), QByteArray("text\n"));
     QTRY_VERIFY(!w->Jobs->saving());
-    QCOMPARE(readFile(first), QByteArray("text"));
+    QCOMPARE(readFile(first), QByteArray("text\n"));
 }
 
 // Return pressed while the name completion list is open closes the dialog; nothing of it
@@ -277,7 +304,7 @@ void TextCommandsTest::nothingOfClosedSaveDialogStays() {
     w->BSpeichern->click();
     QVERIFY(listOpened);
     const QString saved = QString::fromStdString(t.path("su.txt"));
-    QTRY_COMPARE(readFile(saved), QByteArray("text"));
+    QTRY_COMPARE(readFile(saved), QByteArray("text\n"));
     QTRY_VERIFY(!w->Jobs->saving());
     // The saved file appears in the folder the dialog was watching: a dialog kept after it
     // closed would open its list of names again. Once it is gone, nothing can.
@@ -541,7 +568,7 @@ void TextCommandsTest::countLongTextOnWorker() {
     w->BCount->click();
     QVERIFY(w->Jobs->counting());
     QVERIFY(w->RichEdit1->held());
-    QTRY_COMPARE(shown, QString("200001 Zeilen"));
+    QTRY_COMPARE(shown, QString("200.001 Zeilen")); // as the status bar writes numbers
     QVERIFY(!w->Jobs->counting());
     QVERIFY(!w->RichEdit1->held());
 }
@@ -717,6 +744,34 @@ void TextCommandsTest::sortDroppedWhenTextChanges() {
     w->BSort->click();
     QTRY_VERIFY(!w->Jobs->sorting());
     QCOMPARE(w->RichEdit1->text(), QString("a\nb\nc\n"));
+}
+
+// A sort shows its state at the status bar's end, where the hover hints do not reach it,
+// and ends saying how many lines it sorted, in the interface's language.
+void TextCommandsTest::sortShowsItsStateAndEnd() {
+    auto w = quietWindow();
+    std::string text;
+    for (int i = 2345; i > 0; --i)
+        text += "Zeile " + std::to_string(i) + "\n";
+    QVERIFY(PaneJobs::ReplacePaneText(*w->RichEdit1, text));
+    w->BSort->click();
+    auto* state = w->StatusBar1->findChild<QLabel*>("JobStatus");
+    QVERIFY(state);
+    QCOMPARE(state->text(), QString("Sortieren: 0 %"));
+    QVERIFY(!state->isHidden());
+    // A hint as the mouse passes over a button.
+    w->StatusBar1->showMessage("Den Text drucken");
+    QCOMPARE(state->text(), QString("Sortieren: 0 %"));
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(state->text(), QString("2.345 Zeilen sortiert"));
+    QVERIFY(w->RichEdit1->text().startsWith("Zeile 1\nZeile 10\n"));
+
+    w->menu15Click(w->menu15);
+    w->RichEdit1->setText("b\na");
+    w->BSort->click();
+    QCOMPARE(state->text(), QString("Sorting the lines: 0 %"));
+    QTRY_VERIFY(!w->Jobs->sorting());
+    QCOMPARE(state->text(), QString("2 lines sorted"));
 }
 
 QTEST_MAIN(TextCommandsTest)

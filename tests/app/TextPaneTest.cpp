@@ -2,7 +2,9 @@
 #include "TextPane.h"
 #include "WindowTestHelpers.h"
 
+#include "PaneAccessible.h"
 #include "PaneDocument.h"
+#include "PanePrintJob.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TextPaneTest : public QObject {
     Q_OBJECT
@@ -23,6 +28,9 @@ private Q_SLOTS:
     void programWritesAreNotUndoable();
     void tabTypesATab();
     void documentFilledElsewhere();
+    void editsCostNoCountFromTheStart();
+    void accessibleOffsets_data();
+    void accessibleOffsets();
     void spooledDocument_data();
     void spooledDocument();
     void heldTextStaysWhileProgramWrites();
@@ -31,6 +39,7 @@ private Q_SLOTS:
     void indentIsLeftMargin();
     void copyAllTakesWholeText();
     void printKeepsIndentOnPaper();
+    void printToFileAsEveryOutput();
 };
 
 void TextPaneTest::linesInOneStep() {
@@ -135,6 +144,93 @@ void TextPaneTest::documentFilledElsewhere() {
              long(QsciScintillaBase::SC_CP_UTF8));
     QVERIFY(pane.isUndoAvailable());
     QCOMPARE(pane.eolMode(), QsciScintilla::EolUnix);
+}
+
+// Typing must not cost a walk over the text before the caret. QScintilla counts the
+// characters from the start of the text for every insertion and deletion Scintilla reports,
+// and, through its own accessibility interface, for every caret move and repaint: so
+// Scintilla reports only that a change begins, and the pane has its own interface. The
+// pane still tells every change. A loaded document has room for the first edits, so the
+// first letter does not move the whole text into a larger block.
+void TextPaneTest::editsCostNoCountFromTheStart() {
+    TextPane pane;
+    pane.show();
+    const long mask = pane.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    QCOMPARE(mask & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT |
+                     QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+                     QsciScintillaBase::SC_PERFORMED_REDO),
+             0L);
+    // Nor does taking a document walk its lines for annotations, which the pane has none of.
+    QCOMPARE(pane.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETVISIBLE),
+             long(QsciScintillaBase::ANNOTATION_HIDDEN));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&pane);
+    QVERIFY(dynamic_cast<PaneAccessible*>(accessible));
+
+    QVERIFY(pane.replaceText("eins\nzwei\n"));
+    QSignalSpy changes(&pane, &QsciScintilla::textChanged);
+    pane.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    const long length = pane.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long before = pane.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, length);
+    QTest::keyClicks(&pane, "ab");
+    QCOMPARE(pane.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, length), before);
+    QCOMPARE(changes.count(), 2);
+    QTest::keyClick(&pane, Qt::Key_Backspace);
+    pane.undo();
+    pane.redo();
+    QCOMPARE(changes.count(), 5);
+    QCOMPARE(pane.text(), QString("eins\nzwei\na"));
+    // A held text is the whole text in one piece, wherever the last edit left Scintilla's gap.
+    for (unsigned long at : {0UL, 3UL, 9UL, 13UL}) {
+        pane.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+        QTest::keyClicks(&pane, "y");
+        const QString text = pane.text();
+        QCOMPARE(QString::fromUtf8(pane.holdText()->text()), text);
+    }
+    changes.clear();
+    // A refused edit (the text held for a worker) is no change.
+    auto hold = pane.holdText();
+    QTest::keyClicks(&pane, "x");
+    QCOMPARE(changes.count(), 0);
+}
+
+void TextPaneTest::accessibleOffsets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("ASCII") << QByteArray("ab\ncd\n");
+    QTest::newRow("umlauts") << QByteArray("\xc3\xa4\xc3\xb6\n\xc3\x9f x\n");
+    QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9f\x98\x80"
+                                                  "a\nb\xf0\x9f\x98\x80");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// Assistive technology sees offsets as a QString counts them, whatever the UTF-8 bytes.
+void TextPaneTest::accessibleOffsets() {
+    QFETCH(QByteArray, text);
+    TextPane pane;
+    pane.show();
+    QVERIFY(pane.replaceText(text.toStdString()));
+    const QString expected = QString::fromUtf8(text);
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&pane)->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->characterCount(), int(expected.size()));
+    QCOMPARE(t->text(0, t->characterCount()), expected);
+    for (int i = 0; i <= expected.size(); ++i) {
+        if (i < expected.size() && expected[i].isLowSurrogate())
+            continue;
+        t->setCursorPosition(i);
+        QCOMPARE(t->cursorPosition(), i);
+        QCOMPARE(t->text(i, int(expected.size())), expected.mid(i));
+    }
+    int start = -1, end = -1;
+    const int lastLine = int(expected.lastIndexOf('\n', -2)) + 1;
+    QCOMPARE(t->textAtOffset(int(expected.size()) - 1, QAccessible::LineBoundary, &start, &end),
+             expected.mid(lastLine));
+    QCOMPARE(start, lastLine);
+    QCOMPARE(end, int(expected.size()));
+    // Typing keeps the offsets (Scintilla keeps its index of the lines up to date).
+    pane.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    pane.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 2UL, "\xc3\xa4");
+    QCOMPARE(t->characterCount(), int(expected.size()) + 1);
+    QCOMPARE(t->cursorPosition(), int(expected.size()) + 1);
 }
 
 void TextPaneTest::spooledDocument_data() {
@@ -327,6 +423,45 @@ void TextPaneTest::printKeepsIndentOnPaper() {
     // An indent wider than the page still prints, with room for the text.
     QVERIFY(printAt(100000, "huge.pdf"));
     QVERIFY(firstWordLeft(dir.filePath("huge.pdf")) > 0);
+}
+
+// A print to a file puts its pages where the name leads as every output the user names: a
+// file with another link stays one file; a full device is a failure, and stays a device.
+void TextPaneTest::printToFileAsEveryOutput() {
+    QTemporaryDir dir;
+    TextPane pane;
+    pane.setLines({"Zeile eins", "Zeile zwei"});
+    auto printTo = [&](const QString& name) {
+        PanePrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+        PanePrintJob job(pane, printer);
+        QSignalSpy done(&job, &PanePrintJob::finished);
+        job.start();
+        return done.wait(60000) && done.first().first().toBool();
+    };
+    const QByteArray linked = QFile::encodeName(dir.filePath("linked.pdf"));
+    {
+        QFile old(dir.filePath("linked.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QCOMPARE(::link(linked.constData(), QFile::encodeName(dir.filePath("other.pdf")).constData()),
+             0);
+    struct stat before {};
+    QCOMPARE(::stat(linked.constData(), &before), 0);
+    QVERIFY(printTo(dir.filePath("linked.pdf")));
+    struct stat after {};
+    QCOMPARE(::stat(linked.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(2));
+    QFile other(dir.filePath("other.pdf"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QVERIFY(other.readAll().startsWith("%PDF"));
+
+    QVERIFY(!printTo("/dev/full"));
+    QVERIFY(::stat("/dev/full", &after) == 0 && S_ISCHR(after.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"linked.pdf", "other.pdf"}));
 }
 
 QTEST_MAIN(TextPaneTest)

@@ -207,6 +207,47 @@ TEST(CompareCli, TroubleIsExitTwoWithNothingOnStandardOutput) {
               std::string::npos)
         << cut.err;
     EXPECT_EQ(RunCli("compare").code, 2);
+
+    // What no export writes is refused, not compared as if it were gone.
+    std::string odd = doc;
+    odd.replace(odd.find("\"path\":\""), 8, "\"path\":\"../");
+    WriteFile(b.t.path("odd.json"), odd);
+    const Result refused = RunCli("compare " + ShellQuote(b.t.path("odd.json")));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find(b.t.path("odd.json") + ":2:"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(": entries[0].path: a \".\" or \"..\" name\n"), std::string::npos)
+        << refused.err;
+}
+
+// A snapshot taken where entries could be listed but not read holds their details as
+// null: it is read, and those entries are neither made-up changes nor gone.
+TEST(CompareCli, ReadsDetailsTheSnapshotCouldNotRead) {
+    Branch b;
+    const std::string as = AsNobodyPrefix();
+    if (!as.empty() && RunShell("command -v setpriv").code != 0)
+        GTEST_SKIP() << "running as root without setpriv to drop privileges";
+    b.t.file("Data/listed/x.txt", 3, kWhen);
+    b.t.mode("", 0755);
+    b.t.mode("Data/listed", 0644); // read, not searched
+    b.t.dir("out");
+    b.t.mode("out", 0777);
+    const std::string snap = b.t.path("out/snap.json");
+    const Result taken = RunShell(as + LISTAVO_CLI + " export --format json --output " +
+                                  ShellQuote(snap) + " " + ShellQuote(b.d));
+    EXPECT_EQ(taken.code, 3) << taken.err;
+    ASSERT_NE(ReadFile(snap).find("{\"path\":\"listed/x.txt\",\"type\":\"file\",\"size\":null,"),
+              std::string::npos);
+    // As the same user: nothing changed, but a folder was not compared (exit 2).
+    const Result same = RunShell(as + LISTAVO_CLI + " compare " + ShellQuote(snap));
+    EXPECT_EQ(same.code, 2) << same.err;
+    EXPECT_EQ(same.out, "0 new, 0 gone, 0 changed\n");
+    // Readable now (as root, or after the mode is back): still no made-up change.
+    b.t.mode("Data/listed", 0755);
+    const Result now = RunShell(as + LISTAVO_CLI + " compare " + ShellQuote(snap));
+    EXPECT_EQ(now.out, "0 new, 0 gone, 0 changed\n");
+    EXPECT_EQ(now.err, "listavo-cli: folder listed could not be read when the snapshot was "
+                       "taken (Permission denied); not compared\n");
 }
 
 // A folder that cannot be read now is named and not compared: its snapshot contents are

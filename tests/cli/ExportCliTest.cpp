@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <vector>
 
@@ -293,6 +295,70 @@ TEST(ExportCli, OutputIsWholeOrNothing) {
     EXPECT_EQ(filesIn(t.path("out")), std::vector<std::string>{"x.json"});
 }
 
+// --output as the shell's ">" treats the name: a device is written as it is (a full one is
+// an error), a link is followed and stays, a file with another link stays one file with its
+// owner, group and mode.
+TEST(ExportCli, OutputGoesWhereTheNameLeads) {
+    TempTree t;
+    t.file("r/a.txt", 1);
+    t.dir("out");
+    const std::string root = t.path("r");
+    const bool asRoot = ::geteuid() == 0;
+    struct stat st {};
+
+    const Result full = exportInto("json", "/dev/full", root);
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "listavo-cli: cannot write /dev/full: No space left on device\n");
+    EXPECT_TRUE(::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode));
+
+    // Standard output by its name: the document comes out there, told it was streamed.
+    const Result stdoutByName = exportInto("json", "/dev/stdout", root);
+    EXPECT_EQ(stdoutByName.code, 0) << stdoutByName.err;
+    EXPECT_NE(stdoutByName.out.find("\"headerStatus\":\"streamed\""), std::string::npos);
+    EXPECT_NE(stdoutByName.out.find("\"status\":\"completed\""), std::string::npos);
+
+    // A device node of the tree's own (as root), a FIFO with a reader, a link to a file.
+    if (asRoot && ::mknod(t.path("out/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+        ::access(t.path("out/null").c_str(), W_OK) == 0) {
+        EXPECT_EQ(exportInto("csv", t.path("out/null"), root).code, 0);
+        EXPECT_TRUE(::lstat(t.path("out/null").c_str(), &st) == 0 && S_ISCHR(st.st_mode));
+        ::unlink(t.path("out/null").c_str());
+    }
+    ASSERT_EQ(::mkfifo(t.path("out/fifo").c_str(), 0600), 0);
+    const Result fifo =
+        RunShell("cat " + ShellQuote(t.path("out/fifo")) + " >" + ShellQuote(t.path("got.json")) +
+                 " & " + LISTAVO_CLI + " export --format json --output " +
+                 ShellQuote(t.path("out/fifo")) + " " + ShellQuote(root) + "; wait");
+    EXPECT_EQ(fifo.code, 0) << fifo.err;
+    EXPECT_TRUE(::lstat(t.path("out/fifo").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(checkExport(t.path("got.json"), root).code, 0);
+    ::unlink(t.path("out/fifo").c_str());
+
+    WriteFile(t.path("target.json"), "old");
+    t.link("../target.json", "out/link.json");
+    EXPECT_EQ(exportInto("json", t.path("out/link.json"), root).code, 0);
+    EXPECT_TRUE(::lstat(t.path("out/link.json").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    EXPECT_EQ(checkExport(t.path("target.json"), root).code, 0);
+
+    WriteFile(t.path("out/hard.json"), "old");
+    ASSERT_EQ(::link(t.path("out/hard.json").c_str(), t.path("hard-too.json").c_str()), 0);
+    ::chmod(t.path("out/hard.json").c_str(), 0604);
+    if (asRoot) {
+        ASSERT_EQ(::chown(t.path("out/hard.json").c_str(), 1234, 5678), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(t.path("out/hard.json").c_str(), &before), 0);
+    EXPECT_EQ(exportInto("json", t.path("out/hard.json"), root).code, 0);
+    ASSERT_EQ(::stat(t.path("out/hard.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, before.st_ino);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_uid, before.st_uid);
+    EXPECT_EQ(st.st_gid, before.st_gid);
+    EXPECT_EQ(checkExport(t.path("hard-too.json"), root).code, 0);
+    EXPECT_EQ(filesIn(t.path("out")), (std::vector<std::string>{"hard.json", "link.json"}));
+}
+
 // Folders that cannot be read: named on standard error, exit code 3, and in the document
 // both at its end and, in a file, in the header; each such folder's entry has its error.
 TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
@@ -300,6 +366,8 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
     t.file("Data/open/o.txt", 1);
     t.file("Data/closed/c.txt", 2);
     t.file("Data/no-exec/x.txt", 3);
+    t.dir("Data/no-exec/sub");
+    t.link("x.txt", "Data/no-exec/link");
     t.mode("", 0755);
     t.mode("Data/closed", 0000);
     t.mode("Data/no-exec", 0644);
@@ -315,7 +383,7 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
     EXPECT_NE(r.err.find("cannot read folder " + d + "/closed: Permission denied\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("export incomplete: 2 folders could not be read"), std::string::npos)
+    EXPECT_NE(r.err.find("export incomplete: 3 folders could not be read"), std::string::npos)
         << r.err;
     const std::string doc = ReadFile(out);
     EXPECT_NE(doc.find("\"headerStatus\":\"incomplete\""), std::string::npos);
@@ -323,8 +391,32 @@ TEST(ExportCli, UnreadableFoldersAreNamedInTheDocument) {
                        "\"error\":\"Permission denied\",\"errno\":13},{\"path\":\"no-exec\""),
               std::string::npos)
         << doc;
-    const Result check = checkExport(out, d);
+    // The entries of "no-exec" (read, not searched): path and type, every detail null,
+    // never a made-up size, time, mode or owner. The check runs as the user who exported,
+    // so that lstat fails where the export's status calls failed.
+    EXPECT_NE(doc.find("{\"path\":\"no-exec/sub\",\"type\":\"folder\",\"size\":null,"
+                       "\"mtime\":null,\"mode\":null,\"uid\":null,\"gid\":null,"
+                       "\"owner\":null,\"group\":null,\"attributes\":null,\"ownFiles\":0"),
+              std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("{\"path\":\"no-exec/link\",\"type\":\"link\",\"size\":null,"),
+              std::string::npos);
+    EXPECT_NE(doc.find("\"attributes\":null,\"target\":null}"), std::string::npos);
+    // Debian's Python, which every user may run.
+    const Result check = RunShell(as + "/usr/bin/python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) +
+                                  " " + ShellQuote(out) + " " + ShellQuote(d));
     EXPECT_EQ(check.code, 0) << check.out << check.err;
+    // CSV: the same entries with empty fields.
+    const std::string csv = t.path("out/x.csv");
+    EXPECT_EQ(RunShell(as + LISTAVO_CLI + " export --format csv --output " + ShellQuote(csv) + " " +
+                       ShellQuote(d))
+                  .code,
+              3);
+    EXPECT_NE(ReadFile(csv).find("\r\nno-exec/x.txt,file,,,,,,,,,,,,,,,,,,\r\n"), std::string::npos)
+        << ReadFile(csv);
+    const Result checkCsv = RunShell("python3 " + ShellQuote(LISTAVO_EXPORT_CHECK) + " --csv " +
+                                     ShellQuote(csv) + " " + ShellQuote(out));
+    EXPECT_EQ(checkCsv.code, 0) << checkCsv.out << checkCsv.err;
 
     // The web page names them at its end, where the page's status comes from.
     const std::string html = t.path("out/x.html");

@@ -8,6 +8,8 @@
 
 The document must satisfy docs/listavo-export.schema.json. Every entry is compared with lstat of its path (type, exact size, time to the nanosecond
 with the local offset of its own date, ls -l permissions, owner and group, link target);
+an entry that lstat may not see (run the check as the user who exported) must have its
+details null, its type as its folder gives it, and its folder among the unreadable ones;
 the set of entries with an independent walk (links not followed, folders whose names begin
 with "." listed but not entered); every folder's counts with the entries below it; the
 order (a folder after everything below it, the root last) and the totals. Folders named as
@@ -95,6 +97,32 @@ def type_of(st):
     return "other"
 
 
+DETAILS = ("size", "mtime", "mode", "uid", "gid", "owner", "group", "attributes")
+
+
+def unknown(e, full, rel, unreadable):
+    """An entry this user may not lstat: every detail null, the type as the folder's
+    listing gives it (no status call), its folder named unreadable."""
+    where = repr(rel)
+    for k in DETAILS:
+        if e[k] is not None:
+            fault(f"{where}: {k} is {e[k]!r}, but it cannot be read")
+    if e["type"] == "link" and e["target"] is not None:
+        fault(f"{where}: target {e['target']!r}, but it cannot be read")
+    folder, name = os.path.split(full)
+    with os.scandir(folder) as it:
+        for d in it:
+            if d.name == name:
+                t = ("folder" if d.is_dir(follow_symlinks=False) else
+                     "link" if d.is_symlink() else
+                     "file" if d.is_file(follow_symlinks=False) else "other")
+                if t != e["type"]:
+                    fault(f"{where}: type {e['type']}, the folder says {t}")
+    # A file's folder could not be read whole; a folder could not be entered itself.
+    if (os.path.dirname(rel) or b".") not in unreadable and not (e["type"] == "folder" and rel in unreadable):
+        fault(f"{where}: details unknown, but neither it nor its folder is named unreadable")
+
+
 def walk(root, unreadable):
     """Relative paths of every entry as the export should list them."""
     found = {b"."}
@@ -122,7 +150,7 @@ def main():
     for err in jsonschema.Draft202012Validator(schema).iter_errors(doc):
         fault(f"schema: {err.json_path}: {err.message[:200]}")
 
-    for key, want in (("format", "listavo-export"), ("formatVersion", 1), ("program", "listavo-cli")):
+    for key, want in (("format", "listavo-export"), ("formatVersion", 2), ("program", "listavo-cli")):
         if doc.get(key) != want:
             fault(f"header {key} is {doc.get(key)!r}, not {want!r}")
     if raw(doc, "root") != root:
@@ -149,10 +177,21 @@ def main():
         position[rel] = i
         full = root if rel == b"." else os.path.join(root, rel)
         where = repr(rel)
+        kind = {"file": "files", "folder": "folders", "link": "links", "other": "other"}[e["type"]]
+        totals[kind] += 1
+        if e["type"] != "folder" and e["size"] is not None:
+            totals["bytes"] += e["size"]
         try:
             st = os.lstat(full)
+        except PermissionError:
+            # Not to be seen by this user: nothing but the path and the type may be known.
+            unknown(e, full, rel, unreadable)
+            continue
         except OSError as err:
             fault(f"{where}: {err}")
+            continue
+        if any(e[k] is None for k in DETAILS) or e.get("target", "") is None:
+            fault(f"{where}: details null, but lstat reads them")
             continue
         if e["type"] != type_of(st):
             fault(f"{where}: type {e['type']} for {stat.filemode(st.st_mode)}")
@@ -178,10 +217,6 @@ def main():
                 fault(f"{where}: target {e['target']!r}")
         elif "target" in e:
             fault(f"{where}: a target, but no link")
-        kind = {"file": "files", "folder": "folders", "link": "links", "other": "other"}[e["type"]]
-        totals[kind] += 1
-        if e["type"] != "folder":
-            totals["bytes"] += e["size"]
 
     expected = walk(root, unreadable)
     for p in sorted(expected - entries.keys()):
@@ -204,13 +239,14 @@ def main():
             fault(f"{p!r} comes after its folder")
         if e["type"] == "folder":
             continue
+        size = e["size"] or 0  # unknown sizes count nowhere
         own[parent(p)][0] += 1
-        own[parent(p)][1] += e["size"]
+        own[parent(p)][1] += size
         q = p
         while q != b".":
             q = parent(q)
             branch[q][0] += 1
-            branch[q][1] += e["size"]
+            branch[q][1] += size
     for p, e in entries.items():
         if e["type"] != "folder":
             continue
@@ -264,7 +300,7 @@ def check_csv(csv_path, json_path):
         got = {c: (v[1:] if v.startswith("'") else v) for c, v in zip(COLUMNS, row)}
         want = {c: "" for c in COLUMNS}
         for c in COLUMNS:
-            if c in e:
+            if c in e and e[c] is not None:  # unknown: empty
                 want[c] = str(e[c])
         if e["type"] == "folder":
             want["entered"] = "no" if e.get("entered", True) is False else "yes"
@@ -330,7 +366,9 @@ def html_entries(text):
             continue
         k = kinds[flat[i + 1]]
         e = {"name": v, "type": k[0], "mode": k[1], "owner": k[2], "group": k[3], "attributes": k[4],
-             "size": int(flat[i + 2]), "mtime": iso_time(flat[i + 3], flat[i + 4], k[5]), "kids": []}
+             "size": None if flat[i + 2] is None else int(flat[i + 2]),
+             "mtime": None if flat[i + 3] is None else iso_time(flat[i + 3], flat[i + 4], k[5]),
+             "kids": []}
         i += 5
         if e["type"] == "folder":
             n = flat[i]
@@ -397,7 +435,7 @@ def check_html(html_path, json_path):
                 "mode": e["mode"], "owner": e["owner"], "group": e["group"],
                 "attributes": e["attributes"]}
         if e["type"] == "link":
-            want["target"] = display_name(raw(e, "target"))
+            want["target"] = None if e["target"] is None else display_name(raw(e, "target"))
         if e["type"] == "folder":
             for key in ("ownFiles", "ownBytes", "branchFiles", "branchBytes"):
                 want[key] = e[key]

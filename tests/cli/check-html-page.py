@@ -4,8 +4,9 @@
 no network), and checks what it shows against the JSON export of the same tree.
 
   check-html-page.py PAGE.html EXPORT.json   the awkward fixture of ExportCliTest
-  check-html-page.py --incomplete PAGE.html  a page whose walk could not read "closed"
-                                             and "no-exec"
+  check-html-page.py --incomplete PAGE.html  a page whose walk could not read "closed",
+                                             "no-exec" (with x.txt, link and sub) and
+                                             "no-exec/sub"
   check-html-page.py --measure PAGE.html     times for the benchmark (JSON on stdout)
 
 The check: the root with its bytes and file count; a folder expanded and collapsed; a
@@ -196,15 +197,34 @@ def check_incomplete(page):
         open_page(d, page)
         status = d.find_element(By.ID, "lx-status")
         if (status.get_attribute("className"), status.get_attribute("textContent")) != (
-                "incomplete", "Incomplete: 2 folders could not be read:"):
+                "incomplete", "Incomplete: 3 folders could not be read:"):
             fault(f"the status says {status.get_attribute('textContent')!r}")
-        folders = ["closed", "no-exec"]
+        folders = ["closed", "no-exec", "no-exec/sub"]
         if text(d, "#lx-unreadable li") != [f + ": Permission denied" for f in folders]:
             fault(f"the unreadable folders shown: {text(d, '#lx-unreadable li')}")
-        for f in folders:
+        for f in folders[:2]:
             row = node(d, f)
             if not row or text(d, ".flag", row) != ["unreadable: Permission denied"]:
                 fault(f"the tree does not mark {f!r} as unreadable")
+        # "no-exec" may be read but not searched: its entries' details are unknown, "?".
+        row = node(d, "no-exec")
+        row.find_element(By.CSS_SELECTOR, ".fname").click()
+        for th in d.find_elements(By.CSS_SELECTOR, "th.sort"):
+            th.click()  # sorting by size and date with unknown values
+        rows = table(d)
+        if sorted(r[0] for r in rows) != ["link", "x.txt"] or any(r[2:8] != ["?"] * 6 for r in rows):
+            fault(f"the files of no-exec show as {rows}")
+        if [r[8] for r in rows if r[0] == "link"] != ["?"]:
+            fault(f"the unknown target shows as {rows}")
+        row.find_element(By.CSS_SELECTOR, ".tog").click()
+        node(d, "sub").find_element(By.CSS_SELECTOR, ".fname").click()
+        facts = text(d, "#lx-folderfacts > span")
+        for want in ("Modified ?", "Permissions ?", "Owner ?:?"):
+            if want not in facts:
+                fault(f"the facts of no-exec/sub are {facts}, without {want!r}")
+        for entry in d.get_log("browser"):
+            if entry["level"] == "SEVERE":
+                fault(f"console: {entry['message']}")
     finally:
         d.quit()
         shutil.rmtree(profile, ignore_errors=True)

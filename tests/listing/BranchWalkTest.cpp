@@ -502,8 +502,15 @@ TEST(BranchWalk, StopFlagEndsTheDescentButNotTheFoldersEntered) {
             if (++entered == k)
                 stop = true;
         };
-        const Lines lines = names(d, "*.*", true, c);
+        LineCollector out;
+        const WalkResult result = LiesNamen(d, "*.*", out, true, c);
+        const Lines& lines = out.lines;
         EXPECT_EQ(entered, k);
+        // The folders seen but not entered are counted: the listing is not complete.
+        if (k == 1) {
+            EXPECT_EQ(result.leftOut, 3u); // A, B and C below Data
+        }
+        EXPECT_EQ(result.leftOut == 0, k == 6) << k;
         // Every folder entered lists its file (one each), in the listing's order.
         EXPECT_EQ(lines.size(), size_t(k));
         auto at = [&](const std::string& l) {

@@ -216,6 +216,19 @@ TEST(BranchWorker, ExportsIntoAFileThatAppearsWhole) {
     const auto failed = finished.takeFirst().at(0).value<BranchResult>();
     EXPECT_EQ(failed.exportError, ENOENT);
     EXPECT_EQ(failed.folders, 0u);
+
+    // A device is written as it is: a full one is an error, and stays a device. A FIFO
+    // without a reader is an error too, not a wait.
+    ASSERT_EQ(::mkfifo(t.small.path("out/fifo").c_str(), 0600), 0);
+    for (const auto& [target, error] :
+         {std::pair<std::string, int>{"/dev/full", ENOSPC}, {t.small.path("out/fifo"), ENXIO}}) {
+        worker.startExport(t.small.path("Data"), "*", ExportFormat::Json, target);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(finished.takeFirst().at(0).value<BranchResult>().exportError, error) << target;
+    }
+    struct stat st {};
+    EXPECT_TRUE(::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode));
+    EXPECT_TRUE(::lstat(t.small.path("out/fifo").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 // A cancelled export delivers nothing and leaves no file, not even a temporary one.

@@ -4,7 +4,11 @@
 // numbers beyond a double's exact range as text, and a cancelled walk whose open folders
 // are closed so that every entry keeps its place.
 
+#include "HtmlExportPage.h"
 #include "HtmlExportWriter.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -167,4 +171,38 @@ TEST(HtmlExport, CancelledWalkKeepsEveryEntryInPlace) {
     ASSERT_EQ(root.size(), 1u);
     EXPECT_EQ(root[0].path, ".");
     EXPECT_EQ(root[0].state, 2);
+}
+
+// The page in German (the window's German interface): its texts German, its script's own
+// words and its data untouched, and the script still the one its security policy names.
+TEST(HtmlExport, PageInGermanKeepsItsScriptRunnable) {
+    for (bool german : {false, true}) {
+        const std::string head(HtmlPageHead(german)), tail(HtmlPageTail(german));
+        const size_t from = tail.find("<script>") + 8, to = tail.rfind("</script>");
+        const std::string script = tail.substr(from, to - from);
+        const QByteArray hash =
+            QCryptographicHash::hash(QByteArray(script.data(), qsizetype(script.size())),
+                                     QCryptographicHash::Sha256)
+                .toBase64();
+        EXPECT_NE(head.find("'sha256-" + hash.toStdString() + "'"), std::string::npos) << german;
+        const std::string page = head + tail;
+        // The script's words for the data stay English in both.
+        EXPECT_NE(script.find(R"(type === "folder")"), std::string::npos);
+        EXPECT_NE(script.find(R"(end.status === "completed")"), std::string::npos);
+        for (const char* english :
+             {"Size (bytes)", "Find by part of a name", "No files in this", "Complete: every entry",
+              "\"Walk started\"", "\"Previous\"", "\"no match\"", "\"file\", \"files\""})
+            EXPECT_EQ(page.find(english) == std::string::npos, german) << english;
+        for (const char* deutsch :
+             {"<html lang=\"de\">", "Größe (Bytes)", "Verweisziel", "Vollständig: jeder Eintrag",
+              "\"Durchlauf begonnen\"", "\"Zurück\"", "\"kein Treffer\"", "\"Datei\", \"Dateien\"",
+              "g, \".\");"})
+            EXPECT_EQ(page.find(deutsch) != std::string::npos, german) << deutsch;
+    }
+    // The writer takes the language it is given.
+    TextSink out;
+    HtmlExportWriter writer(out, true);
+    writer.begin({});
+    writer.end({});
+    EXPECT_NE(out.text.find("Größe (Bytes)"), std::string::npos);
 }

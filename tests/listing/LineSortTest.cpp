@@ -181,6 +181,30 @@ TEST(LineSort, SameOrderAsTheListOrderInEveryLocale) {
     }
 }
 
+// A sort tells how far it has come: never back, the sort itself done at 900 thousandths,
+// all at 1000 once the sorted text is written; every block written reports.
+TEST(LineSort, ProgressGoesUpToTheWrittenText) {
+    const std::string big = RandomText(90000, 1);
+    for (unsigned threads : {1u, 3u}) {
+        SortProgress progress{-1};
+        const SortedLines lines(big, ListOrder::instance(), threads, LineKeys::Automatic,
+                                &progress);
+        EXPECT_EQ(progress.load(), 900);
+        std::vector<int> seen;
+        ASSERT_TRUE(lines.write(
+            [&](std::string_view) {
+                seen.push_back(progress.load());
+                return true;
+            },
+            size_t(64) << 10));
+        EXPECT_EQ(progress.load(), 1000);
+        ASSERT_GT(seen.size(), size_t(4));
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_GE(seen.front(), 900);
+        EXPECT_GT(seen.back(), seen.front());
+    }
+}
+
 // Texts of one kind of line only: ASCII, Latin letters with accents (keys), a script
 // outside the key table (the collator alone), and paths that share long starts, so that
 // the keys are compared far beyond their first bytes and some are equal to the end.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LanguageTable.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace listavo;
@@ -20,9 +23,9 @@ QString U(const char* utf8) {
 } // namespace
 
 TEST(LanguageTable, RowsAndStartupTexts) {
-    ASSERT_EQ(LanguageRows().size(), 56u);
+    ASSERT_EQ(LanguageRows().size(), 84u);
     const QStringList start = StartupTexts();
-    ASSERT_EQ(start.size(), 56);
+    ASSERT_EQ(start.size(), 84);
     // The built window differs from the German column in these places.
     EXPECT_EQ(Text(start, "Menu8", TextProperty::Caption), U("&Aktion"));
     EXPECT_EQ(Text(start, "BPfad", TextProperty::Hint), U(""));
@@ -52,7 +55,7 @@ TEST(LanguageTable, RowsAndStartupTexts) {
 TEST(LanguageTable, ToEnglishAndBack) {
     const LanguageSwitch english = SwitchLanguage(GermanTag, StartupTexts());
     EXPECT_EQ(english.tag, EnglishTag);
-    ASSERT_EQ(english.texts.size(), 56);
+    ASSERT_EQ(english.texts.size(), 84);
     EXPECT_EQ(Text(english.texts, "Menu1", TextProperty::Caption), U("file"));
     EXPECT_EQ(Text(english.texts, "menu15", TextProperty::Caption), U("Sprache aendern"));
     EXPECT_EQ(Text(english.texts, "BSprache", TextProperty::Hint), U("deutsche benutzerführung"));
@@ -83,7 +86,7 @@ TEST(LanguageTable, ToEnglishAndBack) {
     EXPECT_TRUE(AsksInGerman(Text(german.texts, "BStempel", TextProperty::Caption)));
     for (int i = 0; i < english.texts.size(); ++i) {
         const auto& row = LanguageRows()[static_cast<size_t>(i)];
-        if (row.property == TextProperty::Hint)
+        if (row.lowered == Lowering::Both)
             EXPECT_EQ(german.texts[i], LowerAsciiLetters(german.texts[i])) << row.control;
         else
             EXPECT_EQ(german.texts[i], U(row.german)) << row.control;
@@ -99,4 +102,35 @@ TEST(LanguageTable, ToEnglishAndBack) {
 
 TEST(LanguageTable, LowersOnlyAToZ) {
     EXPECT_EQ(LowerAsciiLetters(U("ÄÖÜ ABC ß Zz éÉ 1.Tab")), U("ÄÖÜ abc ß zz éÉ 1.tab"));
+}
+
+// The system's reasons in German for the errors the window meets; English (and the rare
+// rest) as the system says them.
+TEST(LanguageTable, ErrorReasonsFollowTheLanguage) {
+    EXPECT_EQ(ErrorReason(EACCES, false), U("Keine Berechtigung"));
+    EXPECT_EQ(ErrorReason(ENOENT, false), U("Datei oder Verzeichnis nicht gefunden"));
+    EXPECT_EQ(ErrorReason(ENOSPC, false), U("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
+    EXPECT_EQ(ErrorReason(EACCES, true), U(std::strerror(EACCES)));
+    EXPECT_EQ(ErrorReason(EDOM, false), U(std::strerror(EDOM)));
+    for (int e : {EPERM, ENOENT, EIO, ENOMEM, EACCES, EEXIST, ENOTDIR, EISDIR, EINVAL, EMFILE,
+                  ENOSPC, EROFS, ENAMETOOLONG, ELOOP, EDQUOT, ESTALE})
+        EXPECT_NE(ErrorReason(e, false), ErrorReason(e, true)) << e;
+}
+
+TEST(LanguageTable, StoppedListingSaysCancelledWithFoldersNotRead) {
+    EXPECT_EQ(ListingEndWord(false, false), U("Fertig"));
+    EXPECT_EQ(ListingEndWord(true, false), U("Abgebrochen"));
+    EXPECT_EQ(ListingEndWord(true, true), U("Cancelled"));
+    EXPECT_EQ(LeftOutFoldersText(1, U("1"), false), U("1 Ordner nicht gelesen"));
+    EXPECT_EQ(LeftOutFoldersText(2, U("2"), true), U("2 folders not read"));
+    EXPECT_EQ(UnreadFoldersHeading(1, U("1"), false, true),
+              U("The last listing was cancelled with the Info button and is incomplete: 1 "
+                "folder not read."));
+    EXPECT_EQ(UnreadFoldersHeading(0, U("0"), true, false),
+              U("Diese Ordner konnten für die letzte Liste nicht gelesen werden; sie stehen "
+                "darin leer:"));
+    EXPECT_EQ(UnreadFoldersHeading(1234, U("1.234"), true, false),
+              U("Die letzte Liste wurde mit dem Info-Knopf abgebrochen und ist unvollständig: "
+                "1.234 Ordner nicht gelesen.\n\nDiese Ordner konnten für die letzte Liste nicht "
+                "gelesen werden; sie stehen darin leer:"));
 }

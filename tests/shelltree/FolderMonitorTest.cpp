@@ -165,9 +165,23 @@ TEST_F(FolderMonitorTest, ABurstWhileTheWindowIsServedLeadsToFewRefreshes) {
         for (int i = 0; i < 10000; ++i)
             ::mkdir(path("w/d" + std::to_string(i)).c_str(), 0755);
     });
-    // A generous bound: on a loaded machine the folders come slowly, and a tree that lost a
-    // change would never get there.
-    const bool all = WaitFor([&] { return t->RootNode()->Count() == 10001; }, 60000);
+    // Waits as long as the watcher makes progress (a refresh done, a folder more in the
+    // tree): on a loaded machine the folders come slowly, while a tree that lost a change
+    // stops short and stays there.
+    auto done = [&] { return t->RootNode()->Count() == 10001; };
+    bool all = done();
+    for (int count = -1, refreshes = -1; !all;) {
+        count = t->RootNode()->Count();
+        refreshes = m->Refreshes();
+        const bool moved = WaitFor(
+            [&] {
+                return done() || t->RootNode()->Count() != count || m->Refreshes() != refreshes;
+            },
+            15000);
+        all = done();
+        if (!moved)
+            break;
+    }
     burst.join();
     EXPECT_TRUE(all) << "children in the tree: " << t->RootNode()->Count();
     // The watcher's reports that come while the folder is read share one more reading.
