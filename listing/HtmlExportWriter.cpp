@@ -159,7 +159,7 @@ uint32_t HtmlExportWriter::kindOf(const char* type, std::string_view mode, std::
 // The kind of an entry whose details could not be read: its type, the rest null.
 uint32_t HtmlExportWriter::unknownKind(ExportType type) {
     key_ = ExportTypeName(type);
-    key_ += "\0?";
+    key_.append("\0?", 2); // no other kind's key ends so
     if (auto it = kinds_.find(key_); it != kinds_.end())
         return it->second;
     if (kinds_.size() >= kKindsKept)

@@ -505,7 +505,8 @@ TEST(SnapshotCompare, ReportsEachKindOfChangeInListOrder) {
 TEST(SnapshotCompare, SidesLineAndFailureInTheCallersWords) {
     TempTree t;
     t.file("now/a.txt", 1);
-    WriteFile(t.path("snap.json"), document({kRootEntry}));
+    WriteFile(t.path("snap.json"),
+              document({kRootEntry}, R"({"files":0,"folders":1,"links":0,"other":0,"bytes":0})"));
     CompareRequest request;
     request.snapshot = t.path("snap.json");
     request.folder = t.path("now");
