@@ -667,6 +667,7 @@ void BranchListingsTest::compareWithSnapshot() {
     // The snapshot is compared with its own folder, wherever the tree stands; the first
     // line names both sides.
     w->ShellTree1->SetPath(tree_->path("Data/A"));
+    QTRY_VERIFY(w->ShellTree1->Idle());
     QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
     exportThrough(w->CompareSnapshot, snap);
     QVERIFY(done.wait(10000));

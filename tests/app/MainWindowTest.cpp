@@ -321,10 +321,14 @@ void MainWindowTest::desktopKeys() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("abcabc"));
 
     // F5 reads the tree's open folders again: a new folder appears.
+    // The tree reads in the background: the path and the folder's children are there once
+    // it is idle.
     w->ShellTree1->SetPath(tree_->root());
+    QTRY_VERIFY(w->ShellTree1->Idle());
     TShellnode* node = w->ShellTree1->Selected();
     QVERIFY(node);
     w->ShellTree1->Expand(node);
+    QTRY_VERIFY(w->ShellTree1->Idle());
     const int before = node->Count();
     tree_->dir("made-meanwhile");
     QTest::keyClick(w->RichEdit1, Qt::Key_F5);
@@ -334,6 +338,7 @@ void MainWindowTest::desktopKeys() {
     // once took the next right-click for its own menu).
     QCOMPARE(w->ShellTree1->editTriggers(), QAbstractItemView::EditKeyPressed);
     w->ShellTree1->SetPath(tree_->path("folder-not-listed"));
+    QTRY_VERIFY(w->ShellTree1->Idle());
     w->ShellTree1->setFocus();
     QTest::keyClick(w->ShellTree1, Qt::Key_F2);
     QLineEdit* editor = nullptr;
@@ -354,6 +359,7 @@ void MainWindowTest::deepSelectionScrollsSideways() {
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->Splitter1->setSizes({200, w->Splitter1->width() - 203});
     w->ShellTree1->SetPath(tree_->path(path));
+    QTRY_VERIFY(w->ShellTree1->Idle());
     TShellnode* node = w->ShellTree1->Selected();
     QVERIFY(node);
     QCOMPARE(node->text(0), QString("level-13-with-a-longer-name"));
