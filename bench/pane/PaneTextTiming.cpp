@@ -12,6 +12,7 @@
 // the environment times that command alone; NO_PRINT=1 leaves printing out; NO_HUGE_PAGES=1
 // runs without the kernel's huge pages, as on a system that offers none (or none at the moment).
 
+#include "GeneratedListing.h"
 #include "LineCount.h"
 #include "PaneJobs.h"
 #include "PanePrintJob.h"
@@ -69,22 +70,6 @@ struct Watch {
         timer.stop();
     }
 };
-
-std::string generated(size_t lines) {
-    std::mt19937 random(42);
-    std::string text;
-    text.reserve(lines * 48);
-    char line[128];
-    for (size_t i = 0; i < lines; ++i) {
-        const unsigned n = random();
-        std::snprintf(line, sizeof line,
-                      "%c%07u-name.txt%*s%10u  %02u.%02u.20%02u %02u:%02u:%02u\n", 'A' + n % 26,
-                      n % 10000000, 8, "", n % 999999, 1 + n % 28, 1 + n % 12, n % 24, n % 24,
-                      n % 60, n % 60);
-        text += line;
-    }
-    return text;
-}
 
 // The command is timed: all of them, or the one ONLY names.
 bool wanted(const char* command) {

@@ -17,6 +17,7 @@
 // Uses only what the window has offered for long (TForm1, its pane, PaneJobs), so that it
 // builds against older versions for side-by-side figures (bench/run-pane-typing-bench).
 
+#include "GeneratedListing.h"
 #include "PaneJobs.h"
 #include "TForm1.h"
 
@@ -37,22 +38,6 @@
 #include <vector>
 
 namespace {
-
-std::string generated(size_t lines) {
-    std::mt19937 random(42);
-    std::string text;
-    text.reserve(lines * 48);
-    char line[128];
-    for (size_t i = 0; i < lines; ++i) {
-        const unsigned n = random();
-        std::snprintf(line, sizeof line,
-                      "%c%07u-name.txt%*s%10u  %02u.%02u.20%02u %02u:%02u:%02u\n", 'A' + n % 26,
-                      n % 10000000, 8, "", n % 999999, 1 + n % 28, 1 + n % 12, n % 24, n % 24,
-                      n % 60, n % 60);
-        text += line;
-    }
-    return text;
-}
 
 // Lets the event loop run for a moment (the window settles between keys, as between a
 // user's keystrokes).

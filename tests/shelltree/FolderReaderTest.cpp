@@ -3,6 +3,7 @@
 // batches, failures, cancelling, and a folder that does not answer, which holds nobody.
 
 #include "FolderReader.h"
+#include "Gate.h"
 #include "ScriptedFolder.h"
 #include "Waits.h"
 
@@ -40,22 +41,6 @@ struct Received {
             FreePidl(&TaskAllocator::instance(), r.item);
             FreePidl(&TaskAllocator::instance(), r.absolute);
         }
-    }
-};
-
-// A gate a scripted folder waits at on its worker.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    void Wait() {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return open; });
-    }
-    void Open() {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
     }
 };
 

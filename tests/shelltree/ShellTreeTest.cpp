@@ -4,6 +4,7 @@
 
 #include "CliRun.h"
 #include "FolderReader.h"
+#include "Gate.h"
 #include "LoopGap.h"
 #include "ShellIcons.h"
 #include "ShellImageList.h"
@@ -903,22 +904,6 @@ TEST_F(ScriptedTreeTest, ItemsWithoutAttributesAreVirtual) {
     Settle(*t);
     EXPECT_EQ(t->RootNode()->Count(), 0);
 }
-
-// A gate a scripted folder waits at on its worker; `Open` lets every reading through.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    void Wait() {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return open; });
-    }
-    void Open() {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
-    }
-};
 
 TEST_F(ScriptedTreeTest, AFolderThatDoesNotAnswerIsShownSoAndFillsInWhenItAnswers) {
     Read(); // no items: the root has no children
