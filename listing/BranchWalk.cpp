@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWalk.h"
 
-#include "DirReader.h"
 #include "FileList.h"
 #include "FolderSearch.h"
 #include "TextFormat.h"
@@ -9,7 +8,6 @@
 #include "WalkPolicies.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcWalk, "listavo.walk", QtWarningMsg)
 
@@ -91,15 +89,8 @@ uint64_t DirBytes(FileList& list, const std::string& folder, bool* ok) {
     }
     if (ok)
         *ok = true;
-    const int fd = OpenFolder(list.folder());
-    if (fd < 0)
-        return 0;
     uint64_t sum = 0;
-    FolderEntry e;
-    for (const auto& name : list.names())
-        if (LookupEntryAt(fd, name, e))
-            sum += e.size;
-    ::close(fd);
+    LookUpEach(list.folder(), list.names(), [&](const FolderEntry& e) { sum += e.size; });
     return sum;
 }
 

@@ -1,33 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColumnListing.h"
 
-#include "DirReader.h"
 #include "FolderSearch.h"
 #include "TextFormat.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 namespace listavo {
 
 std::vector<std::string> ColumnLines(const FileList& list, int mode, LookupFailures* failures) {
     // Every mode looks each file up, so that columns taken one after another line up.
     std::vector<std::string> lines;
-    LookupFailures ignored;
-    LookupFailures& failed = failures ? *failures : ignored;
-    const int fd = OpenFolder(list.folder());
-    if (fd < 0) {
-        failed.addAll(list.names(), errno);
-        return lines;
-    }
     lines.reserve(list.names().size());
-    FolderEntry e;
-    for (const auto& name : list.names()) {
-        if (!LookupEntryAt(fd, name, e)) {
-            failed.add(name, errno);
-            continue;
-        }
+    const auto line = [&](const FolderEntry& e) {
         switch (mode) {
         case 2:
             lines.push_back(IntToDottedStr(e.size));
@@ -39,10 +24,10 @@ std::vector<std::string> ColumnLines(const FileList& list, int mode, LookupFailu
             lines.push_back(AttrToStr(e.attr));
             break;
         default:
-            lines.push_back(DisplayName(name));
+            lines.push_back(DisplayName(e.name));
         }
-    }
-    ::close(fd);
+    };
+    LookUpEach(list.folder(), list.names(), line, failures);
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

@@ -100,6 +100,25 @@ void LookupFailures::addAll(const std::vector<std::string>& names, int err) {
         add(name, err);
 }
 
+void LookUpEach(const std::string& folder, const std::vector<std::string>& names,
+                const std::function<void(const FolderEntry&)>& each, LookupFailures* failures) {
+    LookupFailures ignored;
+    LookupFailures& failed = failures ? *failures : ignored;
+    const int fd = OpenFolder(folder);
+    if (fd < 0) {
+        failed.addAll(names, errno);
+        return;
+    }
+    FolderEntry e;
+    for (const auto& name : names) {
+        if (LookupEntryAt(fd, name, e))
+            each(e);
+        else
+            failed.add(name, errno);
+    }
+    ::close(fd);
+}
+
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out) {
     struct stat st;
     if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)

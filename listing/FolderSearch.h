@@ -4,6 +4,7 @@
 #include "FolderEntry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -59,5 +60,12 @@ struct LookupFailures {
     // Counts every one of `names` (the folder itself could not be opened).
     void addAll(const std::vector<std::string>& names, int err);
 };
+
+// Looks each of `names` up in `folder`, in their order, and hands every entry found to
+// `each`. The names that cannot be looked up are counted in *failures (when given): all of
+// them when the folder cannot be opened.
+void LookUpEach(const std::string& folder, const std::vector<std::string>& names,
+                const std::function<void(const FolderEntry&)>& each,
+                LookupFailures* failures = nullptr);
 
 } // namespace listavo

@@ -282,32 +282,14 @@ void HtmlExportWriter::end(const ExportClosing& c) {
         buf_ += ",2,0";
     }
 
-    buf_ += "]</script>\n<script type=\"application/json\" id=\"lx-end\">{\"walkFinished\":\"";
-    times_.append(buf_, c.walkFinished);
-    buf_ += "\",\"status\":\"";
-    buf_ += ExportStatusName(c.status);
-    buf_ += "\",\"unreadable\":[";
-    for (size_t i = 0; i < c.unreadable.size(); ++i) {
-        buf_ += i ? ",{\"path\":" : "{\"path\":";
-        appendName(buf_, c.unreadable[i].path);
-        buf_ += ",\"error\":";
-        appendText(buf_, ErrorText(c.unreadable[i].error));
-        buf_ += ",\"errno\":";
-        AppendDecimal(buf_, uint64_t(c.unreadable[i].error));
-        buf_ += '}';
-    }
-    buf_ += "],\"totals\":{\"files\":";
-    const ExportTotals& t = c.totals;
-    appendNumber(buf_, t.files);
-    buf_ += ",\"folders\":";
-    appendNumber(buf_, t.folders);
-    buf_ += ",\"links\":";
-    appendNumber(buf_, t.links);
-    buf_ += ",\"other\":";
-    appendNumber(buf_, t.other);
-    buf_ += ",\"bytes\":";
-    appendNumber(buf_, t.bytes);
-    buf_ += "}}</script>\n";
+    buf_ += "]</script>\n<script type=\"application/json\" id=\"lx-end\">{";
+    static constexpr ClosingStyle kStyle{[](std::string& out, std::string_view path) {
+                                             out += "\"path\":";
+                                             appendName(out, path);
+                                         },
+                                         appendText, appendNumber};
+    AppendClosingMembers(buf_, c, times_, kStyle);
+    buf_ += "}</script>\n";
     buf_ += HtmlPageTail(german_);
     flush();
 }

@@ -2,6 +2,7 @@
 #include "JsonExportWriter.h"
 
 #include <cstring>
+#include <utility>
 
 namespace listavo {
 
@@ -40,10 +41,7 @@ void numberMember(std::string& out, const char* name, uint64_t value) {
     AppendDecimal(out, value);
 }
 
-void textMember(std::string& out, const char* name, std::string_view text) {
-    out += ",\"";
-    out += name;
-    out += "\":";
+void textValue(std::string& out, std::string_view text) {
     if (IsValidUtf8(text)) {
         AppendJsonString(out, text);
     } else {
@@ -53,7 +51,46 @@ void textMember(std::string& out, const char* name, std::string_view text) {
     }
 }
 
+void textMember(std::string& out, const char* name, std::string_view text) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    textValue(out, text);
+}
+
 } // namespace
+
+void AppendClosingMembers(std::string& out, const ExportClosing& c, IsoTimeText& times,
+                          const ClosingStyle& style) {
+    out += "\"walkFinished\":\"";
+    times.append(out, c.walkFinished);
+    out += "\",\"status\":\"";
+    out += ExportStatusName(c.status);
+    out += "\",\"unreadable\":[";
+    for (size_t i = 0; i < c.unreadable.size(); ++i) {
+        out += i ? ",{" : "{";
+        style.path(out, c.unreadable[i].path);
+        out += ",\"error\":";
+        style.text(out, ErrorText(c.unreadable[i].error));
+        out += ",\"errno\":";
+        style.number(out, uint64_t(c.unreadable[i].error));
+        out += '}';
+    }
+    const ExportTotals& t = c.totals;
+    const std::pair<const char*, uint64_t> totals[] = {{"files", t.files},
+                                                       {"folders", t.folders},
+                                                       {"links", t.links},
+                                                       {"other", t.other},
+                                                       {"bytes", t.bytes}};
+    out += "],\"totals\":{";
+    for (const auto& [name, value] : totals) {
+        if (name != totals[0].first)
+            out += ',';
+        member(out, name);
+        style.number(out, value);
+    }
+    out += '}';
+}
 
 const char* ExportStatusName(ExportStatus status) {
     switch (status) {
@@ -174,27 +211,12 @@ void JsonExportWriter::end(const ExportClosing& c) {
     pending_.clear();
     if (buf_.empty() || buf_.back() != '\n')
         buf_ += '\n';
-    buf_ += "],\"walkFinished\":\"";
-    times_.append(buf_, c.walkFinished);
-    buf_ += "\",\"status\":\"";
-    buf_ += ExportStatusName(c.status);
-    buf_ += "\",\"unreadable\":[";
-    for (size_t i = 0; i < c.unreadable.size(); ++i) {
-        if (i > 0)
-            buf_ += ',';
-        buf_ += '{';
-        bytesMember(buf_, "path", c.unreadable[i].path);
-        textMember(buf_, "error", ErrorText(c.unreadable[i].error));
-        numberMember(buf_, "errno", uint64_t(c.unreadable[i].error));
-        buf_ += '}';
-    }
-    buf_ += "],\"totals\":{\"files\":";
-    AppendDecimal(buf_, c.totals.files);
-    numberMember(buf_, "folders", c.totals.folders);
-    numberMember(buf_, "links", c.totals.links);
-    numberMember(buf_, "other", c.totals.other);
-    numberMember(buf_, "bytes", c.totals.bytes);
-    buf_ += "}}\n";
+    buf_ += "],";
+    static constexpr ClosingStyle kStyle{
+        [](std::string& out, std::string_view path) { bytesMember(out, "path", path); }, textValue,
+        AppendDecimal};
+    AppendClosingMembers(buf_, c, times_, kStyle);
+    buf_ += "}\n";
     flush();
 }
 

@@ -46,6 +46,19 @@ private:
 const char* ExportStatusName(ExportStatus status);
 // "file", "folder", "link", "other".
 const char* ExportTypeName(ExportType type);
+// How a document writes the values of the closing record: the unreadable folder's path
+// as its "path" member, a text, a number.
+struct ClosingStyle {
+    void (*path)(std::string& out, std::string_view path);
+    void (*text)(std::string& out, std::string_view text);
+    void (*number)(std::string& out, uint64_t value);
+};
+
+// The closing record's members, without braces, as both JSON documents write them (the
+// export's last line, the web page's end element): walkFinished, status, unreadable, totals.
+void AppendClosingMembers(std::string& out, const ExportClosing& closing, IsoTimeText& times,
+                          const ClosingStyle& style);
+
 // The English text of an errno, whatever the locale (documents are read by programs).
 std::string ErrorText(int error);
 

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SingleListings.h"
 
-#include "DirReader.h"
 #include "FolderSearch.h"
 #include "TextFormat.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <unistd.h>
 
 namespace listavo {
 
@@ -23,21 +19,9 @@ std::vector<std::string> fileLines(const FileList& list, const LineMaker& make,
                                    LookupFailures* failures) {
     std::vector<std::string> lines;
     lines.reserve(list.names().size() + 2);
-    LookupFailures ignored;
-    LookupFailures& failed = failures ? *failures : ignored;
-    const int fd = OpenFolder(list.folder());
-    if (fd < 0) {
-        failed.addAll(list.names(), errno);
-        return lines;
-    }
-    FolderEntry e;
-    for (const auto& name : list.names()) {
-        if (LookupEntryAt(fd, name, e))
-            lines.push_back(make(e));
-        else
-            failed.add(name, errno);
-    }
-    ::close(fd);
+    LookUpEach(
+        list.folder(), list.names(), [&](const FolderEntry& e) { lines.push_back(make(e)); },
+        failures);
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

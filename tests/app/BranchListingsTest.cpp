@@ -5,6 +5,7 @@
 #include "BranchWorker.h"
 #include "CliRun.h"
 #include "FolderListingWorker.h"
+#include "Gate.h"
 #include "ModalHelper.h"
 #include "TempTree.h"
 #include "TForm1.h"
@@ -29,12 +30,10 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -56,27 +55,6 @@ std::unique_ptr<TForm1> windowOn(const std::string& branch) {
         qWarning("the tree's readings did not end");
     return w;
 }
-
-// Holds a walk after each folder until it is opened.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> reached{0};
-
-    std::function<void()> hook() {
-        return [this] {
-            ++reached;
-            std::unique_lock<std::mutex> lk(m);
-            cv.wait_for(lk, std::chrono::seconds(20), [this] { return open; });
-        };
-    }
-    void release() {
-        std::lock_guard<std::mutex> lk(m);
-        open = true;
-        cv.notify_all();
-    }
-};
 
 // Answers the next confirmation with OK (true) or Cancel and notes its question.
 QPointer<QTimer> answer(TForm1& w, bool ok, QString* question = nullptr) {
@@ -251,17 +229,13 @@ void BranchListingsTest::summaryTotalsAndCurrentFolder() {
     auto w = windowOn(data_);
     const std::string before = w->FileListBox1.folder();
     QVERIFY(before != data_);
-    QString message;
-    OnNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        message = box->text();
-        box->close();
-    });
+    ClosedModal seen;
+    CloseNextModal(seen);
     QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
     w->DB20->click();
     QVERIFY(done.wait(10000));
-    QTRY_COMPARE(message, QString("OK !"));
+    QTRY_COMPARE(seen.text, QString("OK !"));
+    QVERIFY(seen.messageBox);
 
     auto line = [](const std::string& folder, int bytes, int files) {
         QString l = QString::fromStdString(folder) + "/";
@@ -356,7 +330,7 @@ void BranchListingsTest::infoButtonStopsTheDescent() {
     auto w = windowOn(t.path("Wide"));
     w->Branches->setProgressInterval(1);
     Gate gate;
-    w->Branches->setAfterFolder(gate.hook());
+    w->Branches->setAfterFolder(gate.AfterEachFolder());
 
     QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
     w->Menu9Click(w->Menu9);
@@ -373,7 +347,7 @@ void BranchListingsTest::infoButtonStopsTheDescent() {
     });
     w->BInfo->click();
     QVERIFY(aboutShown);
-    gate.release();
+    gate.Open();
     QVERIFY(done.wait(10000));
 
     // The folders entered before the flag went up are listed; no further one was entered.
@@ -421,7 +395,7 @@ void BranchListingsTest::secondListingCancelsFirst() {
     QVERIFY(w->FileListBox1.setFolder(data_));
     for (int second = 0; second < 2; ++second) {
         Gate gate;
-        w->Branches->setAfterFolder(gate.hook());
+        w->Branches->setAfterFolder(gate.AfterEachFolder());
         answer(*w, true);
         w->DB6aClick(w->DB6a);
         QTRY_VERIFY(gate.reached >= 1);
@@ -444,7 +418,7 @@ void BranchListingsTest::secondListingCancelsFirst() {
             QCOMPARE(expected.mid(2), QStringList({"r2.dat", "r1.txt"}));
         }
         // The first walk ends; nothing of it reaches the pane.
-        gate.release();
+        gate.Open();
         QTRY_COMPARE(w->Branches->runningWalks(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(paneLines(*w), expected);
@@ -636,7 +610,7 @@ void BranchListingsTest::exportOfTheBranch() {
 
     // Cancelled while it walks: no file, nothing half-written beside it.
     Gate gate;
-    w->Branches->setAfterFolder(gate.hook());
+    w->Branches->setAfterFolder(gate.AfterEachFolder());
     exportThrough(w->ExportJson, out + "/cut.json");
     QTRY_VERIFY(gate.reached >= 1);
     OnNextModal([&](QWidget*) { w->Form2->BitBtn1->click(); });
@@ -644,7 +618,7 @@ void BranchListingsTest::exportOfTheBranch() {
     QVERIFY(!w->Exporting());
     QVERIFY2(w->StatusBar1->currentMessage().startsWith("Export abgebrochen"),
              qPrintable(w->StatusBar1->currentMessage()));
-    gate.release();
+    gate.Open();
     QTRY_COMPARE(w->Branches->runningWalks(), 0);
     w->Branches->setAfterFolder({});
     const QStringList left =

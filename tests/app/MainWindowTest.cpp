@@ -755,15 +755,11 @@ void MainWindowTest::badIndentLeavesPane() {
     const QFont fontBefore = w->RichEdit1->paneFont();
 
     for (SpeedButton* b : {w->DB1, w->DB12, w->DB13}) {
-        QString message;
-        OnNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            message = box->text();
-            box->close();
-        });
+        ClosedModal seen;
+        CloseNextModal(seen);
         b->click();
-        QVERIFY2(message.contains("3a"), qPrintable(message));
+        QVERIFY(seen.messageBox);
+        QVERIFY2(seen.text.contains("3a"), qPrintable(seen.text));
         QCOMPARE(paneLines(*w), QStringList({"kept 1", "kept 2"}));
         QCOMPARE(w->RichEdit1->firstLineIndent(), 12);
         QCOMPARE(w->RichEdit1->paneFont(), fontBefore);

@@ -422,17 +422,11 @@ void SettingsLanguageTest::unwritableFileReportedOnceAtClose() {
     w->show();
     QVERIFY(w->menu14->isChecked());
     w->BStempel->click();
-    int boxes = 0;
-    QString message;
-    OnNextModal([&](QWidget* modal) {
-        ++boxes;
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            message = box->text();
-        modal->close();
-    });
+    ClosedModal seen;
+    CloseNextModal(seen);
     w->BEnde->click();
-    QCOMPARE(boxes, 1);
-    QVERIFY2(message.contains("blocker"), qPrintable(message));
+    QCOMPARE(seen.count, 1);
+    QVERIFY2(seen.text.contains("blocker"), qPrintable(seen.text));
     QVERIFY(!w->isVisible());
 }
 

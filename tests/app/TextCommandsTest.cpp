@@ -211,18 +211,12 @@ void TextCommandsTest::saveFailureKeepsOldFile() {
     writeFile(old, "old\n");
     const QString target = old + "/new.txt";
 
-    QString message;
-    int boxes = 0;
+    ClosedModal seen;
     saveThroughDialog(*w, target);
-    OnNextModal([&](QWidget* modal) {
-        ++boxes;
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            message = box->text();
-        modal->close();
-    });
-    QTRY_COMPARE(boxes, 1);
-    QVERIFY2(message.contains("new.txt"), qPrintable(message));
-    QVERIFY2(message.contains("Not a directory"), qPrintable(message));
+    CloseNextModal(seen);
+    QTRY_COMPARE(seen.count, 1);
+    QVERIFY2(seen.text.contains("new.txt"), qPrintable(seen.text));
+    QVERIFY2(seen.text.contains("Not a directory"), qPrintable(seen.text));
     QCOMPARE(readFile(old), QByteArray("old\n"));
     QCOMPARE(w->RichEdit1->text(), QString("new text"));
     QCOMPARE(QDir(QString::fromStdString(t.root())).entryList(QDir::Files | QDir::Hidden),
@@ -484,17 +478,11 @@ void TextCommandsTest::countLines() {
         w->BStempel->click();
     QCOMPARE(w->ZeitPfad->isChecked(), header);
     w->RichEdit1->setText(text);
-    QString shown, title;
-    OnNextModal([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            shown = box->text();
-            title = box->windowTitle();
-        }
-        modal->close();
-    });
+    ClosedModal seen;
+    CloseNextModal(seen);
     w->BCount->click();
-    QCOMPARE(shown, message);
-    QCOMPARE(title, QString("Listavo"));
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.title, QString("Listavo"));
 }
 
 void TextCommandsTest::countLinesOfAListing() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
 #include "Files.h"
+#include "Gate.h"
 #include "TempTree.h"
 #include "Waits.h"
 
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 using namespace listavo;
 
@@ -144,14 +143,11 @@ TEST(BranchWorker, ReportsProgressWhileItWalks) {
     BranchWorker worker;
     worker.setProgressInterval(1);
     // The walk waits after its third folder until progress has been reported.
-    std::mutex m;
-    std::condition_variable cv;
-    bool reported = false;
-    int folders = 0;
+    Gate reported;
+    std::atomic<int> folders{0};
     worker.setAfterFolder([&] {
-        std::unique_lock<std::mutex> lk(m);
         if (++folders >= 3)
-            cv.wait(lk, [&] { return reported; });
+            reported.Wait();
     });
     QSignalSpy finished(&worker, &BranchWorker::finished);
     quint64 lastFolders = 0, lastFiles = 0;
@@ -166,11 +162,8 @@ TEST(BranchWorker, ReportsProgressWhileItWalks) {
                          lastFolders = f;
                          lastFiles = files;
                          ++reports;
-                         if (f >= 3) {
-                             std::lock_guard<std::mutex> lk(m);
-                             reported = true;
-                             cv.notify_all();
-                         }
+                         if (f >= 3)
+                             reported.Open();
                      });
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_GE(reports, 1);
@@ -237,25 +230,17 @@ TEST(BranchWorker, CancelledExportLeavesNoFile) {
     t.small.dir("out");
     BranchWorker worker;
     // The walk waits after its third folder until the export has been cancelled.
-    std::mutex m;
-    std::condition_variable cv;
-    bool cancelled = false;
+    Gate cancelled;
     std::atomic<int> folders{0};
     worker.setAfterFolder([&] {
-        if (++folders == 3) {
-            std::unique_lock<std::mutex> lk(m);
-            cv.wait(lk, [&] { return cancelled; });
-        }
+        if (++folders == 3)
+            cancelled.Wait();
     });
     QSignalSpy finished(&worker, &BranchWorker::finished);
     worker.startExport(t.big.root(), "*", ExportFormat::Json, t.small.path("out/x.json"));
     ASSERT_TRUE(WaitUntil([&] { return folders.load() >= 3; }));
     worker.cancel();
-    {
-        std::lock_guard<std::mutex> lk(m);
-        cancelled = true;
-    }
-    cv.notify_all();
+    cancelled.Open();
     ASSERT_TRUE(WaitFor([&] { return worker.runningWalks() == 0; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.count(), 0);

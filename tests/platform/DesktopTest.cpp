@@ -4,6 +4,8 @@
 
 #include "ShellFixture.h"
 
+#include "FolderStub.h"
+
 #include "ShellImageList.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 // A folder that answers names as a test says and counts parse calls.
-class ScriptedFolder final : public IShellFolder {
+class ScriptedFolder final : public FolderStub {
 public:
     std::function<HRESULT(uint32_t flags, STRRET*)> names;
     int parseCalls = 0;
@@ -28,22 +30,8 @@ public:
         *list = nullptr;
         return E_FAIL;
     }
-    HRESULT EnumObjects(WindowId, uint32_t, ComPtr<IEnumIDList>&) override { return E_NOTIMPL; }
-    HRESULT BindToObject(LPCITEMIDLIST, ComPtr<IShellFolder>&) override { return E_NOTIMPL; }
-    HRESULT CompareIDs(uint32_t, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }
-    HRESULT GetAttributesOf(uint32_t, const LPCITEMIDLIST*, uint32_t*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT GetUIObjectOf(WindowId, uint32_t, const LPCITEMIDLIST*,
-                          ComPtr<IContextMenu>&) override {
-        return E_NOTIMPL;
-    }
     HRESULT GetDisplayNameOf(LPCITEMIDLIST, uint32_t flags, STRRET* name) override {
         return names(flags, name);
-    }
-    HRESULT SetNameOf(WindowId, LPCITEMIDLIST, const std::string&, uint32_t,
-                      LPITEMIDLIST*) override {
-        return E_NOTIMPL;
     }
 };
 

@@ -2,6 +2,7 @@
 // The shared inotify instance: several listeners on one folder, masks, removal, failures.
 
 #include "InotifyHub.h"
+#include "Gate.h"
 #include "TempTree.h"
 #include "Waits.h"
 
@@ -9,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
@@ -34,23 +34,14 @@ struct Recorder : InotifyListener {
     void OnInotifyOverflow() override { ++overflows; }
 };
 
-// Holds the reading thread inside its first event until opened.
-struct Gate : Recorder {
-    std::mutex gm;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<bool> entered{false};
+// Holds the reading thread inside its first event until its gate is opened.
+struct HeldListener : Recorder {
+    Gate gate;
     void OnInotifyEvent(uint32_t mask, const std::string& name) override {
         Recorder::OnInotifyEvent(mask, name);
-        entered = true;
-        std::unique_lock l(gm);
-        cv.wait(l, [this] { return open; });
+        gate.Wait();
     }
-    void Open() {
-        std::lock_guard l(gm);
-        open = true;
-        cv.notify_all();
-    }
+    bool entered() { return gate.reached > 0; }
 };
 
 TEST(InotifyHubTest, ListenersOfOneFolderShareItsWatch) {
@@ -99,22 +90,22 @@ TEST(InotifyHubTest, QueueOverflowReachesEveryListener) {
     tree.dir("gate");
     tree.dir("busy");
     auto hub = InotifyHub::Instance();
-    Gate gate;
+    HeldListener held;
     Recorder other;
-    const int g = hub->AddWatch(tree.path("gate"), IN_CREATE, &gate);
+    const int g = hub->AddWatch(tree.path("gate"), IN_CREATE, &held);
     const int o = hub->AddWatch(tree.path("busy"), IN_CREATE | IN_DELETE, &other);
     ASSERT_GE(g, 0);
     ASSERT_GE(o, 0);
     tree.dir("gate/x");
-    ASSERT_TRUE(WaitUntil([&] { return gate.entered.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return held.entered(); }));
     // The reader is held: more events than the queue holds.
     const std::string f = tree.path("busy/f");
     for (int i = 0; i <= limit / 2 + 10; ++i) {
         ::close(::open(f.c_str(), O_CREAT | O_WRONLY, 0644));
         ::unlink(f.c_str());
     }
-    gate.Open();
-    EXPECT_TRUE(WaitUntil([&] { return other.overflows > 0 && gate.overflows > 0; }));
+    held.gate.Open();
+    EXPECT_TRUE(WaitUntil([&] { return other.overflows > 0 && held.overflows > 0; }));
     hub->RemoveWatch(g);
     hub->RemoveWatch(o);
 }
@@ -154,16 +145,16 @@ TEST(InotifyHubTest, ListenersMayCallTheHubFromTheirCall) {
 
     // RemoveWatch from another thread waits for a call under way: afterwards the listener
     // may go.
-    struct Slow : Gate {
+    struct Slow : HeldListener {
         std::atomic<bool> left{false};
         void OnInotifyEvent(uint32_t mask, const std::string& name) override {
-            Gate::OnInotifyEvent(mask, name);
+            HeldListener::OnInotifyEvent(mask, name);
             left = true;
         }
     } slow;
     const int g = hub->AddWatch(tree.path("a"), IN_CREATE, &slow);
     tree.dir("a/3");
-    ASSERT_TRUE(WaitUntil([&] { return slow.entered.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return slow.entered(); }));
     std::atomic<bool> removing{false};
     bool leftBeforeReturn = false;
     std::thread remover([&] {
@@ -172,7 +163,7 @@ TEST(InotifyHubTest, ListenersMayCallTheHubFromTheirCall) {
         leftBeforeReturn = slow.left;
     });
     ASSERT_TRUE(WaitUntil([&] { return removing.load(); }));
-    slow.Open();
+    slow.gate.Open();
     remover.join();
     EXPECT_TRUE(leftBeforeReturn);
 }

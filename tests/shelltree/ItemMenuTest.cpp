@@ -354,21 +354,10 @@ private:
     Recorded& r_;
 };
 
-class HandlerFolder final : public IShellFolder {
+class HandlerFolder final : public listavo::test::FolderStub {
 public:
     Recorded rec;
     int level = 3;
-    HRESULT ParseDisplayName(WindowId, const std::string&, uint32_t*, LPITEMIDLIST* l,
-                             uint32_t*) override {
-        *l = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT EnumObjects(WindowId, uint32_t, ComPtr<IEnumIDList>&) override { return E_NOTIMPL; }
-    HRESULT BindToObject(LPCITEMIDLIST, ComPtr<IShellFolder>&) override { return E_NOTIMPL; }
-    HRESULT CompareIDs(uint32_t, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }
-    HRESULT GetAttributesOf(uint32_t, const LPCITEMIDLIST*, uint32_t*) override {
-        return E_NOTIMPL;
-    }
     HRESULT GetUIObjectOf(WindowId, uint32_t, const LPCITEMIDLIST*,
                           ComPtr<IContextMenu>& out) override {
         if (level == 3)
@@ -376,11 +365,6 @@ public:
         else
             out = MakeCom<RecordingMenu2>(rec);
         return S_OK;
-    }
-    HRESULT GetDisplayNameOf(LPCITEMIDLIST, uint32_t, STRRET*) override { return E_NOTIMPL; }
-    HRESULT SetNameOf(WindowId, LPCITEMIDLIST, const std::string&, uint32_t,
-                      LPITEMIDLIST*) override {
-        return E_NOTIMPL;
     }
 };
 

@@ -4,6 +4,7 @@
 // A scripted folder for what the file system cannot show on demand (items twice, slow or
 // dead folders, failures): its items are names, given by the test.
 
+#include "FolderStub.h"
 #include "ShellFolder.h"
 #include "TaskAllocator.h"
 
@@ -53,7 +54,7 @@ private:
     size_t pos_ = 0;
 };
 
-class ScriptedFolder final : public IShellFolder {
+class ScriptedFolder final : public listavo::test::FolderStub {
 public:
     std::vector<std::string> names;
     HRESULT enumResult = S_OK;
@@ -62,11 +63,6 @@ public:
     // Runs on the reading thread when the folder is enumerated.
     std::function<void()> onEnum;
 
-    HRESULT ParseDisplayName(WindowId, const std::string&, uint32_t*, LPITEMIDLIST* list,
-                             uint32_t*) override {
-        *list = nullptr;
-        return E_NOTIMPL;
-    }
     HRESULT EnumObjects(WindowId, uint32_t, ComPtr<IEnumIDList>& out) override {
         if (onEnum)
             onEnum();
@@ -87,17 +83,9 @@ public:
         *a &= attributes;
         return S_OK;
     }
-    HRESULT GetUIObjectOf(WindowId, uint32_t, const LPCITEMIDLIST*,
-                          ComPtr<IContextMenu>&) override {
-        return E_NOTIMPL;
-    }
     HRESULT GetDisplayNameOf(LPCITEMIDLIST list, uint32_t flags, STRRET* name) override {
         const std::string n = IsEmptyPidl(list) ? std::string("scripted") : ItemName(list);
         return SetStrRet(*name, (flags & SHGDN_FORPARSING) ? "/scripted/" + n : n);
-    }
-    HRESULT SetNameOf(WindowId, LPCITEMIDLIST, const std::string&, uint32_t,
-                      LPITEMIDLIST*) override {
-        return E_NOTIMPL;
     }
 };
 

@@ -4,14 +4,13 @@
 
 #include "TreeFixture.h"
 
+#include "Gate.h"
 #include "LogCapture.h"
 
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 using namespace listavo;
 using namespace treetest;
@@ -174,23 +173,6 @@ TEST_F(TreeReadTest, FilesFollowTheSortSettings) {
     }
 }
 
-// A folder that answers only once `release` holds, or after `patience`.
-struct HeldFolder {
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
-    std::chrono::milliseconds patience{3000};
-    void Wait() {
-        std::unique_lock lock(m);
-        cv.wait_for(lock, patience, [&] { return release; });
-    }
-    void Release() {
-        std::lock_guard lock(m);
-        release = true;
-        cv.notify_all();
-    }
-};
-
 class HeldReadTest : public TreeFixture {
 protected:
     void SetUp() override {
@@ -201,7 +183,7 @@ protected:
         Settle(*t);
         folder = MakeCom<ScriptedFolder>();
         folder->names = {"a", "b"};
-        folder->onEnum = [this] { held.Wait(); };
+        folder->onEnum = [this] { held.WaitAtMost(std::chrono::seconds(3)); };
         t->AssignItem(t->RootNode(), folder, nullptr, false, nullptr);
         t->RootNode()->ReleaseFolder();
     }
@@ -213,7 +195,7 @@ protected:
 
     std::unique_ptr<TShellTree> t;
     ComPtr<ScriptedFolder> folder;
-    HeldFolder held;
+    Gate held; // the folder answers once opened, or after 3 s
 };
 
 TEST_F(HeldReadTest, TheWindowAnswersWhileAFolderIsRead) {
@@ -223,7 +205,7 @@ TEST_F(HeldReadTest, TheWindowAnswersWhileAFolderIsRead) {
     EXPECT_TRUE(t->IsReading(t->RootNode()));
     EXPECT_TRUE(WaitFor([&] { return ticked; }));
     EXPECT_TRUE(t->IsReading(t->RootNode())) << "the folder has not answered yet";
-    held.Release();
+    held.Open();
     Settle(*t);
     EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b"}));
 }
@@ -234,7 +216,7 @@ TEST_F(HeldReadTest, TheNodeGoesWhileItsFolderIsRead) {
     const uint64_t serial = old->FSerial;
     t->RefreshBranch(old, false);
     t->Rebuild(0);
-    held.Release();
+    held.Open();
     Settle(*t);
     // (A new node may have taken the old one's place in memory.)
     EXPECT_FALSE(t->NodeExists(old) && old->FSerial == serial);
@@ -248,13 +230,13 @@ TEST_F(HeldReadTest, ARefreshAskedForWhileAFolderIsReadReadsItOnceMore) {
     std::atomic<int> enums{0};
     folder->onEnum = [&] {
         ++enums;
-        held.Wait();
+        held.WaitAtMost(std::chrono::seconds(3));
     };
     t->RefreshBranch(t->RootNode(), false);
     t->RefreshBranch(t->RootNode(), false);
     EXPECT_EQ(enums.load() <= 1, true) << "one reading at a time";
     folder->names = {"a", "b", "c"};
-    held.Release();
+    held.Open();
     Settle(*t);
     EXPECT_EQ(enums.load(), 2);
     EXPECT_EQ(Names(t->RootNode()), (Names_{"a", "b", "c"}));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -28,4 +29,26 @@ inline QPointer<QTimer> OnNextModal(std::function<void(QWidget*)> act) {
     });
     timer->start();
     return timer;
+}
+
+// What the modal windows closed by CloseNextModal were.
+struct ClosedModal {
+    int count = 0;           // modal windows closed
+    bool messageBox = false; // the last one was a message box, with this text and title:
+    QString text;
+    QString title;
+};
+
+// Closes the next modal window and notes what it was in `seen`.
+inline QPointer<QTimer> CloseNextModal(ClosedModal& seen) {
+    return OnNextModal([&seen](QWidget* modal) {
+        ++seen.count;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        seen.messageBox = box != nullptr;
+        if (box) {
+            seen.text = box->text();
+            seen.title = box->windowTitle();
+        }
+        modal->close();
+    });
 }
