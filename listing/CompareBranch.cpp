@@ -171,7 +171,7 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                   "\n");
     for (const Difference& d : compared.differences)
         lines.add(DifferenceLine(d));
-    lines.add(CompareTotalsLine(compared.totals, request.words));
+    lines.add(CompareTotalsLine(result.totals, request.words));
     if (request.notComparedLines) {
         for (const NotComparedFolder& f : result.notCompared)
             lines.add(NotComparedLine(f, request.words));
