@@ -330,6 +330,7 @@ void TForm1::buildMenu() {
     menu11 = item(Menu8, QStringLiteral("Zeilen zählen"));
     Sortieren1 = item(Menu8, QStringLiteral("Liste sortieren"));
     ReadTree = item(Menu8, QStringLiteral("Ordnerbaum neu einlesen"));
+    Checksums = item(Menu8, QStringLiteral("Prüfsummen"));
 
     menu12 = MainMenu1->addMenu(QStringLiteral("Optionen"));
     menu15 = item(menu12, QStringLiteral("change language"));
@@ -385,6 +386,7 @@ void TForm1::connectCommands() {
     onMenu(SaveSnapshot, &TForm1::SaveSnapshotClick);
     onMenu(CompareSnapshot, &TForm1::CompareSnapshotClick);
     onMenu(CompareHere, &TForm1::CompareHereClick);
+    onMenu(Checksums, &TForm1::ChecksumsClick);
     onMenu(Menu19, &TForm1::Menu19Click);
     onMenu(menu21, &TForm1::menu21Click);
 
@@ -582,6 +584,8 @@ void TForm1::BInfoClick(QObject* Sender) {
         PrintJob->cancel();
     if (Exporting())
         CancelExport();
+    if (Hashing())
+        CancelChecksums();
     menu17Click(Sender);
 }
 

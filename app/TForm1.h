@@ -137,6 +137,7 @@ public:
     MenuItem* menu11 = nullptr;
     MenuItem* Sortieren1 = nullptr;
     MenuItem* ReadTree = nullptr; // F5: the tree's open folders read again
+    MenuItem* Checksums = nullptr; // the checksum listing of the selected branch
     QMenu* menu12 = nullptr;      // Optionen
     MenuItem* menu15 = nullptr;
     MenuItem* menu13 = nullptr;
@@ -205,6 +206,12 @@ public:
     void CompareHereClick(QObject* Sender = nullptr);
     bool Exporting() const { return exportTicket_ != 0; }
     void CancelExport();
+    // The checksum listing of the selected branch (TForm1Checksums.cpp): sha256sum's lines
+    // into the pane, read on Branches with progress in bytes, rate and time left; the Info
+    // button or any listing cancels it.
+    void ChecksumsClick(QObject* Sender = nullptr);
+    bool Hashing() const { return hashTicket_ != 0 && hashTicket_ == branchTicket_; }
+    void CancelChecksums();
     QToolButton* BUnread = nullptr;
     void BUnreadClick(QObject* Sender = nullptr);
 
@@ -366,6 +373,13 @@ private:
     // Compares `snapshot` with `folder` (empty: the folder it was taken of) into the pane.
     void StartCompare(const QString& snapshot, const std::string& folder);
     QString compareSnapshot_;  // the snapshot of the compare running or shown
+    void ChecksumsProgress(quint64 ticket, quint64 bytesDone, quint64 bytesTotal,
+                           quint64 filesDone, quint64 filesTotal);
+    void ChecksumsFinished(const listavo::BranchResult& result,
+                           const std::shared_ptr<PaneDocument>& document);
+    quint64 hashTicket_ = 0;      // the checksum listing running, if any
+    qint64 hashStarted_ = 0;      // when it began to read (ms since the epoch), 0 before
+    quint64 hashStartBytes_ = 0;  // bytes read then
     quint64 exportTicket_ = 0; // the export running, if any
     QString exportFile_;       // where it goes
     std::string exportRoot_;   // and the branch it walks

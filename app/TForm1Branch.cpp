@@ -58,6 +58,7 @@ void TForm1::connectBranchCommands() {
                 listavo::SortingLinesText(lines, dotted(lines), BranchTextsInEnglish()));
     });
     connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
+    connect(Branches, &listavo::BranchWorker::reading, this, &TForm1::ChecksumsProgress);
     FolderListings = new FolderListingWorker(this);
     connect(FolderListings, &FolderListingWorker::finished, this,
             [this](quint64 ticket, const QByteArray& text, qint64, quint64 failedFiles,
@@ -235,6 +236,10 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
     const std::shared_ptr<PaneDocument> document = std::move(branchDocument_);
     if (result.compared) {
         CompareFinished(result, document);
+        return;
+    }
+    if (result.hashed) {
+        ChecksumsFinished(result, document);
         return;
     }
     const bool english = BranchTextsInEnglish();

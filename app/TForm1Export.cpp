@@ -39,6 +39,8 @@ listavo::CompareWords PaneCompareWords(bool english) {
     w.added = "neu";
     w.gone = "weg";
     w.changed = "geändert";
+    w.contentChanged = "Inhalt geändert";
+    w.changedWhileRead = "beim Lesen geändert";
     w.type = "Typ";
     w.size = "Größe";
     w.time = "Zeit";

@@ -90,6 +90,7 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("ExportHtml"), w.ExportHtml},
         {QStringLiteral("ReadTree"), w.ReadTree},
         {QStringLiteral("CompareHere"), w.CompareHere},
+        {QStringLiteral("Checksums"), w.Checksums},
         {QStringLiteral("ExportJson"), w.ExportJson},
         {QStringLiteral("ExportCsv"), w.ExportCsv},
     };

@@ -32,6 +32,7 @@ void registerCommands(Registry& r) {
     registerBranchCommands(r);
     registerExportCommands(r);
     registerCompareCommands(r);
+    registerHashCommands(r);
 }
 
 } // namespace listavo::cli

@@ -24,11 +24,13 @@ struct Options {
     std::string snapshot;
     std::string folder;
     int threads = -1;
+    bool content = false;
 };
 
 int runCompare(const Options& o) {
     CompareRequest request;
     request.snapshot = o.snapshot;
+    request.content = o.content ? CompareRequest::Content::Required : CompareRequest::Content::Off;
     if (!o.folder.empty())
         request.folder = FileList::CanonicalFolder(o.folder);
     WalkControl control;
@@ -48,14 +50,17 @@ int runCompare(const Options& o) {
                               " could not be read when the snapshot was taken (" + f.reason + ")"
                         : "cannot read folder " + DisplayName(f.path) + ": " + f.reason) +
                    "; not compared");
+    for (const ChecksumProblem& p : result.contentNotCompared)
+        printError(ChecksumProblemText(p) + "; content not compared");
     if (out.failed()) {
         out.finish("the differences");
         return ExitTrouble;
     }
     if (result.totals.any())
         return ExitDifferent;
-    // "Nothing changed" cannot be said of folders that were not compared.
-    return result.notCompared.empty() ? ExitSame : ExitTrouble;
+    // "Nothing changed" cannot be said of folders or files that were not compared.
+    return result.notCompared.empty() && result.contentNotCompared.empty() ? ExitSame
+                                                                           : ExitTrouble;
 }
 
 } // namespace
@@ -68,13 +73,18 @@ void registerCompareCommands(Registry& r) {
         "path: \"+ path\" new, \"- path\" gone, \"~ path\" with what changed (type, size, "
         "time, link target), then the totals. Folders count only as there or not. Exit "
         "code 0 when nothing changed, 1 when something did, 2 on trouble (a bad snapshot, "
-        "an unreadable FOLDER, folders not compared and nothing else found).");
+        "an unreadable FOLDER, folders not compared and nothing else found). With --content, "
+        "also \"! path\": a file whose content changed while its size and time did not.");
     sub->add_option("SNAPSHOT", opt->snapshot, "the JSON export to compare with")
         ->required()
         ->type_name("FILE");
     addIntegerOption(sub, "--threads", opt->threads, 0, 64,
                      "reading threads beside the writing one (default: one per processor; "
                      "0 reads and writes in one thread)");
+    sub->add_flag("--content", opt->content,
+                  "also read every file whose size and time are unchanged and whose snapshot "
+                  "entry has a checksum (export --checksum), and report one whose content "
+                  "differs as \"! path\" (a silent change)");
     sub->add_option("FOLDER", opt->folder, "the folder to compare (default: the snapshot's root)")
         ->check(CLI::Validator(
             [](const std::string& text) {

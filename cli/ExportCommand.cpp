@@ -24,6 +24,7 @@ struct Options {
     std::string mask = "*";
     std::string output;
     int threads = -1;
+    std::string checksum;
     std::string folder;
 };
 
@@ -46,6 +47,12 @@ int runExport(const Options& o) {
     request.root =
         o.folder.empty() ? FileList::WorkingFolder() : FileList::CanonicalFolder(o.folder);
     request.mask = o.mask;
+    if (!o.checksum.empty()) {
+        request.checksum = ChecksumAlgorithmNamed(o.checksum);
+        request.onChecksumProblem = [](const ChecksumProblem& p) {
+            printError(ChecksumProblemText(p));
+        };
+    }
 
     // The output file is opened before the walk starts: a target that cannot be written
     // fails at once, not after the walk.
@@ -119,6 +126,12 @@ int runExport(const Options& o) {
                    " could not be read");
         return done(ExitIncomplete);
     }
+    if (outcome.checksumProblems) {
+        printError("export without some checksums: " + std::to_string(outcome.checksumProblems) +
+                   (outcome.checksumProblems == 1 ? " file" : " files") +
+                   " could not be read whole");
+        return done(ExitIncomplete);
+    }
     return done(ExitOk);
 }
 
@@ -155,11 +168,22 @@ void registerExportCommands(Registry& r) {
                     "and other links; a link is followed); a device or FIFO is written as the "
                     "export goes")
         ->type_name("FILE");
+    sub->add_option("--checksum", opt->checksum,
+                    "add each regular file's checksum (json: \"checksum\", with the algorithm "
+                    "in the header's \"checksumAlgorithm\"; csv: a last column named after the "
+                    "algorithm), for compare --content: sha256, sha512, sha1, md5, blake2b or "
+                    "xxh128; not with html")
+        ->type_name("ALGO")
+        ->check(CLI::IsMember({"sha256", "sha512", "sha1", "md5", "blake2b", "xxh128"}));
     addIntegerOption(sub, "--threads", opt->threads, 0, 64,
                      "reading threads beside the writing one (default: one per processor; "
                      "0 reads and writes in one thread)");
     addFolderArgument(sub, opt->folder);
-    sub->callback([&r, opt] { r.chosen = [opt] { return runExport(*opt); }; });
+    sub->callback([&r, opt] {
+        if (!opt->checksum.empty() && opt->format == "html")
+            throw CLI::ValidationError("--checksum", "checksums go into json and csv, not html");
+        r.chosen = [opt] { return runExport(*opt); };
+    });
 }
 
 } // namespace listavo::cli

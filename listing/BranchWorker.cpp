@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
 
+#include "ChecksumRun.h"
 #include "CompareBranch.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
@@ -81,6 +82,10 @@ struct BranchWorker::Job {
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
     bool comparing = false;
+    bool hashing = false;
+    HashListingOptions hashOptions;
+    ChecksumProgress hashProgress;
+    std::atomic<bool> walked{false}; // a checksum listing's walk has ended: it reads
     bool german = false; // an export's web page in German
     std::function<std::string(const CompareSides&)> sidesLine;
     CompareWords words;
@@ -140,6 +145,8 @@ struct BranchWorker::Job {
         request.snapshot = file;
         request.folder = options.root;
         request.notComparedLines = true;
+        // A snapshot with checksums has its files' content compared too.
+        request.content = CompareRequest::Content::WhereKnown;
         request.sidesLine = sidesLine;
         request.words = words;
         const CompareResult compare = CompareBranch(request, *target, control);
@@ -162,7 +169,33 @@ struct BranchWorker::Job {
         result.unreadable = compare.walk.unreadable;
     }
 
+    void runHash() {
+        HashListingControl control;
+        control.cancel = &cancel;
+        control.walkProgress = &progress;
+        control.progress = &hashProgress;
+        control.walked = &walked;
+        control.onProblem = [this](const ChecksumProblem& p) { result.hashProblems.push_back(p); };
+        const HashListingOutcome outcome = RunHashListing(hashOptions, *target, control);
+        if (cancel.load())
+            return;
+        target->close();
+        result.ticket = ticket;
+        result.hashed = true;
+        result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
+                                                                      : WalkStatus::Completed;
+        result.error = outcome.walk.error;
+        result.lineCount = qint64(outcome.files);
+        result.folders = outcome.walk.folders;
+        result.files = outcome.files;
+        result.hashedBytes = outcome.bytes;
+        result.unreadable = outcome.walk.unreadable;
+    }
     void run() {
+        if (hashing) {
+            runHash();
+            return;
+        }
         if (exporting) {
             runExport();
             return;
@@ -265,6 +298,16 @@ quint64 BranchWorker::startCompare(const std::string& snapshot, const std::strin
     return launch(job);
 }
 
+quint64 BranchWorker::startHash(const HashListingOptions& options,
+                                std::shared_ptr<LineSink> target) {
+    auto job = std::make_shared<Job>();
+    job->options.root = options.root;
+    job->hashOptions = options;
+    job->hashing = true;
+    job->target = std::move(target);
+    return launch(job);
+}
+
 quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options,
                             std::shared_ptr<LineSink> target) {
     auto job = std::make_shared<Job>();
@@ -278,7 +321,8 @@ quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
     cancel();
     job->ticket = nextTicket_++;
     job->afterFolder = afterFolder_;
-    if (!job->exporting && !job->comparing && job->command == BranchCommand::Names)
+    if (!job->exporting && !job->comparing && !job->hashing &&
+        job->command == BranchCommand::Names)
         StopFlag = false;
     Job* raw = job.get();
     job->thread = QThread::create([raw] { raw->run(); });
@@ -307,6 +351,14 @@ void BranchWorker::jobEnded(const std::shared_ptr<Job>& job) {
 void BranchWorker::pollProgress() {
     if (!current_)
         return;
+    if (current_->hashing && current_->walked.load(std::memory_order_relaxed)) {
+        const ChecksumProgress& h = current_->hashProgress;
+        Q_EMIT reading(current_->ticket, h.bytesDone.load(std::memory_order_relaxed),
+                       h.bytesTotal.load(std::memory_order_relaxed),
+                       h.filesDone.load(std::memory_order_relaxed),
+                       h.filesTotal.load(std::memory_order_relaxed));
+        return;
+    }
     WalkProgress& p = current_->progress;
     if (const quint64 lines = p.sortingLines.load(std::memory_order_relaxed)) {
         Q_EMIT sorting(current_->ticket, lines);

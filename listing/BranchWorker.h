@@ -13,6 +13,7 @@
 #include "CompareBranch.h"
 #include "ExportWriters.h"
 #include "FileList.h"
+#include "HashListing.h"
 #include "SnapshotCompare.h"
 
 #include <QByteArray>
@@ -57,6 +58,11 @@ struct BranchResult {
     std::string compareError;
     CompareTotals compareTotals;
     quint64 notCompared = 0;
+    // Checksum listings (startHash): the files listed, the bytes read, and the files left
+    // out (not readable, or changed while they were read; named in `hashProblems`).
+    bool hashed = false;
+    quint64 hashedBytes = 0;
+    std::vector<ChecksumProblem> hashProblems;
 };
 
 class BranchWorker : public QObject {
@@ -93,6 +99,11 @@ public:
                          std::function<std::string(const CompareSides&)> sidesLine = {},
                          CompareWords words = {});
 
+    // Starts the checksum listing of `options.root` (HashListing.h) into `target`, like a
+    // listing: one at a time, with progress (`reading` once the walk has ended), cancelled
+    // by the next start or cancel().
+    quint64 startHash(const HashListingOptions& options, std::shared_ptr<LineSink> target);
+
     // Cancels the running listing, if any; it delivers nothing.
     void cancel();
 
@@ -113,6 +124,9 @@ Q_SIGNALS:
     void progress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
     // The listing sorts this many lines as one, once they are read (at each poll meanwhile).
     void sorting(quint64 ticket, quint64 lines);
+    // A checksum listing reads its files: bytes read of all, and files.
+    void reading(quint64 ticket, quint64 bytesDone, quint64 bytesTotal, quint64 filesDone,
+                 quint64 filesTotal);
     // A listing ran to its end (or its root could not be opened).
     void finished(const listavo::BranchResult& result);
 

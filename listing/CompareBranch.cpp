@@ -26,25 +26,28 @@ SnapshotType snapshotType(ExportType type) {
 }
 
 // Takes the export's records as they are walked and compares each with the snapshot.
+CompareEntry compareEntry(const ExportEntry& e) {
+    CompareEntry now;
+    now.path = e.path;
+    now.type = snapshotType(e.type);
+    now.size = e.size;
+    now.mtime.seconds = e.mtime.tv_sec;
+    now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
+    now.sizeKnown = now.timeKnown = e.detailsKnown;
+    if (e.type == ExportType::Link) {
+        now.target = e.target;
+        now.targetKnown = e.targetKnown;
+    }
+    now.checksum = e.checksum;
+    return now;
+}
+
 class CompareWriter final : public EntryWriter {
 public:
     explicit CompareWriter(SnapshotComparer& comparer) : comparer_(comparer) {}
 
     void begin(const ExportHeader&) override {}
-    void entry(const ExportEntry& e) override {
-        CompareEntry now;
-        now.path = e.path;
-        now.type = snapshotType(e.type);
-        now.size = e.size;
-        now.mtime.seconds = e.mtime.tv_sec;
-        now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
-        now.sizeKnown = now.timeKnown = e.detailsKnown;
-        if (e.type == ExportType::Link) {
-            now.target = e.target;
-            now.targetKnown = e.targetKnown;
-        }
-        comparer_.add(now);
-    }
+    void entry(const ExportEntry& e) override { comparer_.add(compareEntry(e)); }
     void end(const ExportClosing& closing) override { unreadable = closing.unreadable; }
 
     std::vector<ExportUnreadable> unreadable;
@@ -105,6 +108,25 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     walk.root = result.root;
     // The snapshot's own mask, so that both sides hold the same kinds of entries.
     walk.mask = snapshot.header.mask;
+    const auto algorithm = request.content == CompareRequest::Content::Off
+                               ? std::nullopt
+                               : ChecksumAlgorithmNamed(snapshot.header.checksumAlgorithm);
+    if (request.content == CompareRequest::Content::Required && !algorithm) {
+        result.status = CompareStatus::Failed;
+        result.error = request.snapshot + ": the snapshot holds no checksums (export it with "
+                                          "--checksum to compare the content)";
+        return result;
+    }
+    if (algorithm) {
+        walk.checksum = algorithm;
+        walk.checksumWanted = [&comparer](const ExportEntry& e) {
+            return comparer.wantsContent(compareEntry(e));
+        };
+        walk.onChecksumProblem = [&result](const ChecksumProblem& p) {
+            result.contentNotCompared.push_back(p);
+        };
+        walk.checksumProgress = request.checksumProgress;
+    }
     const ExportOutcome outcome = ExportBranch(walk, writer, control);
     result.walk = outcome.walk;
     if (outcome.walk.status == WalkStatus::Unreadable) {
@@ -139,6 +161,7 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     }
     const CompareOutcome compared = comparer.finish(folders);
     result.totals = compared.totals;
+    result.totals.contentCompared = algorithm.has_value();
     result.notComparedEntries = compared.notCompared;
 
     Lines lines(out);
@@ -148,10 +171,18 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                   "\n");
     for (const Difference& d : compared.differences)
         lines.add(DifferenceLine(d));
-    lines.add(CompareTotalsLine(compared.totals, request.words));
-    if (request.notComparedLines)
+    lines.add(CompareTotalsLine(result.totals, request.words));
+    if (request.notComparedLines) {
         for (const NotComparedFolder& f : result.notCompared)
             lines.add(NotComparedLine(f, request.words));
+        for (const ChecksumProblem& p : result.contentNotCompared)
+            lines.add(request.words.notCompared + ": " + DisplayName(p.path) + ": " +
+                      (p.outcome == DigestOutcome::Changed
+                           ? request.words.changedWhileRead
+                           : request.words.reason ? request.words.reason(p.error)
+                                                  : std::string(std::strerror(p.error))) +
+                      "\n");
+    }
     lines.flush();
     result.lines = lines.count;
     return result;

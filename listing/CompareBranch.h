@@ -8,6 +8,7 @@
 // (the walk's writing thread) with the walk's reading threads.
 
 #include "BranchWalk.h"
+#include "EntryChecksums.h"
 #include "SnapshotCompare.h"
 
 #include <functional>
@@ -35,6 +36,13 @@ struct CompareRequest {
     std::function<std::string(const CompareSides&)> sidesLine;
     // The words of the lines (English unless the window gives its language's).
     CompareWords words;
+    // Read again every file whose snapshot entry has a checksum and whose size and time
+    // are unchanged, and report one whose content differs ("!"): Required (the command
+    // line's --content) fails on a snapshot without checksums, WhereKnown (the window)
+    // compares the content only when the snapshot has them.
+    enum class Content { Off, WhereKnown, Required };
+    Content content = Content::Off;
+    ChecksumProgress* checksumProgress = nullptr;
 };
 
 struct NotComparedFolder {
@@ -58,6 +66,9 @@ struct CompareResult {
     uint64_t notComparedEntries = 0;            // differences left out below them
     uint64_t lines = 0;                         // lines written
     WalkResult walk;
+    // content: files whose content could not be compared (not readable now, or changed
+    // while they were read), in walk order.
+    std::vector<ChecksumProblem> contentNotCompared;
 };
 
 // The line written for a folder not compared: "not compared: PATH: REASON" (with " (in the

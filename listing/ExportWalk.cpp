@@ -23,8 +23,18 @@ timespec now() {
 
 } // namespace
 
-ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
+ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& target,
                            const WalkControl& control) {
+    std::unique_ptr<EntryChecksums> checksums;
+    if (request.checksum) {
+        ChecksumSettings settings;
+        settings.algorithm = *request.checksum;
+        settings.cancel = control.cancel;
+        settings.progress = request.checksumProgress;
+        checksums = std::make_unique<EntryChecksums>(target, settings, request.checksumWanted,
+                                                     request.onChecksumProblem);
+    }
+    EntryWriter& writer = checksums ? *checksums : target;
     ExportRun run;
     run.writer = &writer;
     run.header.program = request.program;
@@ -62,6 +72,8 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
     outcome.status = closing.status;
     outcome.totals = run.totals;
     writer.end(closing);
+    if (checksums)
+        outcome.checksumProblems = checksums->problems();
     return outcome;
 }
 

@@ -7,8 +7,12 @@
 // the mask selects every entry that is no folder (folders are always listed).
 
 #include "BranchWalk.h"
+#include "ChecksumAlgorithm.h"
+#include "EntryChecksums.h"
 #include "ExportEntry.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace listavo {
@@ -17,12 +21,19 @@ struct ExportRequest {
     std::string root;       // the branch root: "/" or an absolute path without trailing "/"
     std::string mask = "*"; // name pattern (no "/"): "*" any run, "?" one character
     std::string program = "listavo-cli";
+    // Each regular file's checksum (EntryChecksums); files that cannot be read are named
+    // through onChecksumProblem, on the calling thread, and have none.
+    std::optional<ChecksumAlgorithm> checksum;
+    std::function<void(const ChecksumProblem&)> onChecksumProblem;
+    EntryChecksums::Wanted checksumWanted; // which files; by default every regular file
+    ChecksumProgress* checksumProgress = nullptr;
 };
 
 struct ExportOutcome {
     WalkResult walk; // Unreadable: the root could not be opened; the writer was not called
     ExportStatus status = ExportStatus::Completed;
     ExportTotals totals;
+    uint64_t checksumProblems = 0; // files without the checksum asked for
 };
 
 // Walks the branch and calls the writer on the calling thread (see ExportEntry.h).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SnapshotReader.h"
 
+#include "ChecksumAlgorithm.h"
+
 #include "SnapshotChecks.h"
 #include "SnapshotStream.h"
 
@@ -56,6 +58,8 @@ enum class Member {
     TargetBase64,
     Error,
     Errno,
+    ChecksumAlgorithm,
+    Checksum,
 };
 
 Member rootMember(std::string_view k) {
@@ -69,6 +73,8 @@ Member rootMember(std::string_view k) {
         return Member::RootBase64;
     if (k == "mask")
         return Member::Mask;
+    if (k == "checksumAlgorithm")
+        return Member::ChecksumAlgorithm;
     if (k == "status")
         return Member::Status;
     if (k == "entries")
@@ -109,6 +115,8 @@ Member entryMember(std::string_view k) {
         return Member::Target;
     if (k == "targetBase64")
         return Member::TargetBase64;
+    if (k == "checksum")
+        return Member::Checksum;
     if (k == "error")
         return Member::Error;
     if (k == "errno")
@@ -161,7 +169,7 @@ std::string VersionProblem(uint64_t version) {
 enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Totals, Done };
 
 struct Fields {
-    std::string path, pathBase64, target, targetBase64, error;
+    std::string path, pathBase64, target, targetBase64, error, checksum;
     bool hasPath = false, hasPathBase64 = false, hasTarget = false, hasTargetBase64 = false;
     bool hasType = false, hasSize = false, hasMtime = false;
     unsigned countsGiven = 0; // one bit per count member
@@ -175,6 +183,7 @@ struct Fields {
         countsGiven = 0;
         counts = {};
         error.clear();
+        checksum.clear();
         errorNumber = 0;
         entry = CompareEntry{};
     }
@@ -421,6 +430,24 @@ private:
         case Member::Status:
             out_.header.status.assign(s);
             return true;
+        case Member::ChecksumAlgorithm:
+            if (!ChecksumAlgorithmNamed(s))
+                return fail(field() + ": \"" + std::string(s) + "\" is not one of " +
+                            ChecksumAlgorithmNames(", "));
+            out_.header.checksumAlgorithm.assign(s);
+            return true;
+        case Member::Checksum: {
+            // Checksums are written after the header names their algorithm.
+            const auto algorithm = ChecksumAlgorithmNamed(out_.header.checksumAlgorithm);
+            if (!algorithm)
+                return fail(field() + ": a checksum, but the header names no checksumAlgorithm");
+            if (s.size() != ChecksumHexLength(*algorithm) ||
+                s.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+                return fail(field() + ": not " + std::to_string(ChecksumHexLength(*algorithm)) +
+                            " lower-case hex digits");
+            fields_.checksum.assign(s);
+            return true;
+        }
         case Member::Path:
             fields_.path.assign(s);
             fields_.hasPath = true;
@@ -565,6 +592,13 @@ private:
         if (missing) {
             key_ = missing;
             return fail(field() + ": missing");
+        }
+        if (!fields_.checksum.empty()) {
+            if (e.type != SnapshotType::File) {
+                key_ = "checksum";
+                return fail(field() + ": checksums belong to files only");
+            }
+            e.checksum = fields_.checksum;
         }
         const SnapshotCounts::Counts& c = fields_.counts;
         if (fields_.countsGiven != 0 && e.type != SnapshotType::Folder) {

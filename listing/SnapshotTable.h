@@ -27,6 +27,7 @@ struct CompareEntry {
     uint64_t size = 0;
     SnapshotTime mtime;
     std::string_view target; // links only
+    std::string_view checksum; // files of a snapshot with checksums: lower-case hex; else empty
     // false where the detail could not be read (null in the snapshot, or not readable now):
     // an unknown detail is never compared.
     bool sizeKnown = true;
@@ -48,6 +49,7 @@ struct SnapshotHeader {
     uint64_t formatVersion = 0;
     std::string status;      // "completed", "cancelled", "incomplete"
     std::string walkStarted; // when the snapshot's walk began, as written; empty when missing
+    std::string checksumAlgorithm; // "checksumAlgorithm": of the entries' checksums; empty: none
     std::vector<SnapshotUnreadable> unreadable;
 };
 
@@ -75,7 +77,8 @@ private:
         uint32_t nanoseconds;
         int32_t offsetSeconds;
         SnapshotType type;
-        uint8_t unknown; // kSizeUnknown, kTimeUnknown, kTargetUnknown
+        uint8_t unknown;        // kSizeUnknown, kTimeUnknown, kTargetUnknown
+        uint8_t checksumLength; // the checksum follows the target in text_
     };
     static constexpr uint8_t kSizeUnknown = 1, kTimeUnknown = 2, kTargetUnknown = 4;
     std::string_view pathOf(const Row& row) const {

@@ -9,7 +9,7 @@ namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 84> Rows = {{
+constexpr std::array<LanguageRow, 86> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -119,6 +119,8 @@ constexpr std::array<LanguageRow, 84> Rows = {{
      Lowering::Never}, // 57
     {"CompareHere", TextProperty::Caption, "compare with snapshot (selected folder)...",
      "Mit Snapshot vergleichen (ausgewählter Ordner)...", Lowering::Never}, // 58
+    // The checksum listing of the selected branch.
+    {"Checksums", TextProperty::Caption, "checksums", "Prüfsummen", Lowering::Never}, // 59
     // What each menu item does, in the status bar while it is highlighted.
     {"Menu2", TextProperty::Hint, "Save the text as a file", "Den Text als Datei speichern",
      Lowering::Never},
@@ -145,6 +147,12 @@ constexpr std::array<LanguageRow, 84> Rows = {{
     {"CompareHere", TextProperty::Hint,
      "Compare a snapshot with the folder selected in the tree instead of its own",
      "Einen Snapshot mit dem im Baum gewählten Ordner statt mit seinem eigenen vergleichen",
+     Lowering::Never},
+    {"Checksums", TextProperty::Hint,
+     "The SHA-256 checksum of every file of the selected branch, in the form sha256sum -c "
+     "verifies",
+     "Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c "
+     "prüft",
      Lowering::Never},
     {"Menu3", TextProperty::Hint, "Print the text", "Den Text drucken", Lowering::Never},
     {"Menu4", TextProperty::Hint, "Quit this program", "Beendet das Programm", Lowering::Never},
