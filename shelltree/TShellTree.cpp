@@ -8,6 +8,7 @@
 #include "TreeCommandHost.h"
 #include "TreeLog.h"
 
+#include "BackgroundWork.h"
 #include "FileMask.h"
 #include "FolderReader.h"
 #include "PathUtils.h"
@@ -18,12 +19,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <thread>
 #include <unordered_map>
 
 using namespace listavo;
@@ -517,12 +520,36 @@ void TShellTree::RefreshNode(TShellnode* node) {
 void TShellTree::ReloadNode(TShellnode* node) {
     if (!node)
         return;
-    UpdateLock lock(this);
-    LPITEMIDLIST list = nullptr;
-    ParsePath(node->FNodeInfo.ParentFolder.Get(), node->NodePath(), list, false);
-    AssignItem(node, node->FNodeInfo.ParentFolder, list, false, node->Parent());
-    node->UpdateText();
-    node->UpdateIcons();
+    // Parsing the path looks at every folder on the way, which may be a volume that does not
+    // answer: it runs on a thread of its own, and the node takes the item from its answer if
+    // it is still there.
+    const std::string path = node->NodePath();
+    const ComPtr<IShellFolder> parent = node->FNodeInfo.ParentFolder;
+    const uint64_t serial = node->FSerial;
+    const WindowId owner = MessageOwner();
+    ++FReloadsWaiting;
+    QPointer<TShellTree> self(this);
+    std::thread([self = std::move(self), parent, path, owner, node, serial]() mutable {
+        const BackgroundWork work;
+        LPITEMIDLIST parsed = nullptr;
+        listavo::ParsePath(parent.Get(), path, parsed, false, owner);
+        auto list = std::make_shared<ScopedPidl>(parsed);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self = std::move(self), node, serial, list] {
+                if (!self)
+                    return;
+                --self->FReloadsWaiting;
+                if (!self->NodeExists(node) || node->FSerial != serial)
+                    return;
+                UpdateLock lock(self);
+                self->AssignItem(node, node->FNodeInfo.ParentFolder, list->release(), false,
+                                 node->Parent());
+                node->UpdateText();
+                node->UpdateIcons();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 // ---- Paths --------------------------------------------------------------------------------

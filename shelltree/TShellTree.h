@@ -141,6 +141,7 @@ public:
     void RefreshNode(TShellnode* node);
     // Re-reads a node's children (and with `recursive` those of its expanded descendants).
     void RefreshBranch(TShellnode* node, bool recursive);
+    // Takes the node's item anew from its path (parsed in the background).
     void ReloadNode(TShellnode* node);
     // Among the nodes there now; with `expand`, the nodes on the way are opened (their
     // readings start, the search does not wait for them).
@@ -409,6 +410,7 @@ private:
     uint64_t FNavigatingToken = 0;
     int FNavigationsWaiting = 0;
     int FExpandsWaiting = 0;
+    int FReloadsWaiting = 0;      // ReloadNode's paths being parsed
     bool FWatchesStarted = false; // new watchers asked for since the tree was last idle
     const TShellnode* FPathHintNode = nullptr;
     const std::string* FPathHint = nullptr;

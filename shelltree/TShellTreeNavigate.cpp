@@ -6,6 +6,7 @@
 
 #include "TShellTree.h"
 
+#include "BackgroundWork.h"
 #include "PathUtils.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ void TShellTree::SelectPath(const std::string& path, std::function<void()> done)
     const WindowId owner = MessageOwner();
     std::thread([self = std::move(self), desktop, path, owner, token,
                  done = std::move(done)]() mutable {
+        const BackgroundWork work;
         LPITEMIDLIST parsed = nullptr;
         const bool ok = listavo::ParsePath(desktop.Get(), path, parsed, true, owner);
         auto list = std::make_shared<ScopedPidl>(parsed);

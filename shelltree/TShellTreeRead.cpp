@@ -175,7 +175,7 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
     request.flags = EnumerationFlags();
     if (!node->FNodeInfo.RelativePidl)
         request.flags |= SHCONTF_FOLDERS;
-    request.attributeMask = kTreeAttributeMask;
+    request.attributeMask = kTreeAttributeMask | SFGAO_ISSLOW;
     request.fileNames = FOptions.Contains(TF_NONFOLDERS);
     if (all) {
         // The worker works out what the children need: the window's thread only files the
@@ -190,6 +190,7 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
         r.prep = std::move(prep);
     } else {
         request.batchItems = 1; // a probe stops at the first child it takes
+        request.background = true;
     }
     if (r.growing)
         r.index = std::make_unique<ChildIndex>(this, node);
@@ -430,6 +431,8 @@ void TShellTree::CheckStalls() {
         FStallTimer->stop();
         return;
     }
+    // Readings stuck in a mount leave their threads to the ones that wait.
+    FolderRead::NudgePool();
     const auto now = FolderRead::Clock::now();
     for (auto& [n, reading] : FReadings) {
         Reading& r = *reading;
@@ -448,7 +451,7 @@ void TShellTree::CheckStalls() {
 }
 
 bool TShellTree::Idle() const {
-    if (!FReadings.empty() || FNavigationsWaiting > 0 || FExpandsWaiting > 0)
+    if (!FReadings.empty() || FNavigationsWaiting > 0 || FExpandsWaiting > 0 || FReloadsWaiting > 0)
         return false;
     return !FWatchesStarted || InotifyHub::Instance()->Settled();
 }
@@ -563,11 +566,16 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     }
     child->FNodeInfo.Attributes = attributes;
     bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
-    if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
+    // A folder whose has-subfolder answer did not come in time (a mount that does not answer)
+    // has the arrow for now; so has a folder that may hold files the tree shows.
+    const bool unsettled = (attributes & SFGAO_ISSLOW) && child->HasAttributes(SFGAO_FOLDER);
+    if ((unsettled || (FOptions.Contains(TF_NONFOLDERS) && !hasChildren &&
+                       child->HasAttributes(SFGAO_FOLDER))) &&
         child->GetFolder()) {
         // Whether it holds anything the tree shows is found out in the background: the arrow
-        // shows meanwhile and goes if the answer is no.
-        if (!(existing && index.Expanded(taken.row)))
+        // shows meanwhile and goes if the answer is no, once the folder answers. A child
+        // that shows children of its own keeps them until it is read whole.
+        if (!(existing && (existing->Count() > 0 || index.Expanded(taken.row))))
             ReadChildren(child, false);
         hasChildren = true;
     }

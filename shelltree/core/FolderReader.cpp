@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderReader.h"
 
+#include "BackgroundWork.h"
+
+#include <algorithm>
 #include <condition_variable>
+#include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace listavo {
@@ -31,8 +36,10 @@ int64_t nowTicks() {
 
 // Worker threads, reused while there is work; a thread idle for a while ends. A worker
 // stuck in a dead mount only holds its own read; later reads get other threads. At most
-// kThreads work on reads that are still wanted: a tree that asks for many small reads at
-// once (a probe of every subfolder) queues them here instead of starting a thread each.
+// kThreads work on reads that are still wanted and make progress: a tree that asks for many
+// small reads at once (a probe of every subfolder) queues them here instead of starting a
+// thread each, and reads stuck in mounts do not keep the others waiting (up to kStuckThreads
+// of them). Background reads wait behind the others.
 class ReaderPool {
 public:
     static ReaderPool& instance() {
@@ -42,36 +49,74 @@ public:
 
     void submit(std::shared_ptr<FolderRead> read) {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(read));
-        const size_t allowed = kThreads + static_cast<size_t>(std::max(0, abandonedRunning.load()));
-        if (pending_.size() > idle_ && threads_ < allowed) {
-            ++threads_;
-            std::thread([this] { work(); }).detach();
-        } else {
-            wake_.notify_one();
-        }
+        if (read->request_.background)
+            background_.push_back(std::move(read));
+        else
+            pending_.push_back(std::move(read));
+        grow();
+    }
+
+    void nudge() {
+        std::lock_guard lock(mutex_);
+        if (!pending_.empty() || !background_.empty())
+            grow();
     }
 
 private:
     static constexpr size_t kThreads = 8;
+    static constexpr size_t kStuckThreads = 64;
+    static constexpr auto kStuckAfter = std::chrono::seconds(1);
+
+    // Under mutex_.
+    void grow() {
+        const size_t waiting = pending_.size() + background_.size();
+        if (waiting > idle_ && threads_ < allowed()) {
+            try {
+                std::thread([this] { work(); }).detach();
+                ++threads_;
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        wake_.notify_one();
+    }
+
+    size_t allowed() const {
+        const auto now = FolderRead::Clock::now();
+        size_t stuck = 0;
+        for (const FolderRead* read : running_)
+            if (now - read->LastProgress() >= kStuckAfter)
+                ++stuck;
+        return kThreads + static_cast<size_t>(std::max(0, abandonedRunning.load())) +
+               std::min(stuck, kStuckThreads);
+    }
 
     void work() {
         std::unique_lock lock(mutex_);
         while (true) {
-            if (pending_.empty()) {
+            if (pending_.empty() && background_.empty()) {
                 ++idle_;
-                const bool got = wake_.wait_for(lock, std::chrono::seconds(30),
-                                                [this] { return !pending_.empty(); });
+                const bool got = wake_.wait_for(lock, std::chrono::seconds(30), [this] {
+                    return !pending_.empty() || !background_.empty();
+                });
                 --idle_;
                 if (!got) {
                     --threads_;
                     return;
                 }
             }
-            std::shared_ptr<FolderRead> read = std::move(pending_.front());
-            pending_.pop_front();
+            auto& queue = pending_.empty() ? background_ : pending_;
+            std::shared_ptr<FolderRead> read = std::move(queue.front());
+            queue.pop_front();
+            running_.insert(read.get());
             lock.unlock();
-            read->Run();
+            {
+                const BackgroundWork work;
+                read->Run();
+            }
+            lock.lock();
+            running_.erase(read.get());
+            lock.unlock();
             read.reset();
             lock.lock();
         }
@@ -80,9 +125,15 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<FolderRead>> pending_;
+    std::deque<std::shared_ptr<FolderRead>> background_;
+    std::unordered_set<const FolderRead*> running_;
     size_t idle_ = 0;
     size_t threads_ = 0;
 };
+
+void FolderRead::NudgePool() {
+    ReaderPool::instance().nudge();
+}
 
 int AbandonedReadsRunning() {
     return abandonedRunning.load();

@@ -58,6 +58,9 @@ struct FolderReadRequest {
     // (and at the end).
     size_t batchItems = 512;
     std::chrono::milliseconds batchAge{25};
+    // A read the receiver can do without for a while (a look for a first child): it waits
+    // behind every other read for a thread.
+    bool background = false;
     // Run on the worker over each batch before it is queued, and once at the end of a read
     // that was not cancelled (its result is the receiver's to fetch from where `finish`
     // put it).
@@ -95,6 +98,10 @@ public:
     bool Cancelled() const;
     // When the worker last got an item or an answer (or began).
     Clock::time_point LastProgress() const;
+    // Has the pool look again whether reads that wait may have a thread: a read that has made
+    // no progress for a while (stuck in a mount) does not count against the pool's limit. The
+    // receiver calls it now and then while it has reads under way.
+    static void NudgePool();
 
     FolderRead(ComPtr<IShellFolder> folder, FolderReadRequest request); // through Start
 

@@ -68,6 +68,45 @@ TEST_F(StalledMountTest, AFolderThatStallsIsShownSoWhileTheWindowAnswersAndFills
     EXPECT_FALSE(stall->data(0, Qt::DisplayRole).toString().endsWith("(not answering)"));
 }
 
+TEST_F(StalledMountTest, AChildThatDoesNotAnswerHoldsUpNoneOfItsSiblingsAndItsArrowSettlesLater) {
+    // "stall" does not answer from the start: looking into it for its arrow waits as long.
+    fs->Hold("readdir /stall");
+    const LoopGap gap;
+    t = std::make_unique<TShellTree>();
+    t->ShowMessages = false;
+    t->SetRootUsePIDL(false);
+    t->SetRootDir(path("mnt"));
+    t->HandleNeeded();
+    TShellnode* root = t->RootNode();
+    ASSERT_TRUE(WaitFor([&] { return !t->IsReading(root); }, 10000));
+    EXPECT_EQ(Names(root), (Names_{"fast", "stall"})) << "the list came whole meanwhile";
+    TShellnode* stall = Child(root, "stall");
+    EXPECT_TRUE(stall->HasChildren()) << "an arrow while its answer is out";
+    EXPECT_TRUE(t->IsReading(stall)) << "the look that settles it waits for the mount";
+    EXPECT_EQ(stall->ReadState(), TReadState::Reading);
+    EXPECT_TRUE(Child(root, "fast")->HasChildren());
+
+    // Meanwhile a sibling opens at once, and a child without subfolders that does not answer
+    // has its arrow until it answers.
+    fs->Hold("readdir /fast/x");
+    TShellnode* fast = Child(root, "fast");
+    t->Expand(fast);
+    ASSERT_TRUE(WaitFor([&] { return Names(fast) == Names_{"x", "y"}; }, 10000));
+    TShellnode* x = Child(fast, "x");
+    TShellnode* y = Child(fast, "y");
+    EXPECT_TRUE(x->HasChildren());
+    EXPECT_TRUE(WaitFor([&] { return !y->HasChildren(); }, 10000)) << "y answers: no arrow";
+    EXPECT_TRUE(x->HasChildren());
+    EXPECT_LE(gap.LongestMs(), 100) << "the window answered throughout";
+
+    fs->Release();
+    Settle(*t);
+    EXPECT_TRUE(stall->HasChildren()) << "settled: it has subfolders";
+    EXPECT_FALSE(x->HasChildren()) << "settled: it has none";
+    t->Expand(stall);
+    EXPECT_TRUE(WaitFor([&] { return Names(stall) == Names_{"s1", "s2"}; }, 10000));
+}
+
 TEST_F(StalledMountTest, APathThroughAStalledFolderIsFollowedWhenItAnswersUnlessAClickCameFirst) {
     t = FolderTree("mnt");
     fs->Hold("readdir /stall");
