@@ -9,6 +9,7 @@
 #include "ExportWalk.h"
 #include "ExportWriters.h"
 #include "FileList.h"
+#include "SnapshotOption.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
 
@@ -26,6 +27,7 @@ struct Options {
     int threads = -1;
     std::string checksum;
     std::string folder;
+    SnapshotChoice snapshot;
 };
 
 // The output file: a failure to write stops the walk.
@@ -52,6 +54,19 @@ int runExport(const Options& o) {
         request.onChecksumProblem = [](const ChecksumProblem& p) {
             printError(ChecksumProblemText(p));
         };
+    }
+    OpenedSnapshot snapshot;
+    if (!o.snapshot.snapshot.empty()) {
+        if (request.checksum) {
+            printError("--checksum reads the files on the disk; it cannot go with --snapshot");
+            return ExitUsage;
+        }
+        if (!OpenChosenSnapshot(o.snapshot.snapshot, o.snapshot.catalogue, snapshot))
+            return ExitUsage;
+        request.root = SnapshotFolderPath(snapshot, o.folder);
+        // The document's times are the snapshot's walk's.
+        request.walkStarted = snapshot.folders->info().walkStarted;
+        request.walkFinished = snapshot.folders->info().walkFinished;
     }
 
     // The output file is opened before the walk starts: a target that cannot be written
@@ -83,6 +98,7 @@ int runExport(const Options& o) {
     WalkControl control;
     control.cancel = &CancelRequested();
     control.threads = o.threads;
+    control.source = snapshot.folders.get();
     control.onUnreadable = [](const UnreadableFolder& f) {
         printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
     };
@@ -179,6 +195,7 @@ void registerExportCommands(Registry& r) {
                      "reading threads beside the writing one (default: one per processor; "
                      "0 reads and writes in one thread)");
     addFolderArgument(sub, opt->folder);
+    addSnapshotOptions(sub, opt->snapshot, "FOLDER is then a path inside it (default: its root)");
     sub->callback([&r, opt] {
         if (!opt->checksum.empty() && opt->format == "html")
             throw CLI::ValidationError("--checksum", "checksums go into json and csv, not html");
