@@ -38,26 +38,11 @@ CompareEntry compareEntry(const ExportEntry& e) {
         now.target = e.target;
         now.targetKnown = e.targetKnown;
     }
-    return now;
-}
-
-// Takes the export's records as they are walked and compares each with the snapshot.
-CompareEntry compareEntry(const ExportEntry& e) {
-    CompareEntry now;
-    now.path = e.path;
-    now.type = snapshotType(e.type);
-    now.size = e.size;
-    now.mtime.seconds = e.mtime.tv_sec;
-    now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
-    now.sizeKnown = now.timeKnown = e.detailsKnown;
-    if (e.type == ExportType::Link) {
-        now.target = e.target;
-        now.targetKnown = e.targetKnown;
-    }
     now.checksum = e.checksum;
     return now;
 }
 
+// Takes the export's records as they are walked and compares each with the snapshot.
 class CompareWriter final : public EntryWriter {
 public:
     explicit CompareWriter(SnapshotComparer& comparer) : comparer_(comparer) {}
