@@ -175,6 +175,7 @@ struct BranchWorker::Job {
         control.walkProgress = &progress;
         control.progress = &hashProgress;
         control.walked = &walked;
+        control.afterFolder = afterFolder;
         control.onProblem = [this](const ChecksumProblem& p) { result.hashProblems.push_back(p); };
         const HashListingOutcome outcome = RunHashListing(hashOptions, *target, control);
         if (cancel.load())
