@@ -59,8 +59,7 @@ int runCompare(const Options& o) {
     if (result.totals.any())
         return ExitDifferent;
     // "Nothing changed" cannot be said of folders or files that were not compared.
-    return result.notCompared.empty() && result.contentNotCompared.empty() ? ExitSame
-                                                                           : ExitTrouble;
+    return result.notCompared.empty() && result.contentNotCompared.empty() ? ExitSame : ExitTrouble;
 }
 
 } // namespace
