@@ -136,9 +136,9 @@ public:
     MenuItem* Menu9 = nullptr;
     MenuItem* menu11 = nullptr;
     MenuItem* Sortieren1 = nullptr;
-    MenuItem* ReadTree = nullptr; // F5: the tree's open folders read again
+    MenuItem* ReadTree = nullptr;  // F5: the tree's open folders read again
     MenuItem* Checksums = nullptr; // the checksum listing of the selected branch
-    QMenu* menu12 = nullptr;      // Optionen
+    QMenu* menu12 = nullptr;       // Optionen
     MenuItem* menu15 = nullptr;
     MenuItem* menu13 = nullptr;
     MenuItem* menu14 = nullptr;
@@ -372,18 +372,18 @@ private:
     QString AskForSnapshot();
     // Compares `snapshot` with `folder` (empty: the folder it was taken of) into the pane.
     void StartCompare(const QString& snapshot, const std::string& folder);
-    QString compareSnapshot_;  // the snapshot of the compare running or shown
-    void ChecksumsProgress(quint64 ticket, quint64 bytesDone, quint64 bytesTotal,
-                           quint64 filesDone, quint64 filesTotal);
+    QString compareSnapshot_; // the snapshot of the compare running or shown
+    void ChecksumsProgress(quint64 ticket, quint64 bytesDone, quint64 bytesTotal, quint64 filesDone,
+                           quint64 filesTotal);
     void ChecksumsFinished(const listavo::BranchResult& result,
                            const std::shared_ptr<PaneDocument>& document);
-    quint64 hashTicket_ = 0;      // the checksum listing running, if any
-    qint64 hashStarted_ = 0;      // when it began to read (ms since the epoch), 0 before
-    quint64 hashStartBytes_ = 0;  // bytes read then
-    quint64 exportTicket_ = 0; // the export running, if any
-    QString exportFile_;       // where it goes
-    std::string exportRoot_;   // and the branch it walks
-    QString lastExported_;     // the file exported last: the dialog opens in its folder
+    quint64 hashTicket_ = 0;     // the checksum listing running, if any
+    qint64 hashStarted_ = 0;     // when it began to read (ms since the epoch), 0 before
+    quint64 hashStartBytes_ = 0; // bytes read then
+    quint64 exportTicket_ = 0;   // the export running, if any
+    QString exportFile_;         // where it goes
+    std::string exportRoot_;     // and the branch it walks
+    QString lastExported_;       // the file exported last: the dialog opens in its folder
     void ExpandTreeStep();
     void WriteTreeCaptions();
 

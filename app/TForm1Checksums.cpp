@@ -38,7 +38,9 @@ QString bytesText(quint64 bytes, bool english) {
 // "0:42", "12:05", "3:07:00".
 QString durationText(quint64 seconds) {
     const quint64 h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-    const QString mmss = QStringLiteral("%1:%2").arg(m, h ? 2 : 1, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg(m, h ? 2 : 1, 10, QLatin1Char('0'))
+                             .arg(s, 2, 10, QLatin1Char('0'));
     return h ? QStringLiteral("%1:%2").arg(h).arg(mmss) : mmss;
 }
 
@@ -62,7 +64,8 @@ void TForm1::ChecksumsClick(QObject*) {
     hashStartBytes_ = 0;
     branchTicket_ = Branches->startHash(options, branchDocument_);
     hashTicket_ = branchTicket_;
-    StatusBar1->showMessage(say(*this, "Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info",
+    StatusBar1->showMessage(say(*this,
+                                "Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info",
                                 "Checksums: finding the files in %1 ... - Info cancels")
                                 .arg(shown(root)));
 }
@@ -108,9 +111,10 @@ void TForm1::ChecksumsFinished(const listavo::BranchResult& result,
     branchBusy_.reset();
     const bool english = menu15->Tag == 1;
     if (result.status == listavo::WalkStatus::Unreadable) {
-        const QString message = say(*this, "Der Ordner %1 kann nicht gelesen werden: %2",
-                                    "Cannot read the folder %1: %2")
-                                    .arg(shown(branchRoot_), listavo::ErrorReason(result.error, english));
+        const QString message =
+            say(*this, "Der Ordner %1 kann nicht gelesen werden: %2",
+                "Cannot read the folder %1: %2")
+                .arg(shown(branchRoot_), listavo::ErrorReason(result.error, english));
         StatusBar1->showMessage(message);
         WarnLater(message);
         return;

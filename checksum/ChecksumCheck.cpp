@@ -130,7 +130,8 @@ CheckReport CheckChecksumList(std::istream& list, const std::string& listName,
     if (report.cancelled)
         return report;
 
-    const bool anyProper = report.matched + report.mismatched + report.unreadable + report.missing > 0;
+    const bool anyProper =
+        report.matched + report.mismatched + report.unreadable + report.missing > 0;
     if (!anyProper) {
         if (!report.listUnreadable)
             err(QuotedName(listName) + ": no properly formatted checksum lines found");

@@ -21,7 +21,7 @@ struct ChecksumProgress;
 
 struct CheckOptions {
     ChecksumAlgorithm algorithm = ChecksumAlgorithm::Sha256; // of the GNU lines
-    bool quiet = false;         // no "OK" lines
+    bool quiet = false;                                      // no "OK" lines
     bool ignoreMissing = false; // a file that is not there is passed over
     int readers = -1;
     const std::atomic<bool>* cancel = nullptr;
@@ -30,10 +30,10 @@ struct CheckOptions {
 
 struct CheckReport {
     uint64_t matched = 0;
-    uint64_t mismatched = 0;   // "FAILED"
-    uint64_t unreadable = 0;   // "FAILED open or read"
-    uint64_t malformed = 0;    // lines not properly formatted
-    uint64_t missing = 0;      // passed over with ignoreMissing
+    uint64_t mismatched = 0;     // "FAILED"
+    uint64_t unreadable = 0;     // "FAILED open or read"
+    uint64_t malformed = 0;      // lines not properly formatted
+    uint64_t missing = 0;        // passed over with ignoreMissing
     bool listUnreadable = false; // the list itself could not be read
     bool cancelled = false;
     // 0 when every listed file was read and matched (and at least one line was proper,

@@ -185,8 +185,8 @@ std::string CheckedName(std::string_view name, bool& escaped) {
 
 std::string QuotedName(std::string_view name) {
     auto safe = [](unsigned char c) {
-        return std::isalnum(c) || std::string_view("._-+,/:@%^=").find(char(c)) != std::string_view::npos ||
-               c >= 0x80;
+        return std::isalnum(c) ||
+               std::string_view("._-+,/:@%^=").find(char(c)) != std::string_view::npos || c >= 0x80;
     };
     bool plain = !name.empty();
     bool control = false;

@@ -44,11 +44,11 @@ struct ChecksumProgress {
 
 struct ChecksumSettings {
     ChecksumAlgorithm algorithm = ChecksumAlgorithm::Sha256;
-    int readers = -1;              // -1: one per processor, at least 2 and at most 8
-    size_t readSize = 512 * 1024;  // bytes per read
-    size_t maxWaiting = 0;         // add() waits while this many are not yet delivered (0: no bound)
-    bool followLinks = false;      // a link at the end of a path is followed (checks of lists)
-    bool totalsGiven = false;      // the caller set the progress's totals before: add() keeps them
+    int readers = -1;             // -1: one per processor, at least 2 and at most 8
+    size_t readSize = 512 * 1024; // bytes per read
+    size_t maxWaiting = 0;        // add() waits while this many are not yet delivered (0: no bound)
+    bool followLinks = false;     // a link at the end of a path is followed (checks of lists)
+    bool totalsGiven = false;     // the caller set the progress's totals before: add() keeps them
     const std::atomic<bool>* cancel = nullptr;
     ChecksumProgress* progress = nullptr;
 };
@@ -79,7 +79,9 @@ private:
     };
 
     void readerLoop();
-    bool cancelled() const { return settings_.cancel && settings_.cancel->load(std::memory_order_relaxed); }
+    bool cancelled() const {
+        return settings_.cancel && settings_.cancel->load(std::memory_order_relaxed);
+    }
     // Delivers the ready files at the head; with `wait`, waits for the head until the
     // number held is below `below`.
     void deliverReady(std::unique_lock<std::mutex>& lock, size_t below);

@@ -29,12 +29,11 @@ std::string readAll(const char* path) {
 } // namespace
 
 bool DeviceKinds::BlockDeviceRotational(dev_t block, const std::string& sysRoot) {
-    const std::string dev = sysRoot + "/dev/block/" + std::to_string(major(block)) + ":" +
-                            std::to_string(minor(block));
+    const std::string dev =
+        sysRoot + "/dev/block/" + std::to_string(major(block)) + ":" + std::to_string(minor(block));
     bool value = false;
     // A whole disk has its queue; a partition's queue is its disk's, one level up.
-    if (readFlag(dev + "/queue/rotational", value) ||
-        readFlag(dev + "/../queue/rotational", value))
+    if (readFlag(dev + "/queue/rotational", value) || readFlag(dev + "/../queue/rotational", value))
         return value;
     return false;
 }

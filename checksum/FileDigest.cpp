@@ -28,8 +28,8 @@ FileDigest DigestFile(const std::string& path, Digester& digester, std::vector<c
     FileDigest d;
     // The type first: what is no regular file is never opened.
     struct stat before {};
-    const int statted = reading.followLinks ? stat(path.c_str(), &before)
-                                            : lstat(path.c_str(), &before);
+    const int statted =
+        reading.followLinks ? stat(path.c_str(), &before) : lstat(path.c_str(), &before);
     if (statted != 0) {
         d.outcome = DigestOutcome::Unreadable;
         d.error = errno;
@@ -40,8 +40,8 @@ FileDigest DigestFile(const std::string& path, Digester& digester, std::vector<c
         d.error = S_ISDIR(before.st_mode) ? EISDIR : 0;
         return d;
     }
-    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                      (reading.followLinks ? 0 : O_NOFOLLOW);
+    const int flags =
+        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (reading.followLinks ? 0 : O_NOFOLLOW);
     UniqueFd fd(::open(path.c_str(), flags));
     if (!fd) {
         const int error = errno;

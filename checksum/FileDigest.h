@@ -30,11 +30,11 @@ enum class DigestOutcome : unsigned char {
 
 struct FileDigest {
     DigestOutcome outcome = DigestOutcome::Ok;
-    int error = 0;       // errno for Unreadable (ENOENT: it is gone); EISDIR for a folder
-    std::string hex;     // Ok (and Changed: what was read)
-    uint64_t bytes = 0;  // bytes read
-    uint64_t size = 0;   // st_size when it was opened
-    timespec mtime{};    // the last write when it was opened
+    int error = 0;      // errno for Unreadable (ENOENT: it is gone); EISDIR for a folder
+    std::string hex;    // Ok (and Changed: what was read)
+    uint64_t bytes = 0; // bytes read
+    uint64_t size = 0;  // st_size when it was opened
+    timespec mtime{};   // the last write when it was opened
 };
 
 struct DigestReading {

@@ -128,8 +128,8 @@ void registerHashCommands(Registry& r) {
                                                     : std::string("a mask holds no \"/\"");
         },
         ""));
-    auto* relative =
-        sub->add_flag("--relative", opt->relative, "paths relative to FOLDER instead of full paths");
+    auto* relative = sub->add_flag("--relative", opt->relative,
+                                   "paths relative to FOLDER instead of full paths");
     auto* check = sub->add_option("--check", opt->check,
                                   "verify the checksum list FILE (\"-\": standard input) "
                                   "instead of listing: \"PATH: OK\", \"PATH: FAILED\" or "

@@ -86,7 +86,7 @@ struct BranchWorker::Job {
     HashListingOptions hashOptions;
     ChecksumProgress hashProgress;
     std::atomic<bool> walked{false}; // a checksum listing's walk has ended: it reads
-    bool german = false; // an export's web page in German
+    bool german = false;             // an export's web page in German
     std::function<std::string(const CompareSides&)> sidesLine;
     CompareWords words;
 
@@ -175,6 +175,7 @@ struct BranchWorker::Job {
         control.walkProgress = &progress;
         control.progress = &hashProgress;
         control.walked = &walked;
+        control.afterFolder = afterFolder;
         control.onProblem = [this](const ChecksumProblem& p) { result.hashProblems.push_back(p); };
         const HashListingOutcome outcome = RunHashListing(hashOptions, *target, control);
         if (cancel.load())
@@ -321,8 +322,7 @@ quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
     cancel();
     job->ticket = nextTicket_++;
     job->afterFolder = afterFolder_;
-    if (!job->exporting && !job->comparing && !job->hashing &&
-        job->command == BranchCommand::Names)
+    if (!job->exporting && !job->comparing && !job->hashing && job->command == BranchCommand::Names)
         StopFlag = false;
     Job* raw = job.get();
     job->thread = QThread::create([raw] { raw->run(); });

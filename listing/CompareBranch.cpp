@@ -222,10 +222,9 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
             lines.add(NotComparedLine(f, request.words));
         for (const ChecksumProblem& p : result.contentNotCompared)
             lines.add(request.words.notCompared + ": " + DisplayName(p.path) + ": " +
-                      (p.outcome == DigestOutcome::Changed
-                           ? request.words.changedWhileRead
-                           : request.words.reason ? request.words.reason(p.error)
-                                                  : std::string(std::strerror(p.error))) +
+                      (p.outcome == DigestOutcome::Changed ? request.words.changedWhileRead
+                       : request.words.reason              ? request.words.reason(p.error)
+                                                           : std::string(std::strerror(p.error))) +
                       "\n");
     }
     lines.flush();

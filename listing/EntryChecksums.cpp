@@ -20,15 +20,14 @@ std::string ChecksumProblemText(const ChecksumProblem& p) {
     }
 }
 
-EntryChecksums::EntryChecksums(EntryWriter& next, const ChecksumSettings& settings,
-                               Wanted wanted, Problem problem)
-    : next_(next), wanted_(std::move(wanted)), problem_(std::move(problem)),
-      settings_(settings) {
+EntryChecksums::EntryChecksums(EntryWriter& next, const ChecksumSettings& settings, Wanted wanted,
+                               Problem problem)
+    : next_(next), wanted_(std::move(wanted)), problem_(std::move(problem)), settings_(settings) {
     // The walk runs ahead of the reading at most this far.
     if (settings_.maxWaiting == 0)
         settings_.maxWaiting = 4096;
-    run_ = std::make_unique<ChecksumRun>(
-        settings_, [this](uint64_t, const FileDigest& d) { delivered(d); });
+    run_ = std::make_unique<ChecksumRun>(settings_,
+                                         [this](uint64_t, const FileDigest& d) { delivered(d); });
 }
 
 void EntryChecksums::begin(const ExportHeader& header) {
@@ -40,8 +39,8 @@ void EntryChecksums::begin(const ExportHeader& header) {
 
 void EntryChecksums::entry(const ExportEntry& e) {
     // A file whose details could not be read lies in a folder that is reported already.
-    const bool wanted = wanted_ ? wanted_(e)
-                                : e.type == ExportType::File && e.detailsKnown && S_ISREG(e.mode);
+    const bool wanted =
+        wanted_ ? wanted_(e) : e.type == ExportType::File && e.detailsKnown && S_ISREG(e.mode);
     if (!wanted && held_.empty()) {
         next_.entry(e);
         return;

@@ -59,6 +59,7 @@ HashListingOutcome RunHashListing(const HashListingOptions& options, LineSink& o
     walk.progress = control.walkProgress;
     walk.threads = control.threads;
     walk.onUnreadable = control.onUnreadable;
+    walk.afterFolder = control.afterFolder;
     outcome.walk = ExportBranch(request, gatherer, walk).walk;
     if (outcome.walk.status != WalkStatus::Completed)
         return outcome;

@@ -34,6 +34,7 @@ struct HashListingControl {
     ChecksumProgress* progress = nullptr; // its totals are set when the walk has ended
     std::atomic<bool>* walked = nullptr;  // raised when the walk has ended
     int threads = -1;                     // the walk's reading threads (WalkControl)
+    std::function<void()> afterFolder;    // WalkControl::afterFolder
     // On the calling thread, as they are met: folders that could not be read, files whose
     // checksum could not be made (ChecksumProblem::path as the listing writes it).
     std::function<void(const UnreadableFolder&)> onUnreadable;

@@ -83,7 +83,8 @@ void SnapshotComparer::add(const CompareEntry& now) {
             {DifferenceKind::Changed, now.type, std::string(now.path), std::move(what)});
     else if (before.type == SnapshotType::File && now.type == SnapshotType::File &&
              !before.checksum.empty() && !now.checksum.empty() && before.checksum != now.checksum)
-        differences_.push_back({DifferenceKind::ContentChanged, now.type, std::string(now.path), {}});
+        differences_.push_back(
+            {DifferenceKind::ContentChanged, now.type, std::string(now.path), {}});
 }
 
 bool SnapshotComparer::wantsContent(const CompareEntry& now) const {
@@ -142,7 +143,8 @@ std::string DifferenceLine(const Difference& d) {
         break;
     }
     line += DisplayName(d.path);
-    if ((d.kind == DifferenceKind::New || d.kind == DifferenceKind::Gone) && d.type == SnapshotType::Folder && d.path != ".")
+    if ((d.kind == DifferenceKind::New || d.kind == DifferenceKind::Gone) &&
+        d.type == SnapshotType::Folder && d.path != ".")
         line += '/';
     if (!d.what.empty()) {
         line += ' ';

@@ -37,8 +37,9 @@ struct CompareWords {
     std::string typeNames[4] = {"file", "folder", "link", "other"};
     std::string notCompared = "not compared", inSnapshot = "in the snapshot";
     std::string cannotRead = "cannot read folder"; // the failure when the folder cannot be read
-    std::string changedWhileRead = "changed while it was read"; // a file whose content was not compared
-    bool groupedTotals = false;                    // the totals with thousands dots ("1.234 new")
+    std::string changedWhileRead =
+        "changed while it was read"; // a file whose content was not compared
+    bool groupedTotals = false;      // the totals with thousands dots ("1.234 new")
     // Why a folder could not be read (an errno value); the system's text when not set.
     std::function<std::string(int)> reason;
 };

@@ -2,8 +2,8 @@
 // The digests against coreutils' own tools, and the lines of a checksum list: written and
 // read back as sha256sum writes and reads them.
 
-#include "ChecksumAlgorithm.h"
 #include "ChecksumLines.h"
+#include "ChecksumAlgorithm.h"
 #include "CliRun.h"
 #include "Files.h"
 #include "TempTree.h"
@@ -53,9 +53,21 @@ TEST(ChecksumAlgorithm, DigestsAreThoseOfTheTools) {
 // back to the same name.
 TEST(ChecksumLines, WrittenAsTheToolsWriteThemAndReadBack) {
     const std::string names[] = {
-        "plain.txt",   "with space",   "back\\slash", "line\nbreak",  "carriage\rreturn",
-        "tab\there",   "-dash",        "*star",       "(paren) = x",  "SHA256 (x) = y",
-        "\xC3\xA4\xC3\xB6\xC3\xBC", "not\xFFutf8", " lead",      "trail ",      "\\\\n",
+        "plain.txt",
+        "with space",
+        "back\\slash",
+        "line\nbreak",
+        "carriage\rreturn",
+        "tab\there",
+        "-dash",
+        "*star",
+        "(paren) = x",
+        "SHA256 (x) = y",
+        "\xC3\xA4\xC3\xB6\xC3\xBC",
+        "not\xFFutf8",
+        " lead",
+        "trail ",
+        "\\\\n",
     };
     TempTree t;
     for (const std::string& name : names) {
@@ -69,7 +81,8 @@ TEST(ChecksumLines, WrittenAsTheToolsWriteThemAndReadBack) {
             const CliResult r = RunShell("cd " + ShellQuote(t.path("")) + " && " + tool.command +
                                          " -- " + ShellQuote(name));
             ASSERT_EQ(r.code, 0) << r.err;
-            const std::string line = ChecksumLine(tool.algorithm, DigestHex(tool.algorithm, name), name);
+            const std::string line =
+                ChecksumLine(tool.algorithm, DigestHex(tool.algorithm, name), name);
             EXPECT_EQ(line, r.out) << tool.command << " of " << name;
 
             ParsedChecksumLine parsed;
@@ -94,11 +107,11 @@ TEST(ChecksumLines, ReadsGnuAndBsdLinesAndRefusesMalformedOnes) {
     };
     const Case cases[] = {
         {hex + "  f", true, "f", {}},
-        {hex + " *f", true, "f", {}},                           // binary mark
-        {"  " + hex + "  f", true, "f", {}},                    // blanks before
-        {hex + "  f\r", true, "f", {}},                         // CRLF list
-        {std::string(64, 'A') + "  f", true, "f", {}},          // upper-case hex
-        {"\\" + hex + "  a\\\\b\\nc", true, "a\\b\nc", {}},     // escaped
+        {hex + " *f", true, "f", {}},                       // binary mark
+        {"  " + hex + "  f", true, "f", {}},                // blanks before
+        {hex + "  f\r", true, "f", {}},                     // CRLF list
+        {std::string(64, 'A') + "  f", true, "f", {}},      // upper-case hex
+        {"\\" + hex + "  a\\\\b\\nc", true, "a\\b\nc", {}}, // escaped
         {"SHA256 (x y) = " + hex, true, "x y", ChecksumAlgorithm::Sha256},
         {"SHA256 (a) b) = " + hex, true, "a) b", ChecksumAlgorithm::Sha256},
         {"MD5 (m) = " + md5, true, "m", ChecksumAlgorithm::Md5},

@@ -2,9 +2,9 @@
 // Reading files for their checksums: what is opened and what not, a file that changes
 // while it is read, the readers' order and cancel, and how a rotating disk is told.
 
+#include "FileDigest.h"
 #include "ChecksumRun.h"
 #include "DeviceKinds.h"
-#include "FileDigest.h"
 #include "Files.h"
 #include "TempTree.h"
 
@@ -69,11 +69,7 @@ TEST(FileDigest, ReportsAFileThatChangesWhileRead) {
         DigestOutcome outcome;
     };
     const Case cases[] = {
-        {"grows",
-         [&] {
-             std::ofstream(file, std::ios::app) << "more";
-         },
-         DigestOutcome::Changed},
+        {"grows", [&] { std::ofstream(file, std::ios::app) << "more"; }, DigestOutcome::Changed},
         {"rewritten in place",
          [&] {
              const int fd = ::open(file.c_str(), O_WRONLY);
@@ -116,9 +112,8 @@ TEST(ChecksumRun, DeliversInOrderAndCancels) {
     settings.progress = &progress;
     std::vector<std::pair<uint64_t, std::string>> got;
     {
-        ChecksumRun run(settings, [&](uint64_t i, const FileDigest& d) {
-            got.emplace_back(i, d.hex);
-        });
+        ChecksumRun run(settings,
+                        [&](uint64_t i, const FileDigest& d) { got.emplace_back(i, d.hex); });
         for (const std::string& p : paths)
             run.add(p, 1);
         run.finish();

@@ -33,9 +33,10 @@ struct Branch {
     std::vector<std::string> files; // relative paths of the regular files listed
     Branch() {
         const std::string names[] = {
-            "plain.txt", "with space", "back\\slash", "line\nbreak", "carriage\rreturn",
-            "tab\tname", "-dash", "*star", "(paren) = x", "\xC3\xA4rger", "not\xFFutf8",
-            "sub/deeper/inner.bin", "Sub2/b", "empty",
+            "plain.txt",        "with space",   "back\\slash", "line\nbreak",
+            "carriage\rreturn", "tab\tname",    "-dash",       "*star",
+            "(paren) = x",      "\xC3\xA4rger", "not\xFFutf8", "sub/deeper/inner.bin",
+            "Sub2/b",           "empty",
         };
         for (const std::string& n : names) {
             WriteFile(t.file("D/" + n), n == "empty" ? std::string() : "content of " + n);
@@ -50,7 +51,8 @@ struct Branch {
     std::vector<std::string> expected(const std::string& tool) const {
         std::vector<std::string> lines;
         for (const std::string& f : files) {
-            const Result r = RunShell("cd " + ShellQuote(d) + " && " + tool + " -- " + ShellQuote(f));
+            const Result r =
+                RunShell("cd " + ShellQuote(d) + " && " + tool + " -- " + ShellQuote(f));
             EXPECT_EQ(r.code, 0) << r.err;
             lines.push_back(r.out);
         }
@@ -86,14 +88,14 @@ TEST(HashCli, ListsAreThoseOfTheToolsAndTheirChecksPass) {
         {"blake2b", "b2sum", "b2sum -c"},
     };
     for (const Tool& tool : tools) {
-        const Result r = RunCli(std::string("hash --algorithm ") + tool.algorithm +
-                                " --relative " + ShellQuote(b.d));
+        const Result r = RunCli(std::string("hash --algorithm ") + tool.algorithm + " --relative " +
+                                ShellQuote(b.d));
         ASSERT_EQ(r.code, 0) << tool.algorithm << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(sortedLines(r.out), b.expected(tool.tool)) << tool.algorithm;
         WriteFile(b.t.path("list"), r.out);
-        const Result check =
-            RunShell("cd " + ShellQuote(b.d) + " && " + tool.check + " " + ShellQuote(b.t.path("list")));
+        const Result check = RunShell("cd " + ShellQuote(b.d) + " && " + tool.check + " " +
+                                      ShellQuote(b.t.path("list")));
         EXPECT_EQ(check.code, 0) << tool.algorithm << check.out << check.err;
         EXPECT_EQ(linesOf(check.out).size(), b.files.size());
     }
@@ -195,8 +197,8 @@ TEST(HashCli, UnreadableFilesAndFoldersGiveExitThree) {
     const std::string as = AsNobodyPrefix();
     if (!as.empty() && RunShell("command -v setpriv").code != 0)
         GTEST_SKIP() << "running as root without setpriv to drop privileges";
-    const Result r = RunShell("timeout 60 " + as + LISTAVO_CLI + " hash --relative " +
-                              ShellQuote(b.d));
+    const Result r =
+        RunShell("timeout 60 " + as + LISTAVO_CLI + " hash --relative " + ShellQuote(b.d));
     b.t.mode("D/locked", 0755);
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_NE(r.err.find("cannot read file plain.txt: Permission denied"), std::string::npos)
@@ -213,8 +215,8 @@ TEST(HashCli, UnreadableFilesAndFoldersGiveExitThree) {
 TEST(HashCli, ExportWithChecksumsAndCompareContentFindSilentChanges) {
     Branch b;
     const std::string snap = b.t.path("snap.json");
-    const Result exported =
-        RunCli("export --format json --checksum sha256 --output " + ShellQuote(snap) + " " + ShellQuote(b.d));
+    const Result exported = RunCli("export --format json --checksum sha256 --output " +
+                                   ShellQuote(snap) + " " + ShellQuote(b.d));
     ASSERT_EQ(exported.code, 0) << exported.err;
     const Result checked = RunShell(std::string("python3 ") + LISTAVO_EXPORT_CHECK + " " +
                                     ShellQuote(snap) + " " + ShellQuote(b.d));
@@ -232,9 +234,11 @@ TEST(HashCli, ExportWithChecksumsAndCompareContentFindSilentChanges) {
     const std::string victim = b.t.path("D/sub/deeper/inner.bin");
     std::string bytes = ReadFile(victim);
     bytes[3] ^= 0x01;
-    ASSERT_EQ(RunShell("cp -p " + ShellQuote(victim) + " " + ShellQuote(b.t.path("stamp"))).code, 0);
+    ASSERT_EQ(RunShell("cp -p " + ShellQuote(victim) + " " + ShellQuote(b.t.path("stamp"))).code,
+              0);
     WriteFile(victim, bytes);
-    ASSERT_EQ(RunShell("touch -r " + ShellQuote(b.t.path("stamp")) + " " + ShellQuote(victim)).code, 0);
+    ASSERT_EQ(RunShell("touch -r " + ShellQuote(b.t.path("stamp")) + " " + ShellQuote(victim)).code,
+              0);
 
     const Result plain = RunCli("compare " + ShellQuote(snap));
     EXPECT_EQ(plain.code, 0) << plain.out << plain.err;
@@ -244,7 +248,9 @@ TEST(HashCli, ExportWithChecksumsAndCompareContentFindSilentChanges) {
 
     // A snapshot without checksums cannot be compared by content.
     const std::string bare = b.t.path("bare.json");
-    ASSERT_EQ(RunCli("export --format json --output " + ShellQuote(bare) + " " + ShellQuote(b.d)).code, 0);
+    ASSERT_EQ(
+        RunCli("export --format json --output " + ShellQuote(bare) + " " + ShellQuote(b.d)).code,
+        0);
     const Result refused = RunCli("compare --content " + ShellQuote(bare));
     EXPECT_EQ(refused.code, 2);
     EXPECT_NE(refused.err.find("holds no checksums"), std::string::npos) << refused.err;
