@@ -41,7 +41,7 @@ TShellnode* ChildOnTheWay(TShellnode* node, LPCITEMIDLIST list, size_t k, IMallo
     for (int i = 0; i < node->Count(); ++i) {
         TShellnode* child = node->Item(i);
         if (!child->IsPlaceholder() &&
-            folder->CompareIDs(0, item.get(), child->FNodeInfo.RelativePidl) == 0)
+            folder->CompareIDs(0, item.get(), child->FNodeInfo.RelativePidl.get()) == 0)
             return child;
     }
     return nullptr;
@@ -114,7 +114,7 @@ void TShellTree::ContinueSelect(std::shared_ptr<ScopedPidl> list, uint64_t token
         return;
     const LPCITEMIDLIST target = list->get();
     const size_t n = PidlCount(target);
-    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl;
+    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl.get();
     const size_t r = PidlCount(rootList);
     if (r >= n && !(n == r && FDesktopFolder->CompareIDs(0, target, rootList) == 0))
         return; // above the root or beside it
@@ -148,7 +148,7 @@ TShellnode* TShellTree::FindNodeByPidl(LPCITEMIDLIST list, bool expand, bool exa
     if (!FRootNode)
         return nullptr;
     const size_t n = PidlCount(list);
-    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl;
+    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl.get();
     const size_t r = PidlCount(rootList);
     TShellnode* answer = nullptr;
     if (n == r && FDesktopFolder->CompareIDs(0, list, rootList) == 0)
