@@ -7,6 +7,7 @@
 #include "TShellTree.h"
 
 #include "BackgroundWork.h"
+#include "PathText.h"
 #include "PathUtils.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,11 @@ TShellnode* ChildOnTheWay(TShellnode* node, LPCITEMIDLIST list, size_t k, IMallo
 } // namespace
 
 void TShellTree::SetPath(const std::string& text, std::function<void()> done) {
-    const std::string value = NormalizePath(text);
+    // Only the text is looked at here: which folder of the way exists is found out by the
+    // parse on its own thread (SelectPath), as a folder on a mount that does not answer may
+    // take as long as the mount.
+    const std::string value =
+        text.empty() || text[0] != '/' ? std::string() : TrimTrailingSlashes(text);
     if (value.empty()) {
         if (topLevelItemCount() == 0)
             return;
