@@ -3,6 +3,7 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
+#include "FolderListingWorker.h"
 #include "GermanTexts.h"
 #include "HintTracker.h"
 #include "Icons.h"
@@ -79,6 +80,10 @@ QComboBox* makeEditableCombo(QWidget* parent, const QRect& place, const QStringL
     c->setGeometry(place);
     return c;
 }
+
+// How long a walk may get nothing from the disk after the Info button before it counts as
+// stuck in a folder that does not answer.
+constexpr int kStuckWalkMs = 90;
 
 // A platform integer: decimal digits with an optional sign, within 32 bits.
 bool toInt(const QString& text, int& value) {
@@ -425,11 +430,30 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::ShellTree1Click(QObject*) {
     // An item without a path keeps the current folder; a folder the file list rejects
-    // leaves the pane as it is.
+    // leaves the pane as it is. The names are read on a worker; the pane is cleared when
+    // they are there, unless it was changed meanwhile.
     const std::string path = ShellTree1->Path();
-    if (!path.empty() && !FileListBox1.setFolder(path))
+    if (path.empty()) {
+        RichEdit1->clearText();
         return;
-    RichEdit1->clearText();
+    }
+    const std::string folder = listavo::FileList::CanonicalFolder(path);
+    if (folder == FileListBox1.folder() && pendingFolder_.empty()) {
+        RichEdit1->clearText();
+        return;
+    }
+    pendingFolder_ = folder;
+    paneChangedSinceClick_ = false;
+    FolderListings->readFolder(folder);
+}
+
+void TForm1::FolderNamesRead(bool ok, const listavo::FileList& list) {
+    pendingFolder_.clear();
+    if (!ok)
+        return;
+    FileListBox1 = list;
+    if (!paneChangedSinceClick_)
+        RichEdit1->clearText();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -586,7 +610,31 @@ void TForm1::BInfoClick(QObject* Sender) {
         CancelExport();
     if (Hashing())
         CancelChecksums();
+    // A listing of the current folder ends at once (its worker, perhaps stuck in a mount,
+    // ends alone). A walk stops entering folders and ends with what it has; one that made no
+    // progress a moment later is stuck in a folder that does not answer, and ends too.
+    if (folderTicket_) {
+        FolderListings->cancel();
+        folderTicket_ = 0;
+        branchBusy_.reset();
+        StatusBar1->showMessage(listavo::ListingEndWord(true, BranchTextsInEnglish()));
+    }
+    if (branchTicket_ && Branches->isRunning())
+        if (const std::optional<quint64> mark = Branches->diskProgress()) {
+            const quint64 ticket = branchTicket_;
+            QTimer::singleShot(kStuckWalkMs, this,
+                               [this, ticket, mark = *mark] { EndStuckWalk(ticket, mark); });
+        }
     menu17Click(Sender);
+}
+
+void TForm1::EndStuckWalk(quint64 ticket, quint64 mark) {
+    if (ticket != branchTicket_ || Branches->diskProgress() != mark)
+        return;
+    // Nothing came from the disk since the click: its worker ends alone, nothing of it
+    // reaches the pane.
+    CancelRunningListing();
+    StatusBar1->showMessage(listavo::ListingEndWord(true, BranchTextsInEnglish()));
 }
 
 void TForm1::Menu4Click(QObject*) {

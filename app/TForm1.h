@@ -282,8 +282,12 @@ public:
     void ShowAppHint(QObject* Sender = nullptr);
     void FormCreate(QObject* Sender = nullptr);
     void FormShow(QObject* Sender = nullptr);
-    // A mouse click in the folder tree: the clicked folder becomes the current folder.
+    // A mouse click in the folder tree: the clicked folder becomes the current folder once
+    // its names are read (on a worker: it may be a mount that does not answer); the
+    // listings started meanwhile list it.
     void ShellTree1Click(QObject* Sender = nullptr);
+    // The folder a click made current whose names are still being read ("" when none).
+    const std::string& PendingFolder() const { return pendingFolder_; }
 
     // The hint shown in the status bar.
     HintTracker* Hints = nullptr;
@@ -391,11 +395,17 @@ private:
     std::string branchRoot_;                       // and the folder it walks
     std::shared_ptr<PaneDocument> branchDocument_; // and the text it fills meanwhile
     quint64 folderTicket_ = 0;                     // the same for a listing of the current folder
-    bool copyWhenListed_ = false;                  // B30Click: the lines go to the clipboard too
-    std::unique_ptr<BusyCursor> branchBusy_;       // shown while that listing runs
-    QTimer* expandTimer_ = nullptr;                // opens the tree step by step (DB21Click)
-    std::vector<TShellnode*> expandTodo_;          // nodes still to open, the next one last
-    std::vector<TShellnode*> expandWaiting_;       // opened, their children being read
+    std::string pendingFolder_;          // ShellTree1Click: the folder whose names are being read
+    bool paneChangedSinceClick_ = false; // its names then leave the pane as it is
+    void FolderNamesRead(bool ok, const listavo::FileList& list);
+    // The Info button: a walk whose disk progress still stands at `mark` is stuck in a
+    // folder that does not answer, and is ended.
+    void EndStuckWalk(quint64 ticket, quint64 mark);
+    bool copyWhenListed_ = false;            // B30Click: the lines go to the clipboard too
+    std::unique_ptr<BusyCursor> branchBusy_; // shown while that listing runs
+    QTimer* expandTimer_ = nullptr;          // opens the tree step by step (DB21Click)
+    std::vector<TShellnode*> expandTodo_;    // nodes still to open, the next one last
+    std::vector<TShellnode*> expandWaiting_; // opened, their children being read
     quint64 expandedFolders_ = 0;
 };
 

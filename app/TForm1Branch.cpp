@@ -63,6 +63,12 @@ void TForm1::connectBranchCommands() {
     connect(FolderListings, &FolderListingWorker::finished, this,
             [this](quint64 ticket, const QByteArray& text, qint64, quint64 failedFiles,
                    int failure) { FolderListingFinished(ticket, text, failedFiles, failure); });
+    connect(FolderListings, &FolderListingWorker::folderRead, this,
+            [this](quint64, bool ok, const listavo::FileList& list, const std::string&) {
+                FolderNamesRead(ok, list);
+            });
+    connect(RichEdit1, &QsciScintilla::textChanged, this,
+            [this] { paneChangedSinceClick_ = true; });
     expandTimer_ = new QTimer(this);
     expandTimer_->setInterval(0);
     connect(expandTimer_, &QTimer::timeout, this, &TForm1::ExpandTreeStep);
@@ -163,7 +169,7 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
     options.relative = !menu14->isChecked();
     options.header = header;
     // The path line names the current folder, as every header does.
-    options.headerFolder = FileListBox1.folder();
+    options.headerFolder = pendingFolder_.empty() ? FileListBox1.folder() : pendingFolder_;
 
     RichEdit1->clearText();
     if (command == BranchCommand::Summary)
@@ -443,13 +449,15 @@ void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     copyWhenListed_ = false;
     const listavo::SingleListingOptions options = ListingOptions();
-    folderTicket_ =
-        FolderListings->start(FileListBox1, [listing, options](const listavo::FileList& list,
-                                                               listavo::LookupFailures& failed) {
+    // A folder whose names are still on their way is read by the listing itself.
+    folderTicket_ = FolderListings->start(
+        FileListBox1,
+        [listing, options](const listavo::FileList& list, listavo::LookupFailures& failed) {
             listavo::SingleListingOptions o = options;
             o.failures = &failed;
             return listing(list, o);
-        });
+        },
+        pendingFolder_);
 }
 
 void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
@@ -486,7 +494,9 @@ void TForm1::B30Click(QObject*) {
     B30->setText(QString::number(B30->Tag));
     copyWhenListed_ = true;
     folderTicket_ = FolderListings->start(
-        FileListBox1, [mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
+        FileListBox1,
+        [mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
             return listavo::ColumnLines(list, mode, &failed);
-        });
+        },
+        pendingFolder_);
 }

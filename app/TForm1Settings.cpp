@@ -379,6 +379,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     if (Help)
         Help->close();
+    // Listings and walks end here; one stuck in a mount that does not answer ends alone.
+    CancelRunningListing();
     // A save the user asked for is written before the program ends.
     if (Jobs)
         Jobs->waitForSaves();

@@ -317,7 +317,11 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
             }
         }
     };
-    const int err = w.reader.forEach(fd, entry, [this] { return !cancelled(); });
+    const int err = w.reader.forEach(fd, entry, [this] {
+        if (control_.progress)
+            control_.progress->blocks.fetch_add(1, std::memory_order_relaxed);
+        return !cancelled();
+    });
     if (err != 0 && !cancelled())
         n->readError = err;
     if (needs_.folderStatus && StatusOf(fd, fields, n->status) != 0)

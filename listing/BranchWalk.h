@@ -57,6 +57,9 @@ public:
     // While the walk sorts the lines of a large branch as one (the sorted listings, once
     // the branch is read): how many; 0 otherwise.
     std::atomic<uint64_t> sortingLines{0};
+    // Grows with every block of entries the walk reads: a walk whose figures all stand still
+    // waits for a disk (or a mount that does not answer).
+    std::atomic<uint64_t> blocks{0};
 
     // The folder being read, asked for and read back: the walk answers the request with
     // the next folder it enters (so a poll costs it one path, not one per folder).

@@ -8,13 +8,18 @@
 #include "ExportWriters.h"
 #include "TextFormat.h"
 
-#include <QThread>
+#include "BackgroundWork.h"
+
 #include <QTimer>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <sys/mman.h>
+#include <thread>
 
 namespace listavo {
 
@@ -75,9 +80,9 @@ struct BranchWorker::Job {
     std::atomic<bool> cancel{false}; // by the window: nothing is delivered
     std::atomic<bool> halt{false};   // stops the walk: a cancel or an output that failed
     WalkProgress progress;
-    QThread* thread = nullptr;
     BranchResult result;
     std::function<void()> afterFolder;
+    std::atomic<bool> walked{false}; // the walk has returned
     bool exporting = false;
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
@@ -90,9 +95,22 @@ struct BranchWorker::Job {
     std::function<std::string(const CompareSides&)> sidesLine;
     CompareWords words;
 
+    // Held while the target is finished (the pane's document made); the worker's destructor
+    // takes it after cancelling, so no job finishes a target once the worker is gone. That
+    // work reads the job's own spool, never a mount.
+    std::mutex closing;
+
     void stop() {
         cancel = true;
         halt = true;
+    }
+
+    bool closeUnlessCancelled(LineSink& sink) {
+        std::lock_guard lock(closing);
+        if (cancel.load())
+            return false;
+        sink.close();
+        return true;
     }
 
     void runExport() {
@@ -118,6 +136,7 @@ struct BranchWorker::Job {
         request.mask = options.mask;
         request.program = "listavo";
         const ExportOutcome outcome = ExportBranch(request, *writer.writer, control);
+        walked = true;
         result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
                                                                       : WalkStatus::Completed;
         result.error = outcome.walk.error;
@@ -150,11 +169,11 @@ struct BranchWorker::Job {
         request.sidesLine = sidesLine;
         request.words = words;
         const CompareResult compare = CompareBranch(request, *target, control);
+        walked = true;
         // A cancelled job's lines go nowhere: the sink is not finished (a pane's document
         // would be made for nothing).
-        if (cancel.load())
+        if (!closeUnlessCancelled(*target))
             return;
-        target->close();
         result.ticket = ticket;
         result.compared = true;
         result.comparedFolder = compare.root;
@@ -214,9 +233,9 @@ struct BranchWorker::Job {
         ByteArraySink gathered(result.text);
         LineSink& sink = target ? *target : gathered;
         const BranchOutcome outcome = RunBranchListing(command, options, sink, control);
-        if (cancel.load())
+        walked = true;
+        if (!closeUnlessCancelled(sink))
             return;
-        sink.close();
         if (!result.text.isEmpty() && result.text.endsWith('\n'))
             result.text.chop(1);
         result.text.squeeze();
@@ -241,19 +260,38 @@ struct BranchWorker::Job {
     }
 };
 
-BranchWorker::BranchWorker(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+struct BranchWorker::Guard {
+    std::mutex mutex;
+    BranchWorker* worker = nullptr; // null once the worker is gone
+};
+
+BranchWorker::BranchWorker(QObject* parent)
+    : QObject(parent), guard_(std::make_shared<Guard>()), timer_(new QTimer(this)) {
+    guard_->worker = this;
     qRegisterMetaType<listavo::BranchResult>();
     timer_->setInterval(150);
     connect(timer_, &QTimer::timeout, this, &BranchWorker::pollProgress);
 }
 
 BranchWorker::~BranchWorker() {
-    for (const auto& job : jobs_)
-        job->stop();
-    for (const auto& job : jobs_) {
-        job->thread->wait();
-        delete job->thread;
+    {
+        std::lock_guard lock(guard_->mutex);
+        guard_->worker = nullptr;
     }
+    for (const auto& job : jobs_) {
+        job->stop();
+        const std::lock_guard finished(job->closing); // a finishing one is done with its target
+    }
+}
+
+std::optional<quint64> BranchWorker::diskProgress() const {
+    if (!current_ || current_->walked.load())
+        return std::nullopt;
+    const WalkProgress& p = current_->progress;
+    if (p.sortingLines.load(std::memory_order_relaxed))
+        return std::nullopt;
+    return p.folders.load(std::memory_order_relaxed) + p.files.load(std::memory_order_relaxed) +
+           p.blocks.load(std::memory_order_relaxed);
 }
 
 quint64 BranchWorker::currentTicket() const {
@@ -321,26 +359,37 @@ quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& o
 quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
     cancel();
     job->ticket = nextTicket_++;
-    job->afterFolder = afterFolder_;
+    if (afterFolder_) {
+        // A hook that held the walk counts as a wait; its return as progress.
+        Job* raw = job.get();
+        job->afterFolder = [hook = afterFolder_, raw] {
+            hook();
+            raw->progress.blocks.fetch_add(1, std::memory_order_relaxed);
+        };
+    }
     if (!job->exporting && !job->comparing && !job->hashing && job->command == BranchCommand::Names)
         StopFlag = false;
-    Job* raw = job.get();
-    job->thread = QThread::create([raw] { raw->run(); });
-    job->thread->setObjectName(QStringLiteral("listavo-walk"));
-    connect(job->thread, &QThread::finished, this, [this, job] { jobEnded(job); });
     jobs_.push_back(job);
     current_ = job;
     lastFolders_ = lastFiles_ = ~0ull;
     lastFolder_.clear();
-    job->thread->start();
+    std::thread([job, guard = guard_] {
+        const BackgroundWork work;
+        pthread_setname_np(pthread_self(), "listavo-walk");
+        job->run();
+        // Posted under the guard: the worker, if it is there, lives until the call is queued
+        // (and Qt drops the call should the worker go before it runs).
+        std::lock_guard lock(guard->mutex);
+        if (BranchWorker* worker = guard->worker)
+            QMetaObject::invokeMethod(
+                worker, [worker, job] { worker->jobEnded(job); }, Qt::QueuedConnection);
+    }).detach();
     timer_->start();
     return job->ticket;
 }
 
 void BranchWorker::jobEnded(const std::shared_ptr<Job>& job) {
     jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
-    job->thread->deleteLater();
-    job->thread = nullptr;
     if (job != current_ || job->cancel.load())
         return;
     current_.reset();

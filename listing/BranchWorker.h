@@ -5,9 +5,13 @@
 // with throttled progress, cancellation, and the finished lines delivered in one piece.
 //
 // Threads. A BranchWorker lives on the GUI thread and is used only there; its signals are
-// emitted there. Each listing runs on a QThread of its own (Job), which alone writes the
-// Job's result and text; the GUI thread reads them only after that thread has finished,
-// and shares with it only the atomic cancel flag and the WalkProgress.
+// emitted there. Each listing runs on a thread of its own (Job), which alone writes the
+// Job's result and text; the GUI thread reads them only once that thread has posted its end,
+// and shares with it only the atomic cancel flag and the WalkProgress. Nobody waits for a
+// job's thread, not even the destructor: a cancelled job stuck in a system call (a mount
+// that does not answer) ends alone and delivers nothing. It holds only what is its own (its
+// options, its target, which a cancelled job never finishes); the guard's mutex says whether
+// the worker still takes its end.
 
 #include "BranchListings.h"
 #include "CompareBranch.h"
@@ -23,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +74,7 @@ class BranchWorker : public QObject {
     Q_OBJECT
 public:
     explicit BranchWorker(QObject* parent = nullptr);
-    ~BranchWorker() override; // cancels what runs and waits for it
+    ~BranchWorker() override; // cancels what runs; nothing of it is delivered
 
     // Starts a listing. One still running is cancelled first; nothing of it is delivered.
     // A name listing lowers StopFlag first. Returns the new listing's ticket. The lines go
@@ -111,6 +116,10 @@ public:
     // Walks still winding down, cancelled ones included.
     int runningWalks() const { return int(jobs_.size()); }
     quint64 currentTicket() const;
+    // A figure that grows while the running listing gets answers from the disk; none while
+    // it does not wait for one (it sorts, or makes its text) and when no listing runs. One
+    // that stands still shows a walk stuck in a folder that does not answer.
+    std::optional<quint64> diskProgress() const;
 
     // How often progress is reported while a listing runs (default 150 ms).
     void setProgressInterval(int ms);
@@ -132,10 +141,12 @@ Q_SIGNALS:
 
 private:
     struct Job;
+    struct Guard;
     quint64 launch(const std::shared_ptr<Job>& job);
     void pollProgress();
     void jobEnded(const std::shared_ptr<Job>& job);
 
+    std::shared_ptr<Guard> guard_;
     std::shared_ptr<Job> current_;
     std::vector<std::shared_ptr<Job>> jobs_; // running, the current one included
     quint64 nextTicket_ = 1;

@@ -15,6 +15,8 @@ class FileList {
 public:
     // Starts at the process's working folder.
     FileList();
+    // No folder yet, nothing read (folder() is ""): a list that a worker fills.
+    static FileList Unread() { return FileList(UnreadTag{}); }
 
     // Makes `folder` the current folder and reads its names. A folder that cannot be read
     // is rejected: false, with the reason in *error, and the list keeps its old folder.
@@ -34,6 +36,9 @@ public:
     static std::string WorkingFolder();
 
 private:
+    struct UnreadTag {};
+    explicit FileList(UnreadTag) {}
+
     std::string folder_;
     std::vector<std::string> names_;
     const FolderSource* source_ = nullptr;

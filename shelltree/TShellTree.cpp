@@ -85,10 +85,9 @@ TShellTree::~TShellTree() {
     FReadings.clear();
     FNotifyWindow.reset();
     FFileMasks.clear();
-    IMalloc* malloc = FMalloc.Get();
-    FreePidl(malloc, FDesktopPidl);
-    FreePidl(malloc, FUserRootPidl);
-    FreePidl(malloc, FDrivesPidl);
+    FDesktopPidl.reset();
+    FUserRootPidl.reset();
+    FDrivesPidl.reset();
     FDrivesFolder.Reset();
     FDesktopFolder.Reset();
     // Every node goes (and frees its lists) while the tree is still whole.
@@ -274,24 +273,21 @@ void TShellTree::UpdateOwnerWindow() {
 }
 
 void TShellTree::InitSpecialFolders() {
-    IMalloc* malloc = FMalloc.Get();
-    FreePidl(malloc, FDesktopPidl);
-    FreePidl(malloc, FDrivesPidl);
     FDrivesFolder.Reset();
-    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DESKTOP, &FDesktopPidl);
-    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DRIVES, &FDrivesPidl);
+    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DESKTOP,
+                               &FDesktopPidl.out());
+    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DRIVES, &FDrivesPidl.out());
     if (FDrivesPidl)
-        FDesktopFolder->BindToObject(FDrivesPidl, FDrivesFolder);
-    SetUserRootPidl(FDesktopPidl);
+        FDesktopFolder->BindToObject(FDrivesPidl.get(), FDrivesFolder);
+    SetUserRootPidl(FDesktopPidl.get());
 }
 
 void TShellTree::SetUserRootPidl(LPCITEMIDLIST list) {
     if (!list)
-        list = FDesktopPidl;
-    if (FUserRootPidl && list && FDesktopFolder->CompareIDs(0, list, FUserRootPidl) == 0)
+        list = FDesktopPidl.get();
+    if (FUserRootPidl && list && FDesktopFolder->CompareIDs(0, list, FUserRootPidl.get()) == 0)
         return;
-    FreePidl(FMalloc.Get(), FUserRootPidl);
-    CopyPidl(FMalloc.Get(), list, FUserRootPidl);
+    FUserRootPidl = ScopedPidl::Copy(list);
     if (FRootPIDL == PIDL_USERDEFINED && FRootUsePIDL)
         Rebuild(1);
 }
@@ -306,12 +302,11 @@ void TShellTree::EnsureImages() {
 }
 
 void TShellTree::InitImageList() {
-    LPITEMIDLIST list = nullptr;
-    SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+    ScopedPidl list;
+    SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list.out());
     SHFILEINFO info;
     FSysImageList =
-        SHGetFileInfo(list, 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
-    FreePidl(FMalloc.Get(), list);
+        SHGetFileInfo(list.get(), 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
     if (FShowIcons) {
         HandleNeeded();
         FImagesShown = FSysImageList != 0;
@@ -344,22 +339,22 @@ void TShellTree::Rebuild(int mode) {
 }
 
 void TShellTree::CreateRoot() {
-    LPITEMIDLIST list = nullptr;
+    ScopedPidl list;
     if (FRootUsePIDL) {
         if (FRootPIDL == PIDL_USERDEFINED) {
             // Before the first window there is no user-defined list: the desktop then.
             if (FUserRootPidl)
-                CopyPidl(FMalloc.Get(), FUserRootPidl, list);
+                list = ScopedPidl::Copy(FUserRootPidl.get());
             else
-                SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
-        } else if (!SUCCEEDED(
-                       SHGetSpecialFolderLocation(MessageOwner(), CsidlOf(FRootPIDL), &list))) {
-            SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+                SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list.out());
+        } else if (!SUCCEEDED(SHGetSpecialFolderLocation(MessageOwner(), CsidlOf(FRootPIDL),
+                                                         &list.out()))) {
+            SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list.out());
         }
-    } else if (!ParsePath(FDesktopFolder.Get(), FRootDir, list, true)) {
-        ParsePath(FDesktopFolder.Get(), "/", list, true);
+    } else if (!ParsePath(FDesktopFolder.Get(), FRootDir, list.out(), true)) {
+        ParsePath(FDesktopFolder.Get(), "/", list.out(), true);
     }
-    AddRootNode(list);
+    AddRootNode(list.release());
 }
 
 TShellnode* TShellTree::CreateNode() {
@@ -386,26 +381,23 @@ void TShellTree::AddRootNode(LPITEMIDLIST list) {
 
 void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parentFolder,
                             LPITEMIDLIST list, bool recursive, TShellnode* parentNode,
-                            LPITEMIDLIST* absolute) {
+                            ScopedPidl* absolute) {
     TNodeInfo& info = node->FNodeInfo;
     info.ParentFolder = parentFolder;
     if (list) {
         node->ReleaseFolder();
-        if (list != info.RelativePidl) {
-            FreePidl(FMalloc.Get(), info.RelativePidl);
-            info.RelativePidl = list;
-        }
+        info.RelativePidl.reset(list);
     }
-    FreePidl(FMalloc.Get(), info.AbsolutePidl);
+    info.AbsolutePidl.reset();
     if (absolute && *absolute) {
-        info.AbsolutePidl = std::exchange(*absolute, nullptr); // built the same way already
+        info.AbsolutePidl = std::move(*absolute); // built the same way already
     } else if (parentNode) {
         // The parent's own folder is bound first; an unbound parent counts as empty.
         const LPCITEMIDLIST base =
-            parentNode->GetFolder() ? parentNode->FNodeInfo.AbsolutePidl : nullptr;
-        info.AbsolutePidl = ConcatPidls(FMalloc.Get(), base, info.RelativePidl);
+            parentNode->GetFolder() ? parentNode->FNodeInfo.AbsolutePidl.get() : nullptr;
+        info.AbsolutePidl.reset(ConcatPidls(FMalloc.Get(), base, info.RelativePidl.get()));
     } else {
-        CopyPidl(FMalloc.Get(), info.RelativePidl, info.AbsolutePidl);
+        info.AbsolutePidl = ScopedPidl::Copy(info.RelativePidl.get());
     }
     if (!recursive)
         return;
@@ -417,7 +409,7 @@ void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parent
         const ComPtr<IShellFolder> folder = n->GetFolder();
         for (int i = 0; i < n->Count(); ++i) {
             TShellnode* c = n->Item(i);
-            AssignItem(c, folder, c->FNodeInfo.RelativePidl, false, n);
+            AssignItem(c, folder, c->FNodeInfo.RelativePidl.get(), false, n);
             todo.push_back(c);
         }
     }
@@ -609,8 +601,8 @@ int TShellTree::CompareNodes(const TShellnode* node1, const TShellnode* node2) c
     const ComPtr<IShellFolder>& folder = node1->FNodeInfo.ParentFolder;
     if (!folder)
         return 0;
-    const HRESULT r =
-        folder->CompareIDs(column, node1->FNodeInfo.RelativePidl, node2->FNodeInfo.RelativePidl);
+    const HRESULT r = folder->CompareIDs(column, node1->FNodeInfo.RelativePidl.get(),
+                                         node2->FNodeInfo.RelativePidl.get());
     int v = r == 0 ? 0 : (r == 1 ? 1 : -1);
     if (files && FFileSortOrder == so_Descending)
         v = -v;

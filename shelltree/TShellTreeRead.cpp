@@ -44,7 +44,7 @@ std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
     std::vector<LPCITEMIDLIST> items;
     items.reserve(static_cast<size_t>(node->Count()));
     for (int i = 0; i < node->Count(); ++i)
-        items.push_back(node->Item(i)->FNodeInfo.RelativePidl);
+        items.push_back(node->Item(i)->FNodeInfo.RelativePidl.get());
     return items;
 }
 
@@ -128,10 +128,6 @@ struct TShellTree::Reading {
     ~Reading() {
         if (read)
             read->Cancel();
-        for (ReadItem& r : items) {
-            FreePidl(&TaskAllocator::instance(), r.item);
-            FreePidl(&TaskAllocator::instance(), r.absolute);
-        }
     }
 };
 
@@ -173,7 +169,7 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
     FolderReadRequest request;
     request.owner = MessageOwner();
     request.flags = EnumerationFlags();
-    if (!node->FNodeInfo.RelativePidl)
+    if (!node->FNodeInfo.RelativePidl.get())
         request.flags |= SHCONTF_FOLDERS;
     request.attributeMask = kTreeAttributeMask | SFGAO_ISSLOW;
     request.fileNames = FOptions.Contains(TF_NONFOLDERS);
@@ -182,7 +178,7 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
         // results.
         auto prep = std::make_shared<ChildPreparation>();
         prep->folder = folder;
-        CopyPidl(FMalloc.Get(), node->FNodeInfo.AbsolutePidl, prep->parentAbsolute);
+        prep->parentAbsolute = ScopedPidl::Copy(node->FNodeInfo.AbsolutePidl.get());
         prep->fileColumn = static_cast<uint32_t>(FFileSortType);
         prep->filesDescending = FFileSortOrder == so_Descending;
         request.prepare = [prep](std::vector<ReadItem>& items) { prep->Prepare(items); };
@@ -274,10 +270,6 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
                 break;
             }
         }
-        for (ReadItem& item : batch) {
-            FreePidl(FMalloc.Get(), item.item);
-            FreePidl(FMalloc.Get(), item.absolute);
-        }
     } else if (r.growing) {
         FileGrowing(r, batch);
     } else {
@@ -298,7 +290,7 @@ void TShellTree::FileGrowing(Reading& r, std::vector<ReadItem>& items) {
             AddChildItem(node, item, *r.index, r.added);
             if (r.added.size() > count)
                 r.addedNumbers.push_back(item.number);
-            FreePidl(FMalloc.Get(), item.absolute);
+            item.absolute.reset();
         }
     } catch (...) {
         for (size_t i = before; i < r.added.size(); ++i)
@@ -356,8 +348,9 @@ void TShellTree::FileWhole(Reading& r, std::vector<ReadItem>& items, FolderReadO
     TShellnode* node = r.node;
     // What the worker prepared was built on the node's list as it was when the read began.
     const ChildPreparation* prep = r.prep.get();
-    const bool prepared = prep && sameList(prep->parentAbsolute, node->FNodeInfo.AbsolutePidl) &&
-                          node->GetFolder().Get() == r.folder.Get();
+    const bool prepared =
+        prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
+        node->GetFolder().Get() == r.folder.Get();
     const bool classes = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
     for (ReadItem& item : items) {
         if (!prepared)
@@ -530,7 +523,7 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
                               std::vector<QTreeWidgetItem*>& added) {
     const ChildSync::Taken taken = index.Sync().Take(read);
     if (!taken.taken) {
-        FreePidl(FMalloc.Get(), read.item);
+        read.item.reset();
         return false;
     }
     const ComPtr<IShellFolder> folder = node->GetFolder();
@@ -553,7 +546,7 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     // What the worker prepared is taken where the node would ask the same (a node of a
     // class of its own asks itself).
     const bool prepared = read.prepared && typeid(*child) == typeid(TShellnode);
-    AssignItem(child, folder, std::exchange(read.item, nullptr), false, node,
+    AssignItem(child, folder, read.item.release(), false, node,
                prepared ? &read.absolute : nullptr);
     if (prepared)
         child->SetText(read.displayName);

@@ -17,17 +17,6 @@ namespace {
 std::atomic<int> abandonedRunning{0};
 std::atomic<int> readsAlive{0};
 
-void freeItem(ReadItem& r) {
-    FreePidl(&TaskAllocator::instance(), r.item);
-    FreePidl(&TaskAllocator::instance(), r.absolute);
-}
-
-template <typename Items> void freeItems(Items& items) {
-    for (auto& r : items)
-        freeItem(r);
-    items.clear();
-}
-
 int64_t nowTicks() {
     return FolderRead::Clock::now().time_since_epoch().count();
 }
@@ -150,7 +139,7 @@ FolderRead::FolderRead(ComPtr<IShellFolder> folder, FolderReadRequest request)
 }
 
 FolderRead::~FolderRead() {
-    freeItems(queue_);
+    queue_.clear();
     // What the request holds (a preparation's lists) goes before the read counts as gone.
     request_ = FolderReadRequest{};
     --readsAlive;
@@ -183,7 +172,7 @@ void FolderRead::Cancel() {
     if (cancelled_)
         return;
     cancelled_ = true;
-    freeItems(queue_);
+    queue_.clear();
     if (running_)
         ++abandonedRunning;
     // What the preparation holds goes with the receiver's part once the worker lets go.
@@ -207,7 +196,7 @@ FolderReadOutcome FolderRead::Outcome() const {
 void FolderRead::Queue(std::vector<ReadItem>& batch, bool finished, HRESULT result) {
     std::lock_guard lock(mutex_);
     if (cancelled_) {
-        freeItems(batch);
+        batch.clear();
         return;
     }
     for (ReadItem& r : batch)
@@ -266,27 +255,24 @@ void FolderRead::Run() {
         while (!cancelled_) {
             ReadItem r;
             uint32_t fetched = 0;
-            if (items->Next(1, &r.item, &fetched) != S_OK || fetched != 1) {
-                FreePidl(&TaskAllocator::instance(), r.item);
+            if (items->Next(1, &r.item.out(), &fetched) != S_OK || fetched != 1)
                 break;
-            }
             NoteProgress();
             r.number = number++;
             uint32_t a = request_.attributeMask;
-            LPCITEMIDLIST list = r.item;
+            LPCITEMIDLIST list = r.item.get();
             if (folder_->GetAttributesOf(1, &list, &a) != S_OK)
                 a = 0;
             r.attributes = a;
             if (request_.fileNames && (a & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) &&
                 !(a & SFGAO_FOLDER))
-                r.parsingName = GetItemName(folder_.Get(), r.item, SHGDN_FORPARSING);
+                r.parsingName = GetItemName(folder_.Get(), r.item.get(), SHGDN_FORPARSING);
             NoteProgress();
             try {
                 if (batch.empty())
                     batchBegan = Clock::now();
                 batch.push_back(std::move(r));
             } catch (...) {
-                freeItem(r);
                 hr = E_OUTOFMEMORY;
                 break;
             }
@@ -315,7 +301,7 @@ void FolderRead::Run() {
     request_.prepare = nullptr;
     request_.finish = nullptr;
     if (cancelled_)
-        freeItems(batch);
+        batch.clear();
     Queue(batch, true, hr);
     folder_.Reset();
     std::lock_guard lock(mutex_);

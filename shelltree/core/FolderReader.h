@@ -33,16 +33,16 @@ namespace listavo {
 
 // One enumerated item with what the worker found out about it.
 struct ReadItem {
-    LPITEMIDLIST item = nullptr; // one-item list; the receiver owns it
-    uint32_t attributes = 0;     // 0 when the folder could not tell
-    std::string parsingName;     // SHGDN_FORPARSING name, for file items when asked for
-    size_t number = 0;           // its place in the enumeration (0, 1, ...)
+    ScopedPidl item;         // one-item list
+    uint32_t attributes = 0; // 0 when the folder could not tell
+    std::string parsingName; // SHGDN_FORPARSING name, for file items when asked for
+    size_t number = 0;       // its place in the enumeration (0, 1, ...)
 
     // Filled by the request's `prepare`, for the receiver to take as they are instead of
     // asking the folder itself.
-    LPITEMIDLIST absolute = nullptr; // the item's absolute list; the receiver owns it
-    bool prepared = false;           // the fields below hold what the receiver would ask
-    std::string displayName;         // SHGDN_NORMAL name
+    ScopedPidl absolute;     // the item's absolute list
+    bool prepared = false;   // the fields below hold what the receiver would ask
+    std::string displayName; // SHGDN_NORMAL name
     int image = -1, selectedImage = -1;
     std::string path;   // file-system path of the absolute list
     uint32_t order = 0; // position class among the items: equal for items that compare equal

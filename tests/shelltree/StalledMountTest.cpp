@@ -3,10 +3,12 @@
 // window answers throughout, a folder that does not answer says so and is never shown
 // empty, and it fills in when the mount answers again.
 
+#include "ItemProp.h"
 #include "LoopGap.h"
 #include "StallFs.h"
 #include "TreeFixture.h"
 
+#include <QContextMenuEvent>
 #include <QSignalSpy>
 
 using namespace listavo;
@@ -105,6 +107,31 @@ TEST_F(StalledMountTest, AChildThatDoesNotAnswerHoldsUpNoneOfItsSiblingsAndItsAr
     EXPECT_FALSE(x->HasChildren()) << "settled: it has none";
     t->Expand(stall);
     EXPECT_TRUE(WaitFor([&] { return Names(stall) == Names_{"s1", "s2"}; }, 10000));
+}
+
+TEST_F(StalledMountTest, TheMenuOfAFolderThatDoesNotAnswerOpensAtOnce) {
+    t = FolderTree("mnt");
+    t->resize(200, 200);
+    t->show();
+    TShellnode* stall = Child(t->RootNode(), "stall");
+    ASSERT_NE(stall, nullptr);
+    fs->Hold("any /stall"); // not even its status answers
+    std::vector<std::string> verbs;
+    ItemProp::SetMenuTracker(
+        [&](const PopupMenu& menu, const QPoint&, WindowId, const std::function<void(uint32_t)>&) {
+            for (const listavo::MenuItem& item : menu.Items())
+                if (!item.separator)
+                    verbs.push_back(item.text);
+            return 0u;
+        });
+    const LoopGap gap;
+    const QRect row = t->visualItemRect(stall);
+    const QPoint at(row.left() + 20, row.center().y());
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(t->viewport(), &e);
+    ItemProp::SetMenuTracker(nullptr);
+    EXPECT_FALSE(verbs.empty()) << "the menu, from what the tree knows of the folder";
+    EXPECT_LE(gap.LongestMs(), 100) << "it opened at once";
 }
 
 TEST_F(StalledMountTest, APathThroughAStalledFolderIsFollowedWhenItAnswersUnlessAClickCameFirst) {

@@ -42,6 +42,8 @@ protected:
         const QRect row = t->visualItemRect(node);
         const QPoint at(std::max(row.left(), 0) + 30, row.center().y());
         QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        // The folder's names are read on a worker.
+        EXPECT_TRUE(WaitFor([&] { return w->PendingFolder().empty(); }));
     }
 
     std::unique_ptr<TForm1> w;
@@ -152,7 +154,7 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
         t->SetPath(path(folder));
         Settle(*t);
         TShellnode* node = t->Selected();
-        const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
+        const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl.get();
         ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
                                QPoint(5, 5), 1);
     };
@@ -162,7 +164,7 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
                       "&Neuer Ordner", "In den &Papierkorb verschieben", "&Eigenschaften"}));
     EXPECT_TRUE(std::filesystem::is_directory(path("data/one/Neuer Ordner")));
 
-    const LPCITEMIDLIST oneItem = t->Selected()->FNodeInfo.RelativePidl;
+    const LPCITEMIDLIST oneItem = t->Selected()->FNodeInfo.RelativePidl.get();
     ASSERT_TRUE(ItemProp::DoItemAction("", t->Selected()->FNodeInfo.ParentFolder.Get(), &oneItem,
                                        SFGAO_HASPROPSHEET, ItemProp::iaProperties, "", 0, {}, 1));
     auto* properties = w->findChild<PropertiesDialog*>();
