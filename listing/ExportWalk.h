@@ -25,9 +25,9 @@ struct ExportRequest {
     std::string program = "listavo-cli";
     // Each regular file's checksum (EntryChecksums); files that cannot be read are named
     // through onChecksumProblem, on the calling thread, and have none.
-    std::optional<ChecksumAlgorithm> checksum;
-    std::function<void(const ChecksumProblem&)> onChecksumProblem;
-    EntryChecksums::Wanted checksumWanted; // which files; by default every regular file
+    std::optional<ChecksumAlgorithm> checksum{};
+    std::function<void(const ChecksumProblem&)> onChecksumProblem{};
+    EntryChecksums::Wanted checksumWanted{}; // which files; by default every regular file
     ChecksumProgress* checksumProgress = nullptr;
     // The times the header and the closing give; zero: the walk's own (now). A recorded
     // state (WalkControl::source) gives those of its walk.

@@ -27,12 +27,14 @@ struct CompareEntry {
     uint64_t size = 0;
     SnapshotTime mtime;
     std::string_view target;   // links only
-    std::string_view checksum; // files of a snapshot with checksums: lower-case hex; else empty
     // false where the detail could not be read (null in the snapshot, or not readable now):
     // an unknown detail is never compared.
     bool sizeKnown = true;
     bool timeKnown = true;
     bool targetKnown = true;
+    // Files of a snapshot with checksums, and files read now: the content's checksum in
+    // lower-case hex; empty when there is none.
+    std::string_view checksum{};
 };
 
 // A folder whose contents could not be read (in the snapshot's walk or in compare's).
