@@ -9,6 +9,7 @@
 #include "ExportWalk.h"
 #include "ExportWriters.h"
 #include "FileList.h"
+#include "SnapshotOption.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
 
@@ -25,6 +26,7 @@ struct Options {
     std::string output;
     int threads = -1;
     std::string folder;
+    SnapshotChoice snapshot;
 };
 
 // The output file: a failure to write stops the walk.
@@ -46,6 +48,15 @@ int runExport(const Options& o) {
     request.root =
         o.folder.empty() ? FileList::WorkingFolder() : FileList::CanonicalFolder(o.folder);
     request.mask = o.mask;
+    OpenedSnapshot snapshot;
+    if (!o.snapshot.snapshot.empty()) {
+        if (!OpenChosenSnapshot(o.snapshot.snapshot, o.snapshot.catalogue, snapshot))
+            return ExitUsage;
+        request.root = SnapshotFolderPath(snapshot, o.folder);
+        // The document's times are the snapshot's walk's.
+        request.walkStarted = snapshot.folders->info().walkStarted;
+        request.walkFinished = snapshot.folders->info().walkFinished;
+    }
 
     // The output file is opened before the walk starts: a target that cannot be written
     // fails at once, not after the walk.
@@ -76,6 +87,7 @@ int runExport(const Options& o) {
     WalkControl control;
     control.cancel = &CancelRequested();
     control.threads = o.threads;
+    control.source = snapshot.folders.get();
     control.onUnreadable = [](const UnreadableFolder& f) {
         printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
     };
@@ -159,6 +171,7 @@ void registerExportCommands(Registry& r) {
                      "reading threads beside the writing one (default: one per processor; "
                      "0 reads and writes in one thread)");
     addFolderArgument(sub, opt->folder);
+    addSnapshotOptions(sub, opt->snapshot, "FOLDER is then a path inside it (default: its root)");
     sub->callback([&r, opt] { r.chosen = [opt] { return runExport(*opt); }; });
 }
 

@@ -4,6 +4,7 @@
 #include "DirReader.h"
 #include "FileList.h"
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "TextFormat.h"
 #include "WalkLog.h"
 #include "WalkPolicies.h"
@@ -91,15 +92,14 @@ uint64_t DirBytes(FileList& list, const std::string& folder, bool* ok) {
     }
     if (ok)
         *ok = true;
-    const int fd = OpenFolder(list.folder());
-    if (fd < 0)
+    FolderLookup lookup;
+    if (!lookup.open(list.folder(), list.source()))
         return 0;
     uint64_t sum = 0;
     FolderEntry e;
     for (const auto& name : list.names())
-        if (LookupEntryAt(fd, name, e))
+        if (lookup.find(name, e))
             sum += e.size;
-    ::close(fd);
     return sum;
 }
 

@@ -21,6 +21,7 @@
 namespace listavo {
 
 class FileList;
+class FolderSource;
 
 // Receives the lines of a listing in blocks: one or more whole lines, each ending in "\n".
 // Lines never hold a line break of their own (names go through DisplayName). A walk calls
@@ -92,6 +93,9 @@ struct WalkControl {
     // Called on the writing thread for each folder that could not be read, as the listing
     // comes to it (the same folders, in the same order, as WalkResult::unreadable).
     std::function<void(const UnreadableFolder&)> onUnreadable;
+    // Where the folders are read from: the disk when null, else a recorded state of the
+    // branch (FolderSource.h), listed as the disk was. Paths stay those of the disk.
+    const FolderSource* source = nullptr;
 };
 
 enum class WalkStatus {

@@ -3,6 +3,7 @@
 
 #include "DirReader.h"
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -16,15 +17,15 @@ std::vector<std::string> ColumnLines(const FileList& list, int mode, LookupFailu
     std::vector<std::string> lines;
     LookupFailures ignored;
     LookupFailures& failed = failures ? *failures : ignored;
-    const int fd = OpenFolder(list.folder());
-    if (fd < 0) {
+    FolderLookup folder;
+    if (!folder.open(list.folder(), list.source())) {
         failed.addAll(list.names(), errno);
         return lines;
     }
     lines.reserve(list.names().size());
     FolderEntry e;
     for (const auto& name : list.names()) {
-        if (!LookupEntryAt(fd, name, e)) {
+        if (!folder.find(name, e)) {
             failed.add(name, errno);
             continue;
         }
@@ -42,7 +43,6 @@ std::vector<std::string> ColumnLines(const FileList& list, int mode, LookupFailu
             lines.push_back(DisplayName(name));
         }
     }
-    ::close(fd);
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

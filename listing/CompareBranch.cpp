@@ -2,6 +2,7 @@
 #include "CompareBranch.h"
 
 #include "ExportWalk.h"
+#include "JsonExportWriter.h"
 #include "SnapshotReader.h"
 #include "TextFormat.h"
 
@@ -25,26 +26,28 @@ SnapshotType snapshotType(ExportType type) {
     return SnapshotType::Other;
 }
 
+CompareEntry compareEntry(const ExportEntry& e) {
+    CompareEntry now;
+    now.path = e.path;
+    now.type = snapshotType(e.type);
+    now.size = e.size;
+    now.mtime.seconds = e.mtime.tv_sec;
+    now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
+    now.sizeKnown = now.timeKnown = e.detailsKnown;
+    if (e.type == ExportType::Link) {
+        now.target = e.target;
+        now.targetKnown = e.targetKnown;
+    }
+    return now;
+}
+
 // Takes the export's records as they are walked and compares each with the snapshot.
 class CompareWriter final : public EntryWriter {
 public:
     explicit CompareWriter(SnapshotComparer& comparer) : comparer_(comparer) {}
 
     void begin(const ExportHeader&) override {}
-    void entry(const ExportEntry& e) override {
-        CompareEntry now;
-        now.path = e.path;
-        now.type = snapshotType(e.type);
-        now.size = e.size;
-        now.mtime.seconds = e.mtime.tv_sec;
-        now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
-        now.sizeKnown = now.timeKnown = e.detailsKnown;
-        if (e.type == ExportType::Link) {
-            now.target = e.target;
-            now.targetKnown = e.targetKnown;
-        }
-        comparer_.add(now);
-    }
+    void entry(const ExportEntry& e) override { comparer_.add(compareEntry(e)); }
     void end(const ExportClosing& closing) override { unreadable = closing.unreadable; }
 
     std::vector<ExportUnreadable> unreadable;
@@ -76,6 +79,48 @@ private:
     std::string block_;
 };
 
+// Fills the snapshot's table from a recorded state, walked as the export walks a disk.
+class TableWriter final : public EntryWriter {
+public:
+    explicit TableWriter(Snapshot& out) : out_(out) {}
+    void begin(const ExportHeader&) override {}
+    void entry(const ExportEntry& e) override { out_.entries.add(compareEntry(e)); }
+    void end(const ExportClosing& closing) override {
+        for (const ExportUnreadable& u : closing.unreadable)
+            out_.header.unreadable.push_back({u.path, ErrorText(u.error), u.error});
+    }
+
+private:
+    Snapshot& out_;
+};
+
+SnapshotReadResult readRecorded(const RecordedSnapshot& recorded, Snapshot& out,
+                                const WalkControl& control) {
+    SnapshotReadResult result;
+    out.header.root = recorded.root;
+    out.header.mask = recorded.mask;
+    out.header.walkStarted = recorded.walkStarted;
+    out.header.status = "completed";
+    WalkControl walk;
+    walk.cancel = control.cancel;
+    walk.threads = control.threads;
+    walk.source = recorded.source;
+    TableWriter writer(out);
+    ExportRequest request;
+    request.root = recorded.root;
+    request.mask = recorded.mask;
+    const ExportOutcome outcome = ExportBranch(request, writer, walk);
+    if (outcome.walk.status == WalkStatus::Cancelled) {
+        result.cancelled = true;
+    } else if (outcome.walk.status == WalkStatus::Unreadable) {
+        result.error = "cannot read the snapshot's root " + DisplayName(recorded.root) + ": " +
+                       std::strerror(outcome.walk.error);
+    } else {
+        result.ok = true;
+    }
+    return result;
+}
+
 } // namespace
 
 std::string NotComparedLine(const NotComparedFolder& f, const CompareWords& words) {
@@ -87,7 +132,9 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                             const WalkControl& control) {
     CompareResult result;
     Snapshot snapshot;
-    const SnapshotReadResult read = ReadSnapshot(request.snapshot, snapshot, control.cancel);
+    const SnapshotReadResult read = request.recorded.source
+                                        ? readRecorded(request.recorded, snapshot, control)
+                                        : ReadSnapshot(request.snapshot, snapshot, control.cancel);
     if (read.cancelled) {
         result.status = CompareStatus::Cancelled;
         return result;

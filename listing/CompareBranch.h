@@ -16,6 +16,8 @@
 
 namespace listavo {
 
+class FolderSource;
+
 // The two sides of a compare, known once the snapshot has been read.
 struct CompareSides {
     std::string snapshot;     // the snapshot file
@@ -24,9 +26,18 @@ struct CompareSides {
     std::string folder;       // the folder compared with it now
 };
 
+// A recorded state read through a FolderSource (a catalogued snapshot) as the snapshot side.
+struct RecordedSnapshot {
+    const FolderSource* source = nullptr;
+    std::string root;        // the folder it was recorded of, absolute
+    std::string mask = "*";  // what it recorded of the files
+    std::string walkStarted; // when, as a snapshot writes it
+};
+
 struct CompareRequest {
-    std::string snapshot; // the snapshot file
-    std::string folder;   // the branch to compare: absolute; empty = the snapshot's root
+    std::string snapshot;      // the snapshot file (with `recorded`: how the sides line names it)
+    RecordedSnapshot recorded; // used instead of the file when its source is set
+    std::string folder;        // the branch to compare: absolute; empty = the snapshot's root
     // Also write a line for each folder not compared, after the totals (for the pane; the
     // command line names them on standard error).
     bool notComparedLines = false;

@@ -44,6 +44,7 @@ struct ExportEntry {
     std::string target;     // links: the target as read
     // Folders only.
     bool entered = true;      // false for folders whose names begin with "." (not walked)
+    bool opened = true;       // the walk could open it (false: not read at all, see error)
     uint64_t ownFiles = 0;    // entries of the folder itself that are no folders
     uint64_t ownBytes = 0;    // their sizes
     uint64_t branchFiles = 0; // the same over the whole branch, its own included

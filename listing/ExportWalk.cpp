@@ -30,7 +30,9 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
     run.header.program = request.program;
     run.header.version = LISTAVO_VERSION;
     run.header.root = request.root;
-    run.header.walkStarted = now();
+    run.header.walkStarted =
+        request.walkStarted.tv_sec || request.walkStarted.tv_nsec ? request.walkStarted : now();
+    run.source = control.source;
     run.header.mask = request.mask;
     PolicySettings settings;
     settings.exportRun = &run;
@@ -45,7 +47,8 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
         writer.begin(run.header);
 
     ExportClosing closing;
-    closing.walkFinished = now();
+    closing.walkFinished =
+        request.walkFinished.tv_sec || request.walkFinished.tv_nsec ? request.walkFinished : now();
     const std::string& root = run.rootPath;
     for (const UnreadableFolder& f : outcome.walk.unreadable) {
         ExportUnreadable& u = closing.unreadable.emplace_back();

@@ -13,10 +13,16 @@
 
 namespace listavo {
 
+class FolderSource;
+
 struct ExportRequest {
     std::string root;       // the branch root: "/" or an absolute path without trailing "/"
     std::string mask = "*"; // name pattern (no "/"): "*" any run, "?" one character
     std::string program = "listavo-cli";
+    // The times the header and the closing give; zero: the walk's own (now). A recorded
+    // state (WalkControl::source) gives those of its walk.
+    timespec walkStarted{};
+    timespec walkFinished{};
 };
 
 struct ExportOutcome {
@@ -36,6 +42,7 @@ struct ExportRun {
     bool begun = false;   // begin() was called (with the first folder)
     std::string rootPath; // the root as the walk names it
     ExportTotals totals;
+    const FolderSource* source = nullptr; // the walk's, for the owners' names it recorded
 };
 
 } // namespace listavo

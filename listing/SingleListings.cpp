@@ -3,6 +3,7 @@
 
 #include "DirReader.h"
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -25,19 +26,18 @@ std::vector<std::string> fileLines(const FileList& list, const LineMaker& make,
     lines.reserve(list.names().size() + 2);
     LookupFailures ignored;
     LookupFailures& failed = failures ? *failures : ignored;
-    const int fd = OpenFolder(list.folder());
-    if (fd < 0) {
+    FolderLookup folder;
+    if (!folder.open(list.folder(), list.source())) {
         failed.addAll(list.names(), errno);
         return lines;
     }
     FolderEntry e;
     for (const auto& name : list.names()) {
-        if (LookupEntryAt(fd, name, e))
+        if (folder.find(name, e))
             lines.push_back(make(e));
         else
             failed.add(name, errno);
     }
-    ::close(fd);
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

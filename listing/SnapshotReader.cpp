@@ -56,6 +56,13 @@ enum class Member {
     TargetBase64,
     Error,
     Errno,
+    // Read for a catalogue only (SnapshotDetails).
+    Mode,
+    Uid,
+    Gid,
+    Owner,
+    Group,
+    Entered,
 };
 
 Member rootMember(std::string_view k) {
@@ -91,6 +98,22 @@ Member totalsMember(std::string_view k) {
         return Member::OtherEntries;
     if (k == "bytes")
         return Member::Bytes;
+    return Member::Other;
+}
+
+Member detailMember(std::string_view k) {
+    if (k == "mode")
+        return Member::Mode;
+    if (k == "uid")
+        return Member::Uid;
+    if (k == "gid")
+        return Member::Gid;
+    if (k == "owner")
+        return Member::Owner;
+    if (k == "group")
+        return Member::Group;
+    if (k == "entered")
+        return Member::Entered;
     return Member::Other;
 }
 
@@ -161,7 +184,9 @@ std::string VersionProblem(uint64_t version) {
 enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Totals, Done };
 
 struct Fields {
-    std::string path, pathBase64, target, targetBase64, error;
+    std::string path, pathBase64, target, targetBase64, error, owner, group;
+    uint32_t mode = 0, uid = 0, gid = 0;
+    bool entered = true;
     bool hasPath = false, hasPathBase64 = false, hasTarget = false, hasTargetBase64 = false;
     bool hasType = false, hasSize = false, hasMtime = false;
     unsigned countsGiven = 0; // one bit per count member
@@ -176,14 +201,19 @@ struct Fields {
         counts = {};
         error.clear();
         errorNumber = 0;
+        owner.clear();
+        group.clear();
+        mode = uid = gid = 0;
+        entered = true;
         entry = CompareEntry{};
     }
 };
 
 class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> {
 public:
-    Handler(Snapshot& out, const BoundedStream& stream, const std::atomic<bool>* cancel)
-        : out_(out), stream_(stream), cancel_(cancel) {}
+    Handler(Snapshot& out, const BoundedStream& stream, const std::atomic<bool>* cancel,
+            SnapshotDetails* details)
+        : out_(out), stream_(stream), cancel_(cancel), details_(details) {}
 
     SnapshotCounts counts;
 
@@ -283,6 +313,8 @@ public:
         member_ = where_ == Where::Root     ? rootMember(k)
                   : where_ == Where::Totals ? totalsMember(k)
                                             : entryMember(k);
+        if (details_ && member_ == Member::Other && where_ == Where::Entry)
+            member_ = detailMember(k);
         key_.assign(k);
         return true;
     }
@@ -290,6 +322,14 @@ public:
         // When the snapshot was taken: shown with the compare, never a reason to refuse it.
         if (skip_ == 0 && where_ == Where::Root && key_ == "walkStarted")
             out_.header.walkStarted.assign(s, length);
+        if (details_ && skip_ == 0 && where_ == Where::Root) {
+            if (key_ == "walkFinished")
+                details_->walkFinished.assign(s, length);
+            else if (key_ == "program")
+                details_->program.assign(s, length);
+            else if (key_ == "version")
+                details_->version.assign(s, length);
+        }
         if (!takesScalar("a text"))
             return !stopped_;
         return text(std::string_view(s, length));
@@ -317,14 +357,26 @@ public:
                 fields_.entry.targetKnown = false;
                 fields_.hasTarget = true;
                 return true;
+            case Member::Mode:
+            case Member::Uid:
+            case Member::Gid:
+            case Member::Owner:
+            case Member::Group:
+                return true; // unknown, as size and time say
             default:
                 break;
             }
         }
         return wrongValue("null");
     }
-    bool Bool(bool) {
-        return takesScalar("true or false") ? wrongValue("true or false") : !stopped_;
+    bool Bool(bool b) {
+        if (!takesScalar("true or false"))
+            return !stopped_;
+        if (member_ == Member::Entered) {
+            fields_.entered = b;
+            return true;
+        }
+        return wrongValue("true or false");
     }
 
 private:
@@ -452,6 +504,17 @@ private:
         case Member::Error:
             fields_.error.assign(s);
             return true;
+        case Member::Mode:
+            if (!ParseModeText(s, fields_.mode))
+                return fail(field() + ": \"" + std::string(s) +
+                            "\" is not a mode such as drwxr-xr-x");
+            return true;
+        case Member::Owner:
+            fields_.owner.assign(s);
+            return true;
+        case Member::Group:
+            fields_.group.assign(s);
+            return true;
         default:
             return wrongValue("a text");
         }
@@ -478,6 +541,14 @@ private:
             if (const char* why = parseWhole(s, value))
                 return fail(field() + ": " + why);
             fields_.errorNumber = value > 4095 ? 0 : int(value);
+            return true;
+        case Member::Uid:
+        case Member::Gid:
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            if (value > UINT32_MAX)
+                return fail(field() + ": too large for 32 bits");
+            (member_ == Member::Uid ? fields_.uid : fields_.gid) = uint32_t(value);
             return true;
         case Member::OwnFiles:
         case Member::OwnBytes:
@@ -588,6 +659,11 @@ private:
             return fail(field() + ": the same path as an entry before it");
         }
         counts.entry(stream_.Tell(), e.type, fields_.countsGiven ? &c : nullptr);
+        if (details_ && details_->entry) {
+            const std::string problem = details_->entry(exportEntry(e, c));
+            if (!problem.empty())
+                return fail(field() + ": " + problem);
+        }
         ++index_;
         key_.clear();
         if (cancel_ && (index_ & 0x3FF) == 0 && cancel_->load(std::memory_order_relaxed)) {
@@ -595,6 +671,38 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The entry whole, for SnapshotDetails.
+    const ExportEntry& exportEntry(const CompareEntry& e, const SnapshotCounts::Counts& c) {
+        ExportEntry& x = whole_;
+        x.path.assign(e.path);
+        x.type = e.type == SnapshotType::Folder  ? ExportType::Folder
+                 : e.type == SnapshotType::Link  ? ExportType::Link
+                 : e.type == SnapshotType::Other ? ExportType::Other
+                                                 : ExportType::File;
+        x.detailsKnown = e.sizeKnown && e.timeKnown && fields_.mode != 0;
+        x.size = e.size;
+        x.mtime.tv_sec = time_t(e.mtime.seconds);
+        x.mtime.tv_nsec = long(e.mtime.nanoseconds);
+        x.mode = fields_.mode;
+        x.uid = fields_.uid;
+        x.gid = fields_.gid;
+        x.owner = fields_.owner;
+        x.group = fields_.group;
+        x.attributes.clear();
+        x.targetKnown = e.targetKnown;
+        x.target.assign(e.type == SnapshotType::Link ? e.target : std::string_view());
+        x.entered = fields_.entered;
+        x.ownFiles = c.ownFiles;
+        x.ownBytes = c.ownBytes;
+        x.branchFiles = c.branchFiles;
+        x.branchBytes = c.branchBytes;
+        x.error = fields_.errorNumber;
+        // The document does not say whether a folder with an error was opened; one that
+        // holds nothing was not.
+        x.opened = !(x.error && c.branchFiles == 0);
+        return x;
     }
 
     bool endUnreadable() {
@@ -621,6 +729,8 @@ private:
     uint64_t index_ = 0;
     uint64_t unreadableIndex_ = 0;
     Fields fields_;
+    SnapshotDetails* details_;
+    ExportEntry whole_;
     bool stopped_ = false;
     bool formatSeen_ = false, formatOk_ = false, hasVersion_ = false, hasEntries_ = false;
     bool hasRoot_ = false, hasRootBase64_ = false, hasMask_ = false;
@@ -660,8 +770,58 @@ std::string placeOf(FILE* f, size_t skip, size_t offset) {
 
 } // namespace
 
+bool ParseModeText(std::string_view text, uint32_t& mode) {
+    if (text.size() != 10)
+        return false;
+    switch (text[0]) {
+    case '-':
+        mode = S_IFREG;
+        break;
+    case 'd':
+        mode = S_IFDIR;
+        break;
+    case 'l':
+        mode = S_IFLNK;
+        break;
+    case 'p':
+        mode = S_IFIFO;
+        break;
+    case 's':
+        mode = S_IFSOCK;
+        break;
+    case 'c':
+        mode = S_IFCHR;
+        break;
+    case 'b':
+        mode = S_IFBLK;
+        break;
+    default:
+        return false;
+    }
+    static constexpr uint32_t bits[9] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP,
+                                         S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+    static constexpr char letters[] = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i) {
+        const char c = text[size_t(i) + 1];
+        const bool execute = i % 3 == 2;
+        if (c == letters[i]) {
+            mode |= bits[i];
+        } else if (execute && (c == 's' || c == 'S' || c == 't' || c == 'T')) {
+            const bool sticky = c == 't' || c == 'T';
+            if (sticky != (i == 8))
+                return false;
+            mode |= i == 2 ? S_ISUID : i == 5 ? S_ISGID : S_ISVTX;
+            if (c == 's' || c == 't')
+                mode |= bits[i];
+        } else if (c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
 SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel, SnapshotDetails* details) {
     SnapshotReadResult result;
     auto failWith = [&](const std::string& message) {
         result.error = file + ": " + message;
@@ -695,7 +855,7 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
     auto placeAt = [&](size_t offset) {
         return offset == stream.Tell() ? stream.place() : placeOf(f.get(), start, offset);
     };
-    Handler handler(out, stream, cancel);
+    Handler handler(out, stream, cancel, details);
     rapidjson::Reader reader;
     constexpr unsigned kFlags =
         rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
@@ -742,7 +902,7 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
         return failWith(VersionProblem(out.header.formatVersion));
     if (out.header.status == "cancelled")
         return failWith("status: the snapshot's walk was cancelled, so it lists only part of "
-                        "its branch; compare needs a whole snapshot");
+                        "its branch; a whole snapshot is needed");
     if (out.header.status != "completed" && out.header.status != "incomplete")
         return failWith("status: \"" + out.header.status +
                         "\" is not one of completed, incomplete, cancelled");
