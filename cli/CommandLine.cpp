@@ -34,6 +34,7 @@ void registerCommands(Registry& r) {
     registerExportCommands(r);
     registerCompareCommands(r);
     registerCatalogueCommands(r);
+    registerCatalogueCopyCommand(r);
 }
 
 } // namespace listavo::cli
