@@ -54,7 +54,7 @@ protected:
 
 // The export's own times (when it ran) are the snapshot's in the catalogue's export.
 std::string withoutWalkTimes(const std::string& text) {
-    static const std::regex times(R"(("walk(Started|Finished)":")[^"\n]*)");
+    static const std::regex times(R"re(("walk(Started|Finished)":")[^"\n]*)re");
     return std::regex_replace(text, times, "$1");
 }
 
@@ -92,19 +92,19 @@ TEST_P(Stores, ListsFromTheCatalogueAsFromTheDisk) {
     TempTree t;
     makeBranch(t, "Data");
     const std::vector<std::string> live = listings(ShellQuote(t.path("Data")));
+    const std::vector<std::string> liveSub = listings(ShellQuote(t.path("Data/sub")));
     const CliResult add = RunCli("catalogue add --name Data" + cat() + ShellQuote(t.path("Data")));
     ASSERT_EQ(add.code, 0) << add.err;
     EXPECT_EQ(add.err, "");
     std::filesystem::remove_all(t.path("Data"));
     EXPECT_EQ(listings("--snapshot Data" + cat() + "/"), live);
-    EXPECT_EQ(listings("--snapshot Data" + cat() + "/sub")[0],
-              "0\nsub/ab.c\nsub/deep/Report-2.txt\n");
+    EXPECT_EQ(listings("--snapshot Data" + cat() + "/sub"), liveSub);
 
     const CliResult list = RunCli("catalogue list" + cat());
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_EQ(withoutIds(list.out).substr(0, 6), "Data\t\t");
     EXPECT_NE(list.out.find("\t" + t.path("Data") + "\t"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("\t10\t5\t162\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\t10\t5\t172\n"), std::string::npos) << list.out;
 }
 
 TEST_P(Stores, SearchPatterns) {
@@ -121,23 +121,24 @@ TEST_P(Stores, SearchPatterns) {
     };
     const std::vector<Case> cases = {
         {"report", 0,
-         "One:/report.txt\nOne:/Report.TXT\nOne:/sub/deep/Report-2.txt\nTwo:/REPORT.md\n"},
+         "One:/Report.TXT\nOne:/report.txt\nOne:/sub/deep/Report-2.txt\nTwo:/REPORT.md\n"},
         {"--case-sensitive Report", 0, "One:/Report.TXT\nOne:/sub/deep/Report-2.txt\n"},
         {"--case-sensitive REP", 0, "Two:/REPORT.md\n"},
         {"--glob '*.txt'", 0,
-         "One:/report.txt\nOne:/Report.TXT\nOne:/\xC3\x84rger \xC3\xBC.txt\n"
+         "One:/\xC3\x84rger \xC3\xBC.txt\nOne:/Report.TXT\nOne:/report.txt\n"
          "One:/sub/deep/Report-2.txt\n"},
         {"--glob --case-sensitive '*.txt'", 0,
-         "One:/report.txt\nOne:/\xC3\x84rger \xC3\xBC.txt\nOne:/sub/deep/Report-2.txt\n"},
+         "One:/\xC3\x84rger \xC3\xBC.txt\nOne:/report.txt\nOne:/sub/deep/Report-2.txt\n"},
         {"--glob 'R?port*'", 0,
-         "One:/report.txt\nOne:/Report.TXT\nOne:/sub/deep/Report-2.txt\nTwo:/REPORT.md\n"},
+         "One:/Report.TXT\nOne:/report.txt\nOne:/sub/deep/Report-2.txt\nTwo:/REPORT.md\n"},
         {"ab", 0, "One:/ab\nOne:/sub/ab.c\n"}, // under three characters: no trigram
         {"--glob '?'", 0, "One:/b\nTwo:/a\n"}, // no literal run at all
-        {"\xC3\xA4RGER", 0, "One:/\xC3\x84rger \xC3\xBC.txt\n"}, // letter case beyond ASCII
-        {"$'\\xff'", 0, "One:/x\xFFy.bin\n"},                    // a byte that is no UTF-8
-        {"%_", 0, "One:/100%_done\n"}, // LIKE's own characters are letters here
-        {"$'e\\nb'", 0, "One:/line\nbreak\n"},
-        {"--limit 2 report", 0, "One:/report.txt\nOne:/Report.TXT\n"},
+        {"\xC3\xA4RGER", 0, "One:/\xC3\x84rger \xC3\xBC.txt\n"}, // case beyond ASCII
+        {ShellQuote("\xFF"), 0, "One:/x\xEF\xBF\xBDy.bin\n"},    // no UTF-8: shown as U+FFFD
+        {"--case-sensitive " + ShellQuote("x\xFFy"), 0, "One:/x\xEF\xBF\xBDy.bin\n"},
+        {"%_", 0, "One:/100%_done\n"},                  // LIKE's own characters are letters here
+        {ShellQuote("e\nb"), 0, "One:/line\\nbreak\n"}, // shown escaped
+        {"--limit 2 report", 0, "One:/Report.TXT\nOne:/report.txt\n"},
         {"--count report", 0, "4\n"},
         {"--count e", 0, "10\n"},
         {"--snapshot Two report", 0, "Two:/REPORT.md\n"},
