@@ -151,9 +151,10 @@ SqliteCatalogue::SqliteCatalogue(const std::string& path, CatalogueAccess access
         empty_ = true;
         return;
     }
-    db_.open(path, access == CatalogueAccess::ReadOnly
-                       ? SQLITE_OPEN_READONLY
-                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (access == CatalogueAccess::ReadOnly)
+        db_.openToRead(path);
+    else
+        db_.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     prepare(access);
 }
 

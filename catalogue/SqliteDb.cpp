@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SqliteDb.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace listavo::sqlite {
 
 namespace {
@@ -41,8 +44,38 @@ void Db::open(const std::string& path, int flags) {
     if (rc != SQLITE_OK)
         fail("cannot open", rc);
     sqlite3_extended_result_codes(db_, 1);
-    // Another process's add or remove holds the catalogue for the moments of its commit.
-    sqlite3_busy_timeout(db_, 30000);
+    // Another process's add or remove holds the catalogue for the moments of its commit:
+    // wait for it, 30 seconds or LISTAVO_CATALOGUE_TIMEOUT.
+    int seconds = 30;
+    if (const char* t = std::getenv("LISTAVO_CATALOGUE_TIMEOUT"); t && *t)
+        seconds = std::max(0, std::atoi(t));
+    sqlite3_busy_timeout(db_, seconds * 1000);
+}
+
+void Db::openToRead(const std::string& path) {
+    open(path, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if ((rc & 0xFF) != SQLITE_READONLY)
+        return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(unsigned char)c >> 4];
+            uri += hex[(unsigned char)c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    open(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    path_ = path;
 }
 
 void Db::exec(const char* sql) {

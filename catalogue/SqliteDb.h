@@ -23,6 +23,10 @@ public:
 
     // Opens `path` with the sqlite3_open_v2 flags; throws with `path` in the message.
     void open(const std::string& path, int flags);
+    // Opens `path` to be read. A catalogue in WAL mode in a folder the user may not write
+    // cannot make its shared-memory file; it is then read as a file nobody changes
+    // meanwhile (SQLite's "immutable"), which is what such a user can see of it anyway.
+    void openToRead(const std::string& path);
     sqlite3* get() const { return db_; }
     const std::string& path() const { return path_; }
     void exec(const char* sql);

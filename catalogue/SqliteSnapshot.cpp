@@ -132,7 +132,7 @@ private:
             }
             if (!reader) {
                 reader = std::make_unique<Reader>();
-                reader->db.open(s.path_, SQLITE_OPEN_READONLY);
+                reader->db.openToRead(s.path_);
                 reader->stmt = std::make_unique<sqlite::Stmt>(
                     reader->db, "SELECT opened, error, details_only, self, entries FROM folders "
                                 "WHERE id = ?");

@@ -363,6 +363,7 @@ void Engine::readRecorded(Node* n, Worker& w) {
     w.dirs.clear();
     w.files.clear();
     w.links.clear();
+    bool detailsMissed = false; // an entry given whose details were not recorded
     for (const SourceEntry& e : f.entries) {
         const std::string_view name = e.name;
         const EntryType type = e.status.type;
@@ -380,6 +381,7 @@ void Engine::readRecorded(Node* n, Worker& w) {
             continue;
         EntryStatus st = e.status;
         if (needs_.status != 0 && !e.detailsKnown) {
+            detailsMissed = true;
             if (!needs_.unreadStatus)
                 continue;
             st = EntryStatus{}; // mode 0: unknown
@@ -396,8 +398,9 @@ void Engine::readRecorded(Node* n, Worker& w) {
             w.links += e.target;
         }
     }
-    // An error that came from details alone does not touch a listing that asks for none.
-    if (f.error != 0 && (!f.detailsOnly || needs_.status != 0))
+    // An error that came from details alone touches only a listing that asked for the
+    // details of such an entry, as on the disk, where only those status calls failed.
+    if (f.error != 0 && (!f.detailsOnly || detailsMissed))
         n->readError = f.error;
     if (needs_.folderStatus)
         n->status = f.statusKnown ? f.status : EntryStatus{};
