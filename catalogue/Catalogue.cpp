@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 
 #include "PathText.h"
+#include "PgCatalogue.h"
 #include "SqliteCatalogue.h"
 
 #include <cerrno>
@@ -56,9 +57,8 @@ std::string CatalogueLocation(const std::string& given) {
 }
 
 std::unique_ptr<Catalogue> OpenCatalogue(const std::string& location, CatalogueAccess access) {
-    if (location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0)
-        throw CatalogueError(location + ": PostgreSQL catalogues are not supported by this "
-                                        "Listavo yet");
+    if (pg::IsConnectionString(location))
+        return std::make_unique<PgCatalogue>(location, access);
     if (access == CatalogueAccess::ReadWrite) {
         const std::filesystem::path folder = std::filesystem::path(location).parent_path();
         std::error_code ec;

@@ -4,7 +4,7 @@
 // The catalogue: snapshots of branches (what an export records, entry by entry, with the
 // volume it came from) kept in one store, to be listed, searched and listed from again as
 // if the disk were there. Callers see only this interface; OpenCatalogue picks the store
-// behind it from the location (a file path: SQLite).
+// behind it from the location (a file path: SQLite; a libpq connection string: PostgreSQL).
 //
 // Every change is one transaction of the store: an add, an import or a remove is there
 // whole or not at all, whatever ends the process. Several processes may use one catalogue
@@ -129,8 +129,10 @@ enum class CatalogueAccess {
     ReadWrite, // made (with its folder) when missing
 };
 
-// Opens the catalogue at `location`: a file path (SQLite). CatalogueError when it is not a
-// catalogue, is of a newer version, cannot be opened or made.
+// Opens the catalogue at `location`: a libpq connection string ("postgresql://user@host/db",
+// "postgres://...", "host=... dbname=...", "service=..."): PostgreSQL; else a file path
+// (SQLite). CatalogueError when it is not a catalogue, is of a newer version, cannot be
+// opened or made.
 std::unique_ptr<Catalogue> OpenCatalogue(const std::string& location, CatalogueAccess access);
 
 // --catalogue, else $LISTAVO_CATALOGUE, else $XDG_DATA_HOME/listavo/catalogue.db (with

@@ -35,6 +35,7 @@ void registerCommands(Registry& r) {
     registerCompareCommands(r);
     registerHashCommands(r);
     registerCatalogueCommands(r);
+    registerCatalogueCopyCommand(r);
 }
 
 } // namespace listavo::cli
