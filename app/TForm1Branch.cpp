@@ -14,6 +14,7 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
+#include "Catalogue.h"
 #include "ColumnListing.h"
 #include "FolderListingWorker.h"
 #include "LanguageTable.h"
@@ -121,9 +122,17 @@ bool TForm1::ConfirmLongListing() {
 }
 
 bool TForm1::SelectedBranch(std::string& root) {
+    // The walk started next reads the disk, or the catalogued folder selected.
+    Branches->setSource(nullptr);
+    branchTime_ = 0;
     root = ShellTree1->Path();
     if (!root.empty())
         return true;
+    std::shared_ptr<const listavo::SnapshotFolders> source;
+    if (SelectedCatalogueFolder(root, source, branchTime_)) {
+        Branches->setSource(std::move(source));
+        return true;
+    }
     StatusBar1->showMessage(
         BranchTextsInEnglish()
             ? QStringLiteral("The selected item is no folder of the file system: nothing listed.")
@@ -161,8 +170,10 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
     options.mask = ComboBox2->currentText().toStdString();
     options.relative = !menu14->isChecked();
     options.header = header;
-    // The path line names the current folder, as every header does.
-    options.headerFolder = FileListBox1.folder();
+    // The path line names the current folder, as every header does; the date line of a
+    // catalogued branch gives the snapshot's time.
+    options.headerFolder = catalogueCurrent_ ? catalogueCurrent_->folder : FileListBox1.folder();
+    options.now = branchTime_;
 
     RichEdit1->clearText();
     if (command == BranchCommand::Summary)
@@ -273,8 +284,12 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         return;
     }
     // The summary leaves the current folder where its last folder sum left it.
-    if (summary && result.currentFolder)
-        FileListBox1 = *result.currentFolder;
+    if (summary && result.currentFolder) {
+        if (result.currentFolder->source() && catalogueCurrent_)
+            catalogueCurrent_->folder = result.currentFolder->folder();
+        else if (!result.currentFolder->source())
+            FileListBox1 = *result.currentFolder;
+    }
     branchBusy_.reset();
     // A listing the Info button stopped ended, but is not complete: it does not say "Fertig".
     QString done = QStringLiteral("%1: %2, %3, %4")
@@ -438,13 +453,13 @@ void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     copyWhenListed_ = false;
     const listavo::SingleListingOptions options = ListingOptions();
-    folderTicket_ =
-        FolderListings->start(FileListBox1, [listing, options](const listavo::FileList& list,
-                                                               listavo::LookupFailures& failed) {
+    folderTicket_ = FolderListings->start(
+        FileListBox1, OnCurrentFolder([listing, options](const listavo::FileList& list,
+                                                         listavo::LookupFailures& failed) {
             listavo::SingleListingOptions o = options;
             o.failures = &failed;
             return listing(list, o);
-        });
+        }));
 }
 
 void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
@@ -481,7 +496,8 @@ void TForm1::B30Click(QObject*) {
     B30->setText(QString::number(B30->Tag));
     copyWhenListed_ = true;
     folderTicket_ = FolderListings->start(
-        FileListBox1, [mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
+        FileListBox1,
+        OnCurrentFolder([mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
             return listavo::ColumnLines(list, mode, &failed);
-        });
+        }));
 }

@@ -77,6 +77,7 @@ struct BranchWorker::Job {
     QThread* thread = nullptr;
     BranchResult result;
     std::function<void()> afterFolder;
+    std::shared_ptr<const FolderSource> source; // null: the disk
     bool exporting = false;
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
@@ -95,6 +96,7 @@ struct BranchWorker::Job {
         control.cancel = &halt;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         result.ticket = ticket;
         result.command = command;
         result.exported = true;
@@ -136,6 +138,7 @@ struct BranchWorker::Job {
         control.cancel = &cancel;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         CompareRequest request;
         request.snapshot = file;
         request.folder = options.root;
@@ -175,6 +178,7 @@ struct BranchWorker::Job {
         control.cancel = &cancel;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         if (command == BranchCommand::Names)
             control.stopFlag = &StopFlag;
         ByteArraySink gathered(result.text);
@@ -199,6 +203,7 @@ struct BranchWorker::Job {
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {
             auto list = std::make_shared<FileList>();
+            list->setSource(source.get()); // the window keeps the source while it shows it
             bool ok = false;
             DirBytes(*list, outcome.totals.currentFolder, &ok);
             if (ok)
@@ -278,6 +283,7 @@ quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
     cancel();
     job->ticket = nextTicket_++;
     job->afterFolder = afterFolder_;
+    job->source = source_;
     if (!job->exporting && !job->comparing && job->command == BranchCommand::Names)
         StopFlag = false;
     Job* raw = job.get();
