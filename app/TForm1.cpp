@@ -3,6 +3,8 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
+#include "CatalogueJobs.h"
+#include "CatalogueProvider.h"
 #include "FolderListingWorker.h"
 #include "GermanTexts.h"
 #include "HintTracker.h"
@@ -15,6 +17,7 @@
 #include "TForm2.h"
 #include "TForm3.h"
 #include "TForm4.h"
+#include "WindowCatalogue.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -130,6 +133,10 @@ TForm1::TForm1(QWidget* parent)
     auto* treeLayout = new QVBoxLayout(Panel1);
     treeLayout->setContentsMargins(1, 1, 1, 1);
     treeLayout->setSpacing(0);
+    // The catalogue's snapshots show in the tree beside the file system's roots: the
+    // namespace reads them through the window's catalogue from the tree's first reading on.
+    Catalogue = std::make_shared<WindowCatalogue>(listavo::CatalogueLocation(""));
+    listavo::SetCatalogueProvider(Catalogue);
     // The folder tree: the desktop as root, folders only, labels editable (renaming).
     ShellTree1 = new TShellTree(Panel1);
     ShellTree1->BeginLoad();
@@ -210,6 +217,7 @@ TForm1::TForm1(QWidget* parent)
     Form2 = new TForm2(this);
     Form3 = new TForm3(this);
     Form4 = new TForm4(Label2, this);
+    connectCatalogueCommands();
 }
 
 TForm1::~TForm1() {
@@ -217,6 +225,11 @@ TForm1::~TForm1() {
     // which waits for its jobs, goes before the pane does.
     delete Branches;
     Branches = nullptr;
+    delete CatalogueWork; // a search's document is made through the pane as well
+    CatalogueWork = nullptr;
+    // The namespace's folders made from now on show no catalogue of a window that is gone.
+    if (listavo::CurrentCatalogueProvider() == Catalogue)
+        listavo::SetCatalogueProvider(nullptr);
 }
 
 void TForm1::buildToolbar() {
@@ -319,6 +332,9 @@ void TForm1::buildMenu() {
     SaveSnapshot = item(Menu1, QStringLiteral("Snapshot speichern..."));
     CompareSnapshot = item(Menu1, QStringLiteral("Mit Snapshot vergleichen..."));
     CompareHere = item(Menu1, QStringLiteral("Mit Snapshot vergleichen (ausgewählter Ordner)..."));
+    CatalogueAdd = item(Menu1, QStringLiteral("Ordner katalogisieren …"));
+    CatalogueSearch = item(Menu1, QStringLiteral("Im Katalog suchen …"));
+    CatalogueSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     Menu3 = item(Menu1, QStringLiteral("Drucken"));
     Menu4 = item(Menu1, QStringLiteral("Ende"));
 
@@ -433,10 +449,21 @@ void TForm1::ShellTree1Click(QObject*) {
     // leaves the pane as it is. The names are read on a worker; the pane is cleared when
     // they are there, unless it was changed meanwhile.
     const std::string path = ShellTree1->Path();
+    // A catalogued folder becomes the current folder without a reading here: the listings
+    // read it on their workers.
+    std::string inside;
+    std::shared_ptr<const listavo::SnapshotFolders> source;
+    time_t time = 0;
+    if (path.empty() && SelectedCatalogueFolder(inside, source, time)) {
+        catalogueCurrent_ = CatalogueFolderState{std::move(source), std::move(inside), time};
+        RichEdit1->clearText();
+        return;
+    }
     if (path.empty()) {
         RichEdit1->clearText();
         return;
     }
+    catalogueCurrent_.reset();
     const std::string folder = listavo::FileList::CanonicalFolder(path);
     if (folder == FileListBox1.folder() && pendingFolder_.empty()) {
         RichEdit1->clearText();
@@ -493,6 +520,8 @@ listavo::SingleListingOptions TForm1::ListingOptions() const {
     if (toInt(ComboBox1->currentText(), width))
         opt.width = width;
     opt.header = ZeitPfad->isChecked();
+    if (catalogueCurrent_)
+        opt.now = catalogueCurrent_->time; // the date the folder was as listed
     return opt;
 }
 
@@ -625,6 +654,8 @@ void TForm1::BInfoClick(QObject* Sender) {
             QTimer::singleShot(kStuckWalkMs, this,
                                [this, ticket, mark = *mark] { EndStuckWalk(ticket, mark); });
         }
+    if (CatalogueWork->isRunning())
+        CatalogueWork->cancel();
     menu17Click(Sender);
 }
 

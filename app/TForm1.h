@@ -18,7 +18,10 @@
 #include <vector>
 
 class BusyCursor;
+class CatalogueJobs;
+struct CatalogueJobResult;
 class FolderListingWorker;
+class WindowCatalogue;
 class HelpWindow;
 class HintTracker;
 class PaneDocument;
@@ -46,6 +49,7 @@ class BranchWorker;
 struct CompareSides;
 struct CompareWords;
 class GermanTranslator;
+class SnapshotFolders;
 struct StoredSettings;
 struct BranchResult;
 enum class BranchCommand;
@@ -123,6 +127,8 @@ public:
     MenuItem* SaveSnapshot = nullptr;    // the branch as JSON: what a compare reads
     MenuItem* CompareSnapshot = nullptr; // such a file against its own folder now
     MenuItem* CompareHere = nullptr;     // such a file against the folder selected in the tree
+    MenuItem* CatalogueAdd = nullptr;    // the selected folder into the catalogue
+    MenuItem* CatalogueSearch = nullptr; // Ctrl+F: names in the catalogue, hits into the pane
     MenuItem* Menu3 = nullptr;
     MenuItem* Menu4 = nullptr;
     QMenu* Menu5 = nullptr; // Bearbeiten
@@ -214,6 +220,22 @@ public:
     void CancelChecksums();
     QToolButton* BUnread = nullptr;
     void BUnreadClick(QObject* Sender = nullptr);
+
+    // The catalogue (TForm1Catalogue.cpp): its snapshots under "Katalog" in the tree, browsed
+    // and listed like folders of the disk; adding a folder, searching and removing run on
+    // CatalogueWork, with progress in the status bar; the Info button cancels an add or a
+    // search, which leaves the catalogue as it was.
+    std::shared_ptr<WindowCatalogue> Catalogue;
+    CatalogueJobs* CatalogueWork = nullptr;
+    void CatalogueAddClick(QObject* Sender = nullptr);
+    void CatalogueSearchClick(QObject* Sender = nullptr);
+    // Asks the snapshot's name, then adds `folder` (also the tree's item menu).
+    void AddToCatalogue(const std::string& folder);
+    // Asks, then removes the snapshot (the item menu of a snapshot in the tree).
+    void RemoveFromCatalogue(int64_t snapshot, const QString& caption);
+    // The catalogue file the options set ("" for the default, CatalogueLocation).
+    void SetCatalogueFile(const QString& file);
+    QString CatalogueFile() const { return catalogueFile_; }
 
     // The three options.
     void menu14Click(QObject* Sender = nullptr);
@@ -341,6 +363,23 @@ private:
 
     // Branch listings (TForm1Branch.cpp).
     void connectBranchCommands();
+    void connectCatalogueCommands();
+    void CatalogueJobFinished(const CatalogueJobResult& result);
+    void RefreshCatalogueNode();
+    // The catalogue folder selected in the tree: its path as on the disk it was taken of,
+    // with the source the walks read it from and the snapshot's time. False for any other item.
+    bool SelectedCatalogueFolder(std::string& root, std::shared_ptr<const listavo::SnapshotFolders>& source,
+                                 time_t& time);
+    struct CatalogueFolderState {
+        std::shared_ptr<const listavo::SnapshotFolders> source;
+        std::string folder; // as on the disk
+        time_t time = 0;    // the snapshot's: the header's date
+    };
+    std::optional<CatalogueFolderState> catalogueCurrent_; // the current folder, when catalogued
+    time_t branchTime_ = 0; // the date line of the branch listing about to start (0: now)
+    QString catalogueFile_;
+    std::shared_ptr<PaneDocument> searchDocument_;
+    QString searchPattern_;
     // The selected branch, or false (and a word in the status bar) when the selected item
     // has no folder of the file system.
     bool SelectedBranch(std::string& root);
@@ -358,6 +397,12 @@ private:
     using FolderListingFunction = std::vector<std::string> (*)(
         const listavo::FileList&, const listavo::SingleListingOptions&);
     void StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont);
+    // `listing` as it runs on the current folder: on the disk's, or on the catalogued one,
+    // which its worker then reads (TForm1Catalogue.cpp).
+    std::function<std::vector<std::string>(const listavo::FileList&, listavo::LookupFailures&)>
+    OnCurrentFolder(std::function<std::vector<std::string>(const listavo::FileList&,
+                                                           listavo::LookupFailures&)>
+                        listing) const;
     void FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
                                int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);

@@ -14,6 +14,7 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
+#include "Catalogue.h"
 #include "ColumnListing.h"
 #include "FolderListingWorker.h"
 #include "LanguageTable.h"
@@ -128,9 +129,17 @@ bool TForm1::ConfirmLongListing() {
 }
 
 bool TForm1::SelectedBranch(std::string& root) {
+    // The walk started next reads the disk, or the catalogued folder selected.
+    Branches->setSource(nullptr);
+    branchTime_ = 0;
     root = ShellTree1->Path();
     if (!root.empty())
         return true;
+    std::shared_ptr<const listavo::SnapshotFolders> source;
+    if (SelectedCatalogueFolder(root, source, branchTime_)) {
+        Branches->setSource(std::move(source));
+        return true;
+    }
     StatusBar1->showMessage(
         BranchTextsInEnglish()
             ? QStringLiteral("The selected item is no folder of the file system: nothing listed.")
@@ -168,8 +177,12 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
     options.mask = ComboBox2->currentText().toStdString();
     options.relative = !menu14->isChecked();
     options.header = header;
-    // The path line names the current folder, as every header does.
-    options.headerFolder = pendingFolder_.empty() ? FileListBox1.folder() : pendingFolder_;
+    // The path line names the current folder, as every header does; the date line of a
+    // catalogued branch gives the snapshot's time.
+    options.headerFolder = catalogueCurrent_        ? catalogueCurrent_->folder
+                           : pendingFolder_.empty() ? FileListBox1.folder()
+                                                    : pendingFolder_;
+    options.now = branchTime_;
 
     RichEdit1->clearText();
     if (command == BranchCommand::Summary)
@@ -284,8 +297,12 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         return;
     }
     // The summary leaves the current folder where its last folder sum left it.
-    if (summary && result.currentFolder)
-        FileListBox1 = *result.currentFolder;
+    if (summary && result.currentFolder) {
+        if (result.currentFolder->source() && catalogueCurrent_)
+            catalogueCurrent_->folder = result.currentFolder->folder();
+        else if (!result.currentFolder->source())
+            FileListBox1 = *result.currentFolder;
+    }
     branchBusy_.reset();
     // A listing the Info button stopped ended, but is not complete: it does not say "Fertig".
     QString done = QStringLiteral("%1: %2, %3, %4")
@@ -449,15 +466,15 @@ void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     copyWhenListed_ = false;
     const listavo::SingleListingOptions options = ListingOptions();
-    // A folder whose names are still on their way is read by the listing itself.
-    folderTicket_ = FolderListings->start(
-        FileListBox1,
-        [listing, options](const listavo::FileList& list, listavo::LookupFailures& failed) {
-            listavo::SingleListingOptions o = options;
-            o.failures = &failed;
-            return listing(list, o);
-        },
-        pendingFolder_);
+    folderTicket_ =
+        FolderListings->start(FileListBox1,
+                              OnCurrentFolder([listing, options](const listavo::FileList& list,
+                                                                 listavo::LookupFailures& failed) {
+                                  listavo::SingleListingOptions o = options;
+                                  o.failures = &failed;
+                                  return listing(list, o);
+                              }),
+                              catalogueCurrent_ ? std::string() : pendingFolder_);
 }
 
 void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
@@ -495,8 +512,8 @@ void TForm1::B30Click(QObject*) {
     copyWhenListed_ = true;
     folderTicket_ = FolderListings->start(
         FileListBox1,
-        [mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
+        OnCurrentFolder([mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
             return listavo::ColumnLines(list, mode, &failed);
-        },
-        pendingFolder_);
+        }),
+        catalogueCurrent_ ? std::string() : pendingFolder_);
 }

@@ -141,6 +141,9 @@ QString TForm1::AskForSnapshot() {
 
 void TForm1::StartCompare(const QString& snapshot, const std::string& folder) {
     CancelRunningListing();
+    // Against its own folder, a snapshot file is compared with the disk.
+    if (folder.empty())
+        Branches->setSource(nullptr);
     RichEdit1->clearText();
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     branchRoot_ = folder;

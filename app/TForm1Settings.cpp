@@ -93,6 +93,8 @@ QHash<QString, QObject*> LanguageControls(const TForm1& w) {
         {QStringLiteral("Checksums"), w.Checksums},
         {QStringLiteral("ExportJson"), w.ExportJson},
         {QStringLiteral("ExportCsv"), w.ExportCsv},
+        {QStringLiteral("CatalogueAdd"), w.CatalogueAdd},
+        {QStringLiteral("CatalogueSearch"), w.CatalogueSearch},
     };
 }
 
@@ -318,6 +320,8 @@ void TForm1::LoadSettings() {
     }
     if (v.label2Caption)
         Label2->setText(*v.label2Caption);
+    if (v.catalogueFile)
+        SetCatalogueFile(*v.catalogueFile);
     // The width of the tree pane; the text pane takes the rest, and only it grows and
     // shrinks with the window.
     const int treeWidth = v.panel1Width ? *v.panel1Width : FirstStartTreeWidth(width());
@@ -368,6 +372,8 @@ bool TForm1::SaveSettings(QString* error) {
             v.shellTree1Path = QString::fromStdString(path);
     }
     v.label2Caption = Label2->text();
+    if (!catalogueFile_.isEmpty())
+        v.catalogueFile = catalogueFile_;
     if (const int width = Splitter1->sizes().value(0); width > 0)
         v.panel1Width = width;
     return listavo::SettingsStore(IniFileName).save(v, error);

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +17,6 @@
 TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageIndent_(pageIndent) {
     setWindowIcon(Picture(QStringLiteral("listavo")));
     setModal(false);
-    resize(291, 84);
 
     Label1 = new QLabel(this);
     ComboBox1 = new QComboBox(this);
@@ -33,13 +34,37 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this))
         BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    Label2 = new QLabel(this);
+    CatalogueFile = new QLineEdit(this);
+    CatalogueFile->setObjectName(QStringLiteral("CatalogueFile"));
+    Label2->setBuddy(CatalogueFile);
+    CatalogueBrowse = new QPushButton(QStringLiteral("..."), this);
+    connect(CatalogueFile, &QLineEdit::editingFinished, this,
+            [this] { Q_EMIT CatalogueFileChanged(CatalogueFile->text()); });
+    connect(CatalogueBrowse, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getSaveFileName(
+            this, tr("Choose the catalogue file"),
+            CatalogueFile->text().isEmpty() ? CatalogueFile->placeholderText()
+                                            : CatalogueFile->text(),
+            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty())
+            return;
+        CatalogueFile->setText(chosen);
+        Q_EMIT CatalogueFileChanged(chosen);
+    });
     Retranslate();
+    resize(420, 110);
 
     auto* row = new QHBoxLayout;
     row->addWidget(Label1);
     row->addWidget(ComboBox1, 1);
+    auto* catalogueRow = new QHBoxLayout;
+    catalogueRow->addWidget(Label2);
+    catalogueRow->addWidget(CatalogueFile, 1);
+    catalogueRow->addWidget(CatalogueBrowse);
     auto* column = new QVBoxLayout(this);
     column->addLayout(row);
+    column->addLayout(catalogueRow);
     column->addStretch(1);
     column->addWidget(buttons);
 
@@ -50,6 +75,7 @@ void TForm4::Retranslate() {
     setWindowTitle(tr("Listavo options"));
     Label1->setText(tr("Page indent:"));
     BitBtn1->setText(tr("Close"));
+    Label2->setText(tr("Catalogue file:"));
 }
 
 void TForm4::changeEvent(QEvent* event) {

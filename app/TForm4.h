@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 
@@ -18,9 +19,17 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    // The catalogue file: empty for the default, which the field shows greyed. The window
+    // takes a new name when editing ends (CatalogueFileChanged).
+    QLabel* Label2 = nullptr;
+    QLineEdit* CatalogueFile = nullptr;
+    QPushButton* CatalogueBrowse = nullptr;
 
     void FormPaint(QObject* Sender = nullptr);
     void ComboBox1Change(QObject* Sender = nullptr);
+
+Q_SIGNALS:
+    void CatalogueFileChanged(const QString& file);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

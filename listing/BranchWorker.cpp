@@ -82,7 +82,8 @@ struct BranchWorker::Job {
     WalkProgress progress;
     BranchResult result;
     std::function<void()> afterFolder;
-    std::atomic<bool> walked{false}; // the walk has returned
+    std::atomic<bool> walked{false};            // the walk has returned
+    std::shared_ptr<const FolderSource> source; // null: the disk
     bool exporting = false;
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
@@ -118,6 +119,7 @@ struct BranchWorker::Job {
         control.cancel = &halt;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         result.ticket = ticket;
         result.command = command;
         result.exported = true;
@@ -160,6 +162,7 @@ struct BranchWorker::Job {
         control.cancel = &cancel;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         CompareRequest request;
         request.snapshot = file;
         request.folder = options.root;
@@ -228,6 +231,7 @@ struct BranchWorker::Job {
         control.cancel = &cancel;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         if (command == BranchCommand::Names)
             control.stopFlag = &StopFlag;
         ByteArraySink gathered(result.text);
@@ -252,6 +256,7 @@ struct BranchWorker::Job {
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {
             auto list = std::make_shared<FileList>();
+            list->setSource(source.get()); // the window keeps the source while it shows it
             bool ok = false;
             DirBytes(*list, outcome.totals.currentFolder, &ok);
             if (ok)
@@ -367,6 +372,7 @@ quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
             raw->progress.blocks.fetch_add(1, std::memory_order_relaxed);
         };
     }
+    job->source = source_;
     if (!job->exporting && !job->comparing && !job->hashing && job->command == BranchCommand::Names)
         StopFlag = false;
     jobs_.push_back(job);

@@ -127,6 +127,10 @@ public:
     // Called on a reading thread after each folder of the listings started from now on
     // (for observers that must act between folders).
     void setAfterFolder(std::function<void()> call) { afterFolder_ = std::move(call); }
+    // The listings, exports and compares started from now on read their folders from
+    // `source` (a recorded state of the disk, FolderSource.h); null: from the disk. Each job
+    // keeps the source it started with alive while it runs.
+    void setSource(std::shared_ptr<const FolderSource> source) { source_ = std::move(source); }
 
 Q_SIGNALS:
     // Folders read and files found so far, and the folder being read (display form).
@@ -155,6 +159,7 @@ private:
     quint64 lastFiles_ = ~0ull;
     QString lastFolder_;
     std::function<void()> afterFolder_;
+    std::shared_ptr<const FolderSource> source_;
 };
 
 } // namespace listavo

@@ -28,11 +28,16 @@ enum class ItemKind : uint8_t {
     Special = 0x34,    // a device, FIFO or socket
     TrashEntry = 0x41, // one entry of the trash
     Bookmark = 0x51,   // one bookmarked folder
+    Catalogue = 0x16,  // the catalogued snapshots (when the program has a catalogue)
+    CatalogueSnapshot = 0x61, // one snapshot: ino its id, mtime its time, name its name
+    CatalogueEntry = 0x62,    // an entry inside a snapshot: name, size, time, flags below
 };
 
 enum : uint8_t {
     kVolumeNetwork = 0x01,    // Volume: a network file system
     kTrashEntryFolder = 0x01, // TrashEntry: the trashed entry is a folder
+    kCatalogueFolder = 0x01,  // CatalogueEntry: a folder that was read
+    kCatalogueHasFolders = 0x02, // CatalogueEntry: that folder holds folders
 };
 
 inline bool IsFileSystemEntry(ItemKind k) {

@@ -88,6 +88,14 @@ constexpr GermanText kTexts[] = {
     {"TForm4", "Listavo options", "Listavo Optionen"},
     {"TForm4", "Page indent:", "Seiteneinzug:"},
     {"TForm4", "Close", "Schließen"},
+    {"TForm4", "Catalogue file:", "Katalogdatei:"},
+    {"TForm4", "Choose the catalogue file", "Katalogdatei wählen"},
+    {"Namespace", "Catalogue", "Katalog"},
+    {"Namespace", "Add folder to c&atalogue ...", "Ordner k&atalogisieren …"},
+    {"Namespace", "Records the folder and everything below it in the catalogue",
+     "Nimmt den Ordner mit allem darunter in den Katalog auf"},
+    {"Namespace", "Remove from c&atalogue ...", "Aus dem K&atalog entfernen …"},
+    {"Namespace", "Removes the snapshot from the catalogue", "Entfernt den Snapshot aus dem Katalog"},
 };
 
 QByteArray Key(const char* context, const char* english) {

@@ -9,7 +9,7 @@ namespace listavo {
 
 namespace {
 
-constexpr std::array<LanguageRow, 86> Rows = {{
+constexpr std::array<LanguageRow, 90> Rows = {{
     {"Menu1", TextProperty::Caption, "file", "Datei", Lowering::Never}, // 1
     {"BSpeichern", TextProperty::Hint, "save the text as a file", "Den Text als Datei speichern",
      Lowering::Both},                                                                       // 2
@@ -196,6 +196,21 @@ constexpr std::array<LanguageRow, 86> Rows = {{
      "Zeigt Informationen über dieses Programm an", Lowering::Never},
     {"menu18", TextProperty::Hint, "Show the help of this program",
      "Zeigt die Hilfe zu diesem Programm", Lowering::Never},
+    // The catalogue: a folder into it, and a search of every snapshot's names.
+    {"CatalogueAdd", TextProperty::Caption, "add folder to catalogue …", "Ordner katalogisieren …",
+     Lowering::Never},
+    {"CatalogueSearch", TextProperty::Caption, "search catalogue …", "Im Katalog suchen …",
+     Lowering::Never},
+    {"CatalogueAdd", TextProperty::Hint,
+     "Record the selected folder and everything below it in the catalogue, to list and "
+     "search it when the disk is gone",
+     "Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne "
+     "den Datenträger aufzulisten und zu durchsuchen",
+     Lowering::Never},
+    {"CatalogueSearch", TextProperty::Hint,
+     "Search the names of every catalogued snapshot; the hits go into the text",
+     "Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text",
+     Lowering::Never},
 }};
 
 // Where the window is built with other texts than the German column (row numbers from 1).

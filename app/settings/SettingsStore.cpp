@@ -30,6 +30,7 @@ const QString KeyWidth = QStringLiteral("WindowWidth");
 const QString KeyHeight = QStringLiteral("WindowHeight");
 const QString KeyFontColor = QStringLiteral("RichEdit1.Font.Color");
 const QString KeyPanel1Width = QStringLiteral("Panel1.Width");
+const QString KeyCatalogue = QStringLiteral("Catalogue.File");
 
 bool Writable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -148,6 +149,7 @@ void Write(QSettings& s, const StoredSettings& v) {
     setText(keys[10], v.label2Caption);
     if (v.panel1Width)
         s.setValue(KeyPanel1Width, QString::number(*v.panel1Width));
+    setText(KeyCatalogue, v.catalogueFile);
     s.endGroup();
 }
 
@@ -185,6 +187,9 @@ StoredSettings Read(QSettings& s) {
         Ignored(KeyPanel1Width, QString::number(*v.panel1Width));
         v.panel1Width.reset();
     }
+    v.catalogueFile = Text(s, KeyCatalogue);
+    if (v.catalogueFile && v.catalogueFile->isEmpty())
+        v.catalogueFile.reset();
     s.endGroup();
     return v;
 }

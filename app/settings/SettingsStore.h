@@ -36,6 +36,8 @@ struct StoredSettings {
     std::optional<QString> label2Caption;  // the page indent, as text, stored unchanged
     // The width of the tree pane in pixels (a later addition: files without it still read).
     std::optional<int> panel1Width;
+    // The catalogue file the window uses (options dialog); unset: the command line's default.
+    std::optional<QString> catalogueFile;
 };
 
 // The settings file "listavo.ini", section "position": a text file a person can read and
