@@ -82,7 +82,7 @@ struct BranchWorker::Job {
     WalkProgress progress;
     BranchResult result;
     std::function<void()> afterFolder;
-    std::atomic<bool> walked{false};            // the walk has returned
+    std::atomic<bool> walked{false}; // the walk has returned (a checksum listing reads on)
     std::shared_ptr<const FolderSource> source; // null: the disk
     bool exporting = false;
     ExportFormat format = ExportFormat::Json;
@@ -91,8 +91,7 @@ struct BranchWorker::Job {
     bool hashing = false;
     HashListingOptions hashOptions;
     ChecksumProgress hashProgress;
-    std::atomic<bool> walked{false}; // a checksum listing's walk has ended: it reads
-    bool german = false;             // an export's web page in German
+    bool german = false; // an export's web page in German
     std::function<std::string(const CompareSides&)> sidesLine;
     CompareWords words;
 
