@@ -141,8 +141,9 @@ CompletionModel ReadCompletionModel(const CLI::App& app, const std::string& prog
         for (const CLI::App* inner : sub->get_subcommands([](const CLI::App*) { return true; })) {
             c.words.push_back(inner->get_name());
             for (CompletionOption& o : optionsOf(*inner))
-                if (std::none_of(c.options.begin(), c.options.end(),
-                                 [&o](const CompletionOption& have) { return have.names == o.names; }))
+                if (std::none_of(
+                        c.options.begin(), c.options.end(),
+                        [&o](const CompletionOption& have) { return have.names == o.names; }))
                     c.options.push_back(std::move(o));
             c.argument = "file";
         }

@@ -936,7 +936,7 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
         return failWith(VersionProblem(out.header.formatVersion));
     if (out.header.status == "cancelled")
         return failWith("status: the snapshot's walk was cancelled, so it lists only part of "
-                        "its branch; a whole snapshot is needed");
+                        "its branch; compare needs a whole snapshot");
     if (out.header.status != "completed" && out.header.status != "incomplete")
         return failWith("status: \"" + out.header.status +
                         "\" is not one of completed, incomplete, cancelled");

@@ -186,17 +186,20 @@ TEST(CatalogueSafety, KilledAddLeavesTheCatalogueAsItWas) {
         SCOPED_TRACE("killed after " + std::to_string(delay) + " µs");
         ::usleep(useconds_t(delay)); // the point of the kill, not a wait for anything
         ::kill(pid, SIGKILL);
-        const int code = waitFor(pid);
+        waitFor(pid);
         EXPECT_EQ(sqlite(db, "PRAGMA integrity_check"), "ok\n");
+        // Killed before its commit, nothing of the add is there; killed after it (before
+        // the process ended), the whole snapshot is. Never a part.
         const std::string after = RunCli("catalogue list" + cat).out;
-        if (code == 0) { // the add ended before the kill: whole
-            EXPECT_NE(after.find("Big\t"), std::string::npos);
-            RunCli("catalogue remove" + cat + "Big");
+        const std::string count = RunCli("catalogue search --count" + cat + "file-").out;
+        if (after.find("Big\t") != std::string::npos) {
+            EXPECT_EQ(count, "10000\n");
+            EXPECT_NE(after.find("\t10000\t41\t"), std::string::npos) << after;
+            EXPECT_EQ(RunCli("catalogue remove" + cat + "Big").code, 0);
         } else {
             EXPECT_EQ(after, before);
+            EXPECT_EQ(count, "0\n");
         }
-        // No half snapshot: none of its names is found.
-        EXPECT_EQ(RunCli("catalogue search --count" + cat + "file-").out, "0\n");
     }
 }
 
