@@ -43,7 +43,7 @@ struct DigestReading {
     std::atomic<uint64_t>* bytesDone = nullptr; // bytes read, added as they are read
     DeviceTurns* turns = nullptr;               // one reader per rotating device
     // Called after each read, on the reading thread (for observers that act between reads).
-    std::function<void()> afterRead;
+    std::function<void()> afterRead{};
 };
 
 // The digest of the file at `path` with `digester`, reading through `buffer` (its size is

@@ -67,7 +67,7 @@ struct BranchResult {
     // out (not readable, or changed while they were read; named in `hashProblems`).
     bool hashed = false;
     quint64 hashedBytes = 0;
-    std::vector<ChecksumProblem> hashProblems;
+    std::vector<ChecksumProblem> hashProblems{};
 };
 
 class BranchWorker : public QObject {

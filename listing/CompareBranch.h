@@ -79,7 +79,7 @@ struct CompareResult {
     WalkResult walk;
     // content: files whose content could not be compared (not readable now, or changed
     // while they were read), in walk order.
-    std::vector<ChecksumProblem> contentNotCompared;
+    std::vector<ChecksumProblem> contentNotCompared{};
 };
 
 // The line written for a folder not compared: "not compared: PATH: REASON" (with " (in the

@@ -52,7 +52,7 @@ struct ExportEntry {
     int error = 0; // errno when the folder could not be read (whole or at all)
     // Regular files, when the export was asked for checksums (ExportHeader::checksum): the
     // digest in lower-case hex; empty when the file could not be read whole and unchanged.
-    std::string checksum;
+    std::string checksum{};
 };
 
 struct ExportHeader {
@@ -61,7 +61,7 @@ struct ExportHeader {
     std::string root; // absolute
     timespec walkStarted{};
     std::string mask;
-    std::string checksum; // the algorithm of the entries' checksums ("sha256"); empty: none
+    std::string checksum{}; // the algorithm of the entries' checksums ("sha256"); empty: none
 };
 
 enum class ExportStatus : uint8_t {

@@ -26,7 +26,7 @@ struct CompareEntry {
     SnapshotType type = SnapshotType::File;
     uint64_t size = 0;
     SnapshotTime mtime;
-    std::string_view target;   // links only
+    std::string_view target; // links only
     // false where the detail could not be read (null in the snapshot, or not readable now):
     // an unknown detail is never compared.
     bool sizeKnown = true;
@@ -49,9 +49,9 @@ struct SnapshotHeader {
     std::string root; // as on disk (rootBase64 when present)
     std::string mask;
     uint64_t formatVersion = 0;
-    std::string status;            // "completed", "cancelled", "incomplete"
-    std::string walkStarted;       // when the snapshot's walk began, as written; empty when missing
-    std::string checksumAlgorithm; // "checksumAlgorithm": of the entries' checksums; empty: none
+    std::string status;      // "completed", "cancelled", "incomplete"
+    std::string walkStarted; // when the snapshot's walk began, as written; empty when missing
+    std::string checksumAlgorithm{}; // "checksumAlgorithm": of the entries' checksums; empty: none
     std::vector<SnapshotUnreadable> unreadable;
 };
 
