@@ -189,8 +189,8 @@ constexpr std::array<LanguageRow, 88> Rows = {{
     {"menu18", TextProperty::Hint, "Show the help of this program",
      "Zeigt die Hilfe zu diesem Programm", Lowering::Never},
     // The catalogue: a folder into it, and a search of every snapshot's names.
-    {"CatalogueAdd", TextProperty::Caption, "add folder to catalogue …",
-     "Ordner katalogisieren …", Lowering::Never},
+    {"CatalogueAdd", TextProperty::Caption, "add folder to catalogue …", "Ordner katalogisieren …",
+     Lowering::Never},
     {"CatalogueSearch", TextProperty::Caption, "search catalogue …", "Im Katalog suchen …",
      Lowering::Never},
     {"CatalogueAdd", TextProperty::Hint,
