@@ -4,6 +4,7 @@
 #include "BranchWalk.h"
 #include "ExportWalk.h"
 #include "SnapshotImport.h"
+#include "TextFormat.h"
 #include "VolumeLookup.h"
 
 #include <QThread>
@@ -20,7 +21,7 @@ struct CatalogueJobs::Job {
     std::string folder; // Add
     SearchQuery query;  // Search
     std::shared_ptr<LineSink> target;
-    SnapshotRef ref; // Remove
+    SnapshotRef ref;                 // Remove
     std::atomic<bool> cancel{false}; // the walk or the search stops
     // Running until either the add commits or the window cancels, whichever comes first:
     // a cancel the window was told of never lets the snapshot in.
@@ -40,8 +41,7 @@ struct CatalogueJobs::Job {
                 search();
                 break;
             case CatalogueJobResult::Kind::Remove:
-                result.count =
-                    OpenCatalogue(location, CatalogueAccess::ReadWrite)->remove(ref);
+                result.count = OpenCatalogue(location, CatalogueAccess::ReadWrite)->remove(ref);
                 break;
             }
         } catch (const CatalogueError& e) {
@@ -88,7 +88,8 @@ struct CatalogueJobs::Job {
         auto catalogue = OpenCatalogue(location, CatalogueAccess::ReadOnly);
         std::string block;
         result.count = catalogue->search(query, [&](const SearchHit& h) {
-            block += h.snapshot->name + ":" + h.path + "\n";
+            // As the listings show names: control characters escaped, one hit a line.
+            block += DisplayName(h.snapshot->name) + ":" + DisplayName(h.path) + "\n";
             if (block.size() >= (1u << 16)) {
                 target->write(block);
                 block.clear();

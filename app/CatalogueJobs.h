@@ -30,9 +30,9 @@ struct CatalogueJobResult {
     enum class Kind { Add, Search, Remove };
     Kind kind = Kind::Add;
     bool cancelled = false;
-    std::string error; // why it failed (the catalogue is as it was); empty on success
-    std::string name;  // Add: the snapshot's name; Remove: what was asked for
-    int64_t id = 0;    // Add: the new snapshot
+    std::string error;  // why it failed (the catalogue is as it was); empty on success
+    std::string name;   // Add: the snapshot's name; Remove: what was asked for
+    int64_t id = 0;     // Add: the new snapshot
     uint64_t count = 0; // Add: files; Search: hits; Remove: snapshots removed
     uint64_t folders = 0, bytes = 0;
     uint64_t unreadable = 0; // Add: folders that could not be read (recorded so)

@@ -368,7 +368,8 @@ private:
     void RefreshCatalogueNode();
     // The catalogue folder selected in the tree: its path as on the disk it was taken of,
     // with the source the walks read it from and the snapshot's time. False for any other item.
-    bool SelectedCatalogueFolder(std::string& root, std::shared_ptr<const listavo::SnapshotFolders>& source,
+    bool SelectedCatalogueFolder(std::string& root,
+                                 std::shared_ptr<const listavo::SnapshotFolders>& source,
                                  time_t& time);
     struct CatalogueFolderState {
         std::shared_ptr<const listavo::SnapshotFolders> source;
@@ -400,9 +401,9 @@ private:
     // `listing` as it runs on the current folder: on the disk's, or on the catalogued one,
     // which its worker then reads (TForm1Catalogue.cpp).
     std::function<std::vector<std::string>(const listavo::FileList&, listavo::LookupFailures&)>
-    OnCurrentFolder(std::function<std::vector<std::string>(const listavo::FileList&,
-                                                           listavo::LookupFailures&)>
-                        listing) const;
+    OnCurrentFolder(
+        std::function<std::vector<std::string>(const listavo::FileList&, listavo::LookupFailures&)>
+            listing) const;
     void FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
                                int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);

@@ -37,15 +37,15 @@ QString fileName(const std::string& path) {
 void TForm1::connectCatalogueCommands() {
     CatalogueWork = new CatalogueJobs(this);
     connect(CatalogueWork, &CatalogueJobs::finished, this, &TForm1::CatalogueJobFinished);
-    connect(CatalogueWork, &CatalogueJobs::progress, this,
-            [this](quint64 folders, quint64 files, const QString& folder) {
-                const bool english = BranchTextsInEnglish();
-                StatusBar1->showMessage(
-                    Say(*this, "Katalogisiert: bisher %1, %2 - %3",
-                        "Cataloguing: %1, %2 so far - %3")
-                        .arg(counted(folders, listavo::Counted::Folders, english),
-                             counted(files, listavo::Counted::Files, english), folder));
-            });
+    connect(
+        CatalogueWork, &CatalogueJobs::progress, this,
+        [this](quint64 folders, quint64 files, const QString& folder) {
+            const bool english = BranchTextsInEnglish();
+            StatusBar1->showMessage(
+                Say(*this, "Katalogisiert: bisher %1, %2 - %3", "Cataloguing: %1, %2 so far - %3")
+                    .arg(counted(folders, listavo::Counted::Folders, english),
+                         counted(files, listavo::Counted::Files, english), folder));
+        });
     CatalogueAdd->setEnabled(true);
     connect(CatalogueAdd, &QAction::triggered, this, [this] { CatalogueAddClick(CatalogueAdd); });
     CatalogueSearch->setEnabled(true);
@@ -59,13 +59,13 @@ void TForm1::connectCatalogueCommands() {
     };
     Catalogue->onRemove = [this](int64_t snapshot, const std::string& caption) {
         QMetaObject::invokeMethod(
-            this, [this, snapshot, caption] {
+            this,
+            [this, snapshot, caption] {
                 RemoveFromCatalogue(snapshot, QString::fromStdString(caption));
             },
             Qt::QueuedConnection);
     };
-    Form4->CatalogueFile->setPlaceholderText(
-        fileName(listavo::CatalogueLocation("")));
+    Form4->CatalogueFile->setPlaceholderText(fileName(listavo::CatalogueLocation("")));
     connect(Form4, &TForm4::CatalogueFileChanged, this, &TForm1::SetCatalogueFile);
 }
 
@@ -92,7 +92,8 @@ void TForm1::RefreshCatalogueNode() {
         TShellnode* node = todo[k];
         listavo::CataloguePlace place;
         if (listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl, place) && place.root) {
-            ShellTree1->RefreshNode(node);
+            // Read again even when it showed no snapshot so far.
+            ShellTree1->RefreshBranch(node, false);
             return;
         }
         if (k < size_t(ShellTree1->topLevelItemCount()))
@@ -152,15 +153,15 @@ void TForm1::CatalogueAddClick(QObject*) {
 
 void TForm1::AddToCatalogue(const std::string& folder) {
     if (CatalogueWork->isRunning()) {
-        StatusBar1->showMessage(Say(*this, "Der Katalog ist noch beschäftigt.",
-                                    "The catalogue is still busy."));
+        StatusBar1->showMessage(
+            Say(*this, "Der Katalog ist noch beschäftigt.", "The catalogue is still busy."));
         return;
     }
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("CatalogueName"));
     dialog.setWindowTitle(Say(*this, "Ordner katalogisieren", "Add folder to catalogue"));
-    dialog.setLabelText(Say(*this, "Name des Snapshots von %1:", "Name of the snapshot of %1:")
-                            .arg(shown(folder)));
+    dialog.setLabelText(
+        Say(*this, "Name des Snapshots von %1:", "Name of the snapshot of %1:").arg(shown(folder)));
     dialog.setTextValue(QString());
     // Empty: the volume's label, else the folder's name, found out on the worker (the mount
     // table is not read on the window's thread).
@@ -185,8 +186,8 @@ void TForm1::AddToCatalogue(const std::string& folder) {
 
 void TForm1::CatalogueSearchClick(QObject*) {
     if (CatalogueWork->isRunning()) {
-        StatusBar1->showMessage(Say(*this, "Der Katalog ist noch beschäftigt.",
-                                    "The catalogue is still busy."));
+        StatusBar1->showMessage(
+            Say(*this, "Der Katalog ist noch beschäftigt.", "The catalogue is still busy."));
         return;
     }
     QInputDialog dialog(this);
@@ -215,16 +216,16 @@ void TForm1::RemoveFromCatalogue(int64_t snapshot, const QString& caption) {
     if (!Catalogue->known(snapshot, info))
         return;
     if (CatalogueWork->isRunning()) {
-        StatusBar1->showMessage(Say(*this, "Der Katalog ist noch beschäftigt.",
-                                    "The catalogue is still busy."));
+        StatusBar1->showMessage(
+            Say(*this, "Der Katalog ist noch beschäftigt.", "The catalogue is still busy."));
         return;
     }
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("Listavo"),
-        Say(*this, "Den Snapshot %1 aus dem Katalog entfernen?",
-            "Remove the snapshot %1 from the catalogue?")
-            .arg(caption),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(this, QStringLiteral("Listavo"),
+                              Say(*this, "Den Snapshot %1 aus dem Katalog entfernen?",
+                                  "Remove the snapshot %1 from the catalogue?")
+                                  .arg(caption),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     // A listing of that snapshot's folder has nothing left to read.
@@ -255,9 +256,9 @@ void TForm1::CatalogueJobFinished(const CatalogueJobResult& r) {
                                         "There is not enough memory for the hits."));
             return;
         }
-        StatusBar1->showMessage(Say(*this, "Gefunden: %1 Treffer für \"%2\"",
-                                    "Found: %1 hits for \"%2\"")
-                                    .arg(dotted(r.count), searchPattern_));
+        StatusBar1->showMessage(
+            Say(*this, "Gefunden: %1 Treffer für \"%2\"", "Found: %1 hits for \"%2\"")
+                .arg(dotted(r.count), searchPattern_));
         return;
     }
     if (r.cancelled) {
@@ -277,17 +278,15 @@ void TForm1::CatalogueJobFinished(const CatalogueJobResult& r) {
     Catalogue->forget();
     RefreshCatalogueNode();
     if (r.kind == CatalogueJobResult::Kind::Remove) {
-        StatusBar1->showMessage(Say(*this, "Aus dem Katalog entfernt: %1",
-                                    "Removed from the catalogue: %1")
-                                    .arg(QString::fromStdString(r.name)));
+        StatusBar1->showMessage(
+            Say(*this, "Aus dem Katalog entfernt: %1", "Removed from the catalogue: %1")
+                .arg(QString::fromStdString(r.name)));
         return;
     }
-    QString done = Say(*this, "Katalogisiert als %1: %2, %3, %4 Bytes",
-                       "Catalogued as %1: %2, %3, %4 bytes")
-                       .arg(QString::fromStdString(r.name),
-                            counted(r.count, listavo::Counted::Files, english),
-                            counted(r.folders, listavo::Counted::Folders, english),
-                            dotted(r.bytes));
+    QString done =
+        Say(*this, "Katalogisiert als %1: %2, %3, %4 Bytes", "Catalogued as %1: %2, %3, %4 bytes")
+            .arg(QString::fromStdString(r.name), counted(r.count, listavo::Counted::Files, english),
+                 counted(r.folders, listavo::Counted::Folders, english), dotted(r.bytes));
     if (r.unreadable)
         done += QStringLiteral(" - ") +
                 listavo::UnreadFoldersText(r.unreadable, dotted(r.unreadable), english);

@@ -177,7 +177,8 @@ HRESULT CatalogueFolder::childAttributes(const ItemData& item, uint32_t requeste
     if (item.kind == ItemKind::CatalogueSnapshot)
         out = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
     else if (item.flags & kCatalogueFolder)
-        out = SFGAO_FOLDER | ((item.flags & kCatalogueHasFolders) ? uint32_t(SFGAO_HASSUBFOLDER) : 0u);
+        out = SFGAO_FOLDER |
+              ((item.flags & kCatalogueHasFolders) ? uint32_t(SFGAO_HASSUBFOLDER) : 0u);
     if (item.kind == ItemKind::CatalogueEntry && !item.name.empty() && item.name[0] == '.')
         out |= SFGAO_GHOSTED; // hidden, as the file system's folders show it
     (void)requested;

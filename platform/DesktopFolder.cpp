@@ -28,10 +28,8 @@ struct Scheme {
     ItemKind kind;
 };
 constexpr Scheme kSchemes[] = {
-    {"computer:///", ItemKind::Computer},
-    {"trash:///", ItemKind::Trash},
-    {"network:///", ItemKind::Network},
-    {"bookmarks:///", ItemKind::Bookmarks},
+    {"computer:///", ItemKind::Computer},   {"trash:///", ItemKind::Trash},
+    {"network:///", ItemKind::Network},     {"bookmarks:///", ItemKind::Bookmarks},
     {"catalogue:///", ItemKind::Catalogue},
 };
 constexpr std::string_view kDesktopScheme = "desktop:///";

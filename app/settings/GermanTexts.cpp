@@ -95,7 +95,8 @@ constexpr GermanText kTexts[] = {
     {"Namespace", "Records the folder and everything below it in the catalogue",
      "Nimmt den Ordner mit allem darunter in den Katalog auf"},
     {"Namespace", "Remove from c&atalogue ...", "Aus dem K&atalog entfernen …"},
-    {"Namespace", "Removes the snapshot from the catalogue", "Entfernt den Snapshot aus dem Katalog"},
+    {"Namespace", "Removes the snapshot from the catalogue",
+     "Entfernt den Snapshot aus dem Katalog"},
 };
 
 QByteArray Key(const char* context, const char* english) {

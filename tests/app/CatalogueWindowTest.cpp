@@ -69,9 +69,8 @@ TShellnode* catalogueRoot(TForm1& w) {
 }
 
 TShellnode* folderNode(TForm1& w, const std::string& inside) {
-    return findNode(w, [&](const listavo::CataloguePlace& p) {
-        return !p.root && p.inside == inside;
-    });
+    return findNode(
+        w, [&](const listavo::CataloguePlace& p) { return !p.root && p.inside == inside; });
 }
 
 // Opens the node and waits for its children.
@@ -148,7 +147,10 @@ QList<QStringList> everyListing(TForm1& w) {
     folder(&TForm1::DB12Click);
     folder(&TForm1::DB13Click);
     folder(&TForm1::DB14Click);
+    // The column copy moves on to its next mode with each click: both runs take the same.
+    const int mode = w.B30->Tag;
     folder(&TForm1::B30Click);
+    w.B30->Tag = mode;
     return out;
 }
 
@@ -287,7 +289,10 @@ void CatalogueWindowTest::listingsOfACatalogueFolderEqualTheDisks() {
     choose(*w, snapshot);
     const QList<QStringList> catalogued = everyListing(*w);
     for (int i = 0; i < live.size(); ++i)
-        QCOMPARE(catalogued[i], live[i]);
+        QVERIFY2(catalogued[i] == live[i],
+                 qPrintable(QString("listing %1:\n%2\n---\n%3")
+                                .arg(i)
+                                .arg(catalogued[i].join('\n'), live[i].join('\n'))));
 
     // A folder inside: its own listing, the path line naming it as on the disk.
     choose(*w, a);
@@ -350,9 +355,9 @@ void CatalogueWindowTest::searchIntoThePane() {
     typeInto(".txt");
     w->CatalogueSearch->trigger();
     QVERIFY(done.wait(10000));
-    QCOMPARE(paneLines(*w), QStringList({"Backup:/r1.txt", "Backup:/A/a1.txt",
-                                         "Backup:/A/Sub/x.txt", "Backup:/B/b1.txt",
-                                         "Backup:/B/tab\\there.txt"}));
+    QCOMPARE(paneLines(*w),
+             QStringList({"Backup:/r1.txt", "Backup:/A/a1.txt", "Backup:/A/Sub/x.txt",
+                          "Backup:/B/b1.txt", "Backup:/B/tab\\there.txt"}));
     typeInto("nothing-like-this");
     w->CatalogueSearch->trigger();
     QVERIFY(done.wait(10000));
