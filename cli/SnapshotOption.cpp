@@ -9,7 +9,8 @@ namespace listavo::cli {
 void addCatalogueOption(CLI::App* command, std::string& catalogue) {
     command
         ->add_option("--catalogue", catalogue,
-                     "the catalogue file (default: $LISTAVO_CATALOGUE, else "
+                     "the catalogue: a file, or a PostgreSQL connection string "
+                     "(postgresql://user@host/db) (default: $LISTAVO_CATALOGUE, else "
                      "$XDG_DATA_HOME/listavo/catalogue.db)")
         ->type_name("PATH");
 }

@@ -6,6 +6,7 @@
 #include "CliRun.h"
 #include "Files.h"
 #include "TempTree.h"
+#include "TestCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,10 @@ const time_t kWhen = LocalTime(2026, 1, 1, 10, 0, 0);
 // user without privileges runs the commands, folders that cannot be read or searched.
 struct Branch {
     TempTree t;
+    TestCatalogue store;
     std::string d, db;
     bool unprivileged = !AsNobodyPrefix().empty();
-    Branch() {
+    explicit Branch(const std::string& kind) : store(kind) {
         t.file("Data/same.txt", 3, kWhen);
         t.file("Data/empty", 0, kWhen);
         t.file("Data/Ärger ü.TXT", 12345, kWhen + 7);
@@ -56,7 +58,7 @@ struct Branch {
         d = t.path("Data");
         // A user without privileges must reach the branch and write the catalogue.
         ::chmod(t.root().c_str(), 0777);
-        db = t.path("cat/catalogue.db");
+        db = store.Location();
         t.dir("cat");
         ::chmod(t.path("cat").c_str(), 0777);
     }
@@ -125,8 +127,18 @@ std::vector<Listing> listAll(const Branch& b, const std::string& snapshot,
     return out;
 }
 
-TEST(CatalogueCli, EveryListingOfASnapshotIsTheLiveOne) {
-    Branch b;
+// Each case runs against an SQLite file and a PostgreSQL database.
+class CatalogueCli : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        TestCatalogue probe(GetParam());
+        if (!probe.Available())
+            GTEST_SKIP() << probe.Why();
+    }
+};
+
+TEST_P(CatalogueCli, EveryListingOfASnapshotIsTheLiveOne) {
+    Branch b(GetParam());
     const std::vector<Listing> live = listAll(b, "");
     const std::vector<Listing> liveSub = listAll(b, "", "/sub");
     const CliResult added = b.cli("catalogue add --name Backup" + b.cat() + ShellQuote(b.d));
@@ -155,8 +167,8 @@ TEST(CatalogueCli, EveryListingOfASnapshotIsTheLiveOne) {
     }
 }
 
-TEST(CatalogueCli, TheHeaderGivesTheSnapshotsTime) {
-    Branch b;
+TEST_P(CatalogueCli, TheHeaderGivesTheSnapshotsTime) {
+    Branch b(GetParam());
     const time_t before = ::time(nullptr);
     ASSERT_EQ(b.cli("catalogue add --name H" + b.cat() + ShellQuote(b.d)).code,
               b.unprivileged ? 3 : 0);
@@ -174,8 +186,8 @@ TEST(CatalogueCli, TheHeaderGivesTheSnapshotsTime) {
     EXPECT_LE(shown, after);
 }
 
-TEST(CatalogueCli, CompareWithTheCatalogueAndBetweenSnapshots) {
-    Branch b;
+TEST_P(CatalogueCli, CompareWithTheCatalogueAndBetweenSnapshots) {
+    Branch b(GetParam());
     const std::string json = b.t.path("cat/before.json");
     ASSERT_EQ(
         b.cli("export --format json --output " + ShellQuote(json) + " " + ShellQuote(b.d)).code,
@@ -201,7 +213,7 @@ TEST(CatalogueCli, CompareWithTheCatalogueAndBetweenSnapshots) {
     EXPECT_EQ(between.code, disk.code) << between.err;
 }
 
-TEST(CatalogueCli, SearchAgainstATableOfPatterns) {
+TEST_P(CatalogueCli, SearchAgainstATableOfPatterns) {
     TempTree t;
     t.file("A/Report 2026.PDF");
     t.file("A/report-draft.txt");
@@ -211,7 +223,8 @@ TEST(CatalogueCli, SearchAgainstATableOfPatterns) {
     t.file("A/.profile");
     t.dir("A/reports");
     t.file("B/report.txt");
-    const std::string db = " --catalogue " + ShellQuote(t.path("c.db")) + " ";
+    TestCatalogue store(GetParam());
+    const std::string db = " --catalogue " + ShellQuote(store.Location()) + " ";
     ASSERT_EQ(RunCli("catalogue add --name Old" + db + ShellQuote(t.path("B"))).code, 0);
     ASSERT_EQ(RunCli("catalogue add --name One" + db + ShellQuote(t.path("A"))).code, 0);
     t.file("B/newer.txt");
@@ -254,8 +267,8 @@ TEST(CatalogueCli, SearchAgainstATableOfPatterns) {
     }
 }
 
-TEST(CatalogueCli, ImportedExportListsAsTheDiskDid) {
-    Branch b;
+TEST_P(CatalogueCli, ImportedExportListsAsTheDiskDid) {
+    Branch b(GetParam());
     const std::string json = b.t.path("cat/e.json");
     b.cli("export --format json --output " + ShellQuote(json) + " " + ShellQuote(b.d));
     const CliResult imported = b.cli("catalogue import" + b.cat() + ShellQuote(json));
@@ -272,10 +285,11 @@ TEST(CatalogueCli, ImportedExportListsAsTheDiskDid) {
     EXPECT_EQ(list.out.rfind("Data\t1\t", 0), 0u) << list.out;
 }
 
-TEST(CatalogueCli, RemoveAndReplace) {
+TEST_P(CatalogueCli, RemoveAndReplace) {
     TempTree t;
     t.file("A/one.txt");
-    const std::string db = " --catalogue " + ShellQuote(t.path("c.db")) + " ";
+    TestCatalogue store(GetParam());
+    const std::string db = " --catalogue " + ShellQuote(store.Location()) + " ";
     const std::string a = ShellQuote(t.path("A"));
     ASSERT_EQ(RunCli("catalogue add" + db + a).code, 0);
     ASSERT_EQ(RunCli("catalogue add" + db + a).code, 0);
@@ -289,5 +303,8 @@ TEST(CatalogueCli, RemoveAndReplace) {
     EXPECT_EQ(RunCli("catalogue search" + db + "one").code, 1);
     EXPECT_EQ(RunCli("catalogue remove" + db + "A").code, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CatalogueCli, testing::ValuesIn(TestCatalogue::Stores()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
 } // namespace
