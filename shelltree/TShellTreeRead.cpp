@@ -562,13 +562,15 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     // A folder whose has-subfolder answer did not come in time (a mount that does not answer)
     // has the arrow for now; so has a folder that may hold files the tree shows.
     const bool unsettled = (attributes & SFGAO_ISSLOW) && child->HasAttributes(SFGAO_FOLDER);
-    if ((unsettled || (FOptions.Contains(TF_NONFOLDERS) && !hasChildren &&
-                       child->HasAttributes(SFGAO_FOLDER))) &&
-        child->GetFolder()) {
+    const bool filesToLookFor =
+        FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER);
+    if ((unsettled || filesToLookFor) && child->GetFolder()) {
         // Whether it holds anything the tree shows is found out in the background: the arrow
         // shows meanwhile and goes if the answer is no, once the folder answers. A child
-        // that shows children of its own keeps them until it is read whole.
-        if (!(existing && (existing->Count() > 0 || index.Expanded(taken.row))))
+        // whose answer did not come keeps the children it shows until it is read whole.
+        const bool open = existing && index.Expanded(taken.row);
+        const bool keep = !filesToLookFor && existing && existing->Count() > 0;
+        if (!open && !keep)
             ReadChildren(child, false);
         hasChildren = true;
     }

@@ -834,6 +834,8 @@ TEST_F(ShellTreeTest, ReloadNodeTakesTheItemAgain) {
     tree.dir("data/a");
     auto t = FolderTree("data");
     TShellnode* a = Child(t->RootNode(), "a");
+    // The folder's watcher would read it again and put a new node in a's place first.
+    t->UpdAutoThread = false;
     ScopedPidl before(
         CombinePidls(&TaskAllocator::instance(), a->FNodeInfo.RelativePidl.get(), nullptr));
     // Another folder takes the name: an item with other bytes under the same path.
