@@ -119,7 +119,7 @@ void ChecksumsWindowTest::progressAndCancel() {
     quint64 bytes = 0;
     Q_EMIT w->Branches->reading(ticket, bytes, 4000000000, 0, 10);
     QVERIFY2(w->StatusBar1->currentMessage().startsWith(
-                 "Prüfsummen: 0 Byte von 4,0 GB gelesen, 0 von 10 Dateien"),
+                 "Prüfsummen: 0 Bytes von 4,0 GB gelesen, 0 von 10 Dateien"),
              qPrintable(w->StatusBar1->currentMessage()));
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {

@@ -462,7 +462,7 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(84));
+    QCOMPARE(rows.size(), size_t(86));
     // Qt's own dialogs and buttons speak the interface's language (Qt's translations).
     const char* replace = "%1 already exists.\nDo you want to replace it?";
     auto qtText = [replace] {
