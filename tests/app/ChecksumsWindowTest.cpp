@@ -102,7 +102,8 @@ void ChecksumsWindowTest::listingVerifiesWithSha256sum() {
 }
 
 // While it reads, the status bar shows the bytes read of all, then the rate and the time
-// left; the Info button cancels it, and nothing goes into the pane.
+// left; the Info button cancels it, and nothing goes into the pane (emptied when it began,
+// as for every branch listing).
 void ChecksumsWindowTest::progressAndCancel() {
     auto w = windowOn(data_);
     w->RichEdit1->setLines({"bleibt"});
@@ -138,7 +139,7 @@ void ChecksumsWindowTest::progressAndCancel() {
     gate.release();
     QTRY_COMPARE(w->Branches->runningWalks(), 0);
     w->Branches->setAfterFolder({});
-    QCOMPARE(paneLines(*w), QStringList({"bleibt"}));
+    QVERIFY(paneLines(*w).join("").isEmpty());
 }
 
 // The window starts in English when the program has an argument: the names of test

@@ -105,6 +105,7 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"ExportHtml", w.ExportHtml},
                                                {"ReadTree", w.ReadTree},
                                                {"CompareHere", w.CompareHere},
+                                               {"Checksums", w.Checksums},
                                                {"ExportJson", w.ExportJson},
                                                {"ExportCsv", w.ExportCsv}};
     QObject* control = controls.value(name);
