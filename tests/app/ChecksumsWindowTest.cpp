@@ -102,7 +102,8 @@ void ChecksumsWindowTest::listingVerifiesWithSha256sum() {
 }
 
 // While it reads, the status bar shows the bytes read of all, then the rate and the time
-// left; the Info button cancels it, and nothing goes into the pane.
+// left; the Info button cancels it, and nothing goes into the pane (emptied when it began,
+// as for every branch listing).
 void ChecksumsWindowTest::progressAndCancel() {
     auto w = windowOn(data_);
     w->RichEdit1->setLines({"bleibt"});
@@ -119,7 +120,7 @@ void ChecksumsWindowTest::progressAndCancel() {
     quint64 bytes = 0;
     Q_EMIT w->Branches->reading(ticket, bytes, 4000000000, 0, 10);
     QVERIFY2(w->StatusBar1->currentMessage().startsWith(
-                 "Prüfsummen: 0 Byte von 4,0 GB gelesen, 0 von 10 Dateien"),
+                 "Prüfsummen: 0 Bytes von 4,0 GB gelesen, 0 von 10 Dateien"),
              qPrintable(w->StatusBar1->currentMessage()));
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
@@ -138,7 +139,7 @@ void ChecksumsWindowTest::progressAndCancel() {
     gate.release();
     QTRY_COMPARE(w->Branches->runningWalks(), 0);
     w->Branches->setAfterFolder({});
-    QCOMPARE(paneLines(*w), QStringList({"bleibt"}));
+    QVERIFY(paneLines(*w).join("").isEmpty());
 }
 
 // The window starts in English when the program has an argument: the names of test

@@ -105,6 +105,7 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"ExportHtml", w.ExportHtml},
                                                {"ReadTree", w.ReadTree},
                                                {"CompareHere", w.CompareHere},
+                                               {"Checksums", w.Checksums},
                                                {"ExportJson", w.ExportJson},
                                                {"ExportCsv", w.ExportCsv}};
     QObject* control = controls.value(name);
@@ -456,7 +457,7 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
     const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(88));
+    QCOMPARE(rows.size(), size_t(90));
     // Qt's own dialogs and buttons speak the interface's language (Qt's translations).
     const char* replace = "%1 already exists.\nDo you want to replace it?";
     auto qtText = [replace] {
