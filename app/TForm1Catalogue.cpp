@@ -91,7 +91,7 @@ void TForm1::RefreshCatalogueNode() {
     for (size_t k = 0; k < todo.size(); ++k) {
         TShellnode* node = todo[k];
         listavo::CataloguePlace place;
-        if (listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl, place) && place.root) {
+        if (listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl.get(), place) && place.root) {
             // Read again even when it showed no snapshot so far.
             ShellTree1->RefreshBranch(node, false);
             return;
@@ -107,7 +107,7 @@ bool TForm1::SelectedCatalogueFolder(std::string& root,
                                      time_t& time) {
     TShellnode* node = ShellTree1->Selected();
     listavo::CataloguePlace place;
-    if (!node || !listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl, place) || place.root)
+    if (!node || !listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl.get(), place) || place.root)
         return false;
     listavo::SnapshotInfo info;
     // What the tree's reading of the catalogue told: nothing is read here.
