@@ -58,7 +58,7 @@ TShellnode* findNode(TForm1& w, const std::function<bool(const listavo::Catalogu
         auto* node = static_cast<TShellnode*>(*it);
         listavo::CataloguePlace place;
         if (!node->IsPlaceholder() &&
-            listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl, place) && pick(place))
+            listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl.get(), place) && pick(place))
             return node;
     }
     return nullptr;
@@ -374,7 +374,7 @@ void CatalogueWindowTest::removeAfterConfirmation() {
     TShellnode* snapshot = folderNode(*w, "/");
     QVERIFY(snapshot);
     listavo::CataloguePlace place;
-    QVERIFY(listavo::CataloguePlaceOf(snapshot->FNodeInfo.AbsolutePidl, place));
+    QVERIFY(listavo::CataloguePlaceOf(snapshot->FNodeInfo.AbsolutePidl.get(), place));
 
     // "No" keeps it.
     confirmWith(QMessageBox::No);
