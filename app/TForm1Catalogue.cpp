@@ -107,7 +107,8 @@ bool TForm1::SelectedCatalogueFolder(std::string& root,
                                      time_t& time) {
     TShellnode* node = ShellTree1->Selected();
     listavo::CataloguePlace place;
-    if (!node || !listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl.get(), place) || place.root)
+    if (!node || !listavo::CataloguePlaceOf(node->FNodeInfo.AbsolutePidl.get(), place) ||
+        place.root)
         return false;
     listavo::SnapshotInfo info;
     // What the tree's reading of the catalogue told: nothing is read here.

@@ -106,6 +106,8 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
                                                {"ReadTree", w.ReadTree},
                                                {"CompareHere", w.CompareHere},
                                                {"Checksums", w.Checksums},
+                                               {"CatalogueAdd", w.CatalogueAdd},
+                                               {"CatalogueSearch", w.CatalogueSearch},
                                                {"ExportJson", w.ExportJson},
                                                {"ExportCsv", w.ExportCsv}};
     QObject* control = controls.value(name);

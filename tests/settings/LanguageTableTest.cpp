@@ -23,9 +23,9 @@ QString U(const char* utf8) {
 } // namespace
 
 TEST(LanguageTable, RowsAndStartupTexts) {
-    ASSERT_EQ(LanguageRows().size(), 86u);
+    ASSERT_EQ(LanguageRows().size(), 90u);
     const QStringList start = StartupTexts();
-    ASSERT_EQ(start.size(), 86);
+    ASSERT_EQ(start.size(), 90);
     // The built window differs from the German column in these places.
     EXPECT_EQ(Text(start, "Menu8", TextProperty::Caption), U("&Aktion"));
     EXPECT_EQ(Text(start, "BPfad", TextProperty::Hint), U(""));
@@ -55,7 +55,7 @@ TEST(LanguageTable, RowsAndStartupTexts) {
 TEST(LanguageTable, ToEnglishAndBack) {
     const LanguageSwitch english = SwitchLanguage(GermanTag, StartupTexts());
     EXPECT_EQ(english.tag, EnglishTag);
-    ASSERT_EQ(english.texts.size(), 86);
+    ASSERT_EQ(english.texts.size(), 90);
     EXPECT_EQ(Text(english.texts, "Menu1", TextProperty::Caption), U("file"));
     EXPECT_EQ(Text(english.texts, "menu15", TextProperty::Caption), U("Sprache aendern"));
     EXPECT_EQ(Text(english.texts, "BSprache", TextProperty::Hint), U("deutsche benutzerführung"));

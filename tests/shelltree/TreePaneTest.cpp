@@ -129,8 +129,8 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
     using Names_ = std::vector<std::string>;
     TShellTree* t = w->ShellTree1;
     TShellnode* root = t->RootNode();
-    const Names_ german = {"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk"};
-    const Names_ english = {"Home", "Computer", "Trash", "Network"};
+    const Names_ german = {"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk", "Katalog"};
+    const Names_ english = {"Home", "Computer", "Trash", "Network", "Catalogue"};
     EXPECT_EQ(Names(root), german);
 
     std::vector<std::string> texts;
@@ -159,9 +159,9 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
                                QPoint(5, 5), 1);
     };
     newFolderIn("data/one");
-    EXPECT_EQ(texts,
-              (Names_{"Ö&ffnen", "Über&geordneten Ordner öffnen", "Pfad &kopieren", "&Umbenennen",
-                      "&Neuer Ordner", "In den &Papierkorb verschieben", "&Eigenschaften"}));
+    EXPECT_EQ(texts, (Names_{"Ö&ffnen", "Über&geordneten Ordner öffnen", "Pfad &kopieren",
+                             "&Umbenennen", "&Neuer Ordner", "In den &Papierkorb verschieben",
+                             "&Eigenschaften", "Ordner k&atalogisieren …"}));
     EXPECT_TRUE(std::filesystem::is_directory(path("data/one/Neuer Ordner")));
 
     const LPCITEMIDLIST oneItem = t->Selected()->FNodeInfo.RelativePidl.get();
@@ -186,7 +186,7 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
     delete properties;
     newFolderIn("data/two");
     EXPECT_EQ(texts.front(), "&Open");
-    EXPECT_EQ(texts.back(), "P&roperties");
+    EXPECT_EQ(texts.back(), "Add folder to c&atalogue ...");
     EXPECT_TRUE(std::filesystem::is_directory(path("data/two/New Folder")));
 
     w->menu15Click(w->menu15);
