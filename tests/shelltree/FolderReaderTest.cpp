@@ -176,19 +176,20 @@ TEST_F(FolderReaderTest, AStalledFolderDeliversOnceItAnswers) {
 
 TEST_F(FolderReaderTest, ReadsStuckInAMountLeaveTheirPlacesInThePoolToTheOthers) {
     // More readings stuck than the pool runs at once, then one that would answer.
-    Gate gate;
-    std::atomic<int> inside{0};
+    // Shared with the workers: those cancelled below may still arrive after the test ends.
+    auto gate = std::make_shared<Gate>();
+    auto inside = std::make_shared<std::atomic<int>>(0);
     std::vector<std::shared_ptr<Received>> stuck;
     for (int i = 0; i < 12; ++i) {
         auto folder = MakeCom<ScriptedFolder>();
         folder->names = {"late"};
-        folder->onEnum = [&] {
-            ++inside;
-            gate.Wait();
+        folder->onEnum = [gate, inside] {
+            ++*inside;
+            gate->Wait();
         };
         stuck.push_back(Start(folder, request()));
     }
-    ASSERT_TRUE(WaitUntil([&] { return inside.load() >= 8; }));
+    ASSERT_TRUE(WaitUntil([&] { return inside->load() >= 8; }));
     auto other = MakeCom<ScriptedFolder>();
     other->names = {"x"};
     auto quick = Start(other, request());
@@ -202,7 +203,7 @@ TEST_F(FolderReaderTest, ReadsStuckInAMountLeaveTheirPlacesInThePoolToTheOthers)
     EXPECT_EQ(quick->taken, std::vector<std::string>{"x|"});
     for (const auto& r : stuck)
         r->read->Cancel();
-    gate.Open();
+    gate->Open();
 }
 
 } // namespace
