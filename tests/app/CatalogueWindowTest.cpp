@@ -9,6 +9,7 @@
 #include "CatalogueJobs.h"
 #include "CatalogueProvider.h"
 #include "FolderListingWorker.h"
+#include "Gate.h"
 #include "ModalHelper.h"
 #include "TempTree.h"
 #include "TForm1.h"
@@ -154,26 +155,6 @@ QList<QStringList> everyListing(TForm1& w) {
     return out;
 }
 
-// Holds an add's walk after each folder until opened.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> reached{0};
-    std::function<void()> hook() {
-        return [this] {
-            ++reached;
-            std::unique_lock<std::mutex> lk(m);
-            cv.wait_for(lk, std::chrono::seconds(20), [this] { return open; });
-        };
-    }
-    void release() {
-        std::lock_guard<std::mutex> lk(m);
-        open = true;
-        cv.notify_all();
-    }
-};
-
 } // namespace
 
 class CatalogueWindowTest : public QObject {
@@ -310,7 +291,7 @@ void CatalogueWindowTest::cancelledAddLeavesTheCatalogue() {
     QCOMPARE(before.size(), size_t(1));
 
     Gate gate;
-    w->CatalogueWork->setAfterFolder(gate.hook());
+    w->CatalogueWork->setAfterFolder(gate.AfterEachFolder());
     QSignalSpy done(w->CatalogueWork, &CatalogueJobs::finished);
     typeInto("Dropped");
     w->AddToCatalogue(data_);
@@ -322,7 +303,7 @@ void CatalogueWindowTest::cancelledAddLeavesTheCatalogue() {
     QCOMPARE(done.size(), 1);
     QVERIFY(done.first().first().value<CatalogueJobResult>().cancelled);
     QVERIFY(!w->CatalogueWork->isRunning());
-    gate.release();
+    gate.Open();
     QVERIFY(w->StatusBar1->currentMessage().contains("unverändert"));
     // Once the walk has wound down the catalogue is as it was, and usable.
     QTRY_VERIFY(QTest::qWaitFor([&] { return snapshots(catalogue_).size() == 1; }, 100));

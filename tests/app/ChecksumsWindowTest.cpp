@@ -6,6 +6,7 @@
 #include "BranchWorker.h"
 #include "CliRun.h"
 #include "Files.h"
+#include "Gate.h"
 #include "ModalHelper.h"
 #include "TempTree.h"
 #include "TForm1.h"
@@ -33,26 +34,6 @@ std::unique_ptr<TForm1> windowOn(const std::string& branch) {
         qWarning("the tree's readings did not end");
     return w;
 }
-
-// Holds a walk after each folder until it is opened.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> reached{0};
-    std::function<void()> hook() {
-        return [this] {
-            ++reached;
-            std::unique_lock<std::mutex> lk(m);
-            cv.wait_for(lk, std::chrono::seconds(20), [this] { return open; });
-        };
-    }
-    void release() {
-        std::lock_guard<std::mutex> lk(m);
-        open = true;
-        cv.notify_all();
-    }
-};
 
 } // namespace
 
@@ -108,7 +89,7 @@ void ChecksumsWindowTest::progressAndCancel() {
     auto w = windowOn(data_);
     w->RichEdit1->setLines({"bleibt"});
     Gate gate;
-    w->Branches->setAfterFolder(gate.hook());
+    w->Branches->setAfterFolder(gate.AfterEachFolder());
     w->Checksums->trigger();
     QTRY_VERIFY(gate.reached >= 1);
     QVERIFY(w->Hashing());
@@ -136,7 +117,7 @@ void ChecksumsWindowTest::progressAndCancel() {
     w->BInfo->click();
     QVERIFY(!w->Hashing());
     QCOMPARE(w->StatusBar1->currentMessage(), QString("Prüfsummen abgebrochen."));
-    gate.release();
+    gate.Open();
     QTRY_COMPARE(w->Branches->runningWalks(), 0);
     w->Branches->setAfterFolder({});
     QVERIFY(paneLines(*w).join("").isEmpty());
