@@ -21,8 +21,9 @@ struct CatalogueJobs::Job {
     std::string folder; // Add
     SearchQuery query;  // Search
     std::shared_ptr<LineSink> target;
-    SnapshotRef ref;                 // Remove
-    std::atomic<bool> cancel{false}; // the walk or the search stops
+    SnapshotRef ref;                      // Remove
+    std::atomic<bool> cancel{false};      // the walk or the search stops
+    std::atomic<bool> writeFailed{false}; // the catalogue took no more: an error, no cancel
     // Running until either the add commits or the window cancels, whichever comes first:
     // a cancel the window was told of never lets the snapshot in.
     enum State { Running, Committing, Cancelled };
@@ -47,7 +48,7 @@ struct CatalogueJobs::Job {
         } catch (const CatalogueError& e) {
             result.error = e.what();
         }
-        result.cancelled = cancel.load();
+        result.cancelled = cancel.load() && !writeFailed;
     }
 
     void add() {
@@ -65,8 +66,20 @@ struct CatalogueJobs::Job {
         WalkControl control;
         control.cancel = &cancel;
         control.progress = &progress;
-        control.afterFolder = afterFolder;
+        // A catalogue that takes no more (its server went away) ends the walk at once.
+        control.afterFolder = [this, &adding] {
+            if (afterFolder)
+                afterFolder();
+            if (adding->failing()) {
+                writeFailed = true;
+                cancel = true;
+            }
+        };
         const ExportOutcome outcome = ExportBranch(request, *adding, control);
+        if (!adding->problem().empty()) {
+            result.error = adding->problem() + "; nothing was added";
+            return;
+        }
         if (cancel.load())
             return;
         if (outcome.walk.status == WalkStatus::Unreadable) {

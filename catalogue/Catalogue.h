@@ -14,6 +14,7 @@
 #include "ExportEntry.h"
 #include "FolderSource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -94,6 +95,16 @@ public:
     virtual int64_t commit() = 0; // the new snapshot's id; CatalogueError on failure
     // Set when the entries could not be taken (the add then fails at commit).
     virtual const std::string& problem() const = 0;
+    // Whether the entries can no longer be taken (a lost connection, a full disk), for the
+    // walk that feeds the add to stop early rather than read the rest of the disk for
+    // nothing. Any thread; problem() tells why once the walk has ended.
+    bool failing() const { return failing_.load(std::memory_order_relaxed); }
+
+protected:
+    void markFailing() { failing_.store(true, std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> failing_{false};
 };
 
 struct NewSnapshot {

@@ -87,6 +87,7 @@ private:
             r.bytes(f.entries);
         } catch (const CatalogueError& e) {
             problem_ = e.what();
+            markFailing();
         }
     }
 

@@ -156,6 +156,18 @@ Connection::Connection(const std::string& location) : location_(location) {
     }
     const bool password = hasKeyword(given, "password");
     const bool timeout = hasKeyword(given, "connect_timeout");
+    // A connection whose server went away without a word (a cut network) is noticed within
+    // about a minute: TCP keepalives and a bound on unacknowledged data, unless given.
+    static constexpr std::pair<const char*, const char*> kLiveness[] = {
+        {"keepalives_idle", "30"},
+        {"keepalives_interval", "10"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "60000"},
+    };
+    std::vector<std::pair<const char*, const char*>> liveness;
+    for (const auto& setting : kLiveness)
+        if (!hasKeyword(given, setting.first))
+            liveness.push_back(setting);
     PQconninfoFree(given);
     if (password)
         throw CatalogueError("the catalogue's location holds a password: put it in ~/.pgpass, "
@@ -169,6 +181,10 @@ Connection::Connection(const std::string& location) : location_(location) {
     if (!timeout && !(envTimeout && *envTimeout)) {
         keys.push_back("connect_timeout");
         values.push_back("10");
+    }
+    for (const auto& [key, value] : liveness) {
+        keys.push_back(key);
+        values.push_back(value);
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
@@ -227,6 +243,10 @@ void Connection::copyStart(const char* sql) {
 
 void Connection::copySend(std::string_view data) {
     if (PQputCopyData(conn_, data.data(), int(data.size())) != 1)
+        fail("cannot write to the catalogue");
+    // libpq keeps a failed write to itself until it next reads: reading what the server
+    // sent (nothing, while it takes rows) finds a server that went away now, not at the end.
+    if (!PQconsumeInput(conn_) || PQstatus(conn_) == CONNECTION_BAD)
         fail("cannot write to the catalogue");
 }
 

@@ -73,6 +73,7 @@ private:
         } catch (const CatalogueError& e) {
             if (problem_.empty())
                 problem_ = e.what();
+            markFailing();
         }
     }
 

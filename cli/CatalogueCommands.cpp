@@ -118,9 +118,17 @@ int runAdd(const Options& o) {
         control.onUnreadable = [](const UnreadableFolder& f) {
             printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
         };
+        // A catalogue that takes no more (its server went away) ends the walk: the add
+        // fails now, not after the rest of the disk was read.
+        control.afterFolder = [&add] {
+            if (add->failing())
+                RequestCancel();
+        };
         AddProgress shown(progress);
         const ExportOutcome outcome = ExportBranch(request, *add, control);
         shown.stop();
+        if (!add->problem().empty())
+            return fail(add->problem() + "; nothing was added");
         if (outcome.walk.status == WalkStatus::Unreadable)
             return fail("cannot read folder " + root + ": " + std::strerror(outcome.walk.error) +
                         "; nothing was added");
