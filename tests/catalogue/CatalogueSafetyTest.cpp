@@ -6,6 +6,7 @@
 #include "CliRun.h"
 #include "Files.h"
 #include "TempTree.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -138,18 +139,24 @@ TEST(CatalogueSafety, ACatalogueInUseIsSaidSo) {
     // Another program holds the write lock until its standard input ends.
     const std::string fifo = t.path("hold");
     ::mkfifo(fifo.c_str(), 0600);
-    const std::string holder = "(echo 'BEGIN IMMEDIATE; SELECT 1;'; cat " + ShellQuote(fifo) +
-                               ") | sqlite3 " + ShellQuote(db) + " >/dev/null &";
+    // It waits for the lock itself should anything still hold it for a moment.
+    const std::string holder = "(echo '.timeout 10000'; echo 'BEGIN IMMEDIATE; SELECT 1;'; cat " +
+                               ShellQuote(fifo) + ") | sqlite3 " + ShellQuote(db) + " >/dev/null &";
     RunShell(holder);
     const int keep = ::open(fifo.c_str(), O_WRONLY); // the holder is reading it now
     ASSERT_GE(keep, 0);
     // Wait until the holder has the lock: a write of our own fails at once.
-    for (;;) {
-        const CliResult probe = RunShell("LISTAVO_CATALOGUE_TIMEOUT=0 " + std::string(LISTAVO_CLI) +
-                                         " catalogue remove" + cat + "Nothing");
-        if (probe.err.find("in use") != std::string::npos)
-            break;
-    }
+    const bool held = WaitUntil(
+        [&] {
+            const CliResult probe =
+                RunShell("LISTAVO_CATALOGUE_TIMEOUT=0 " + std::string(LISTAVO_CLI) +
+                         " catalogue remove" + cat + "Nothing");
+            return probe.err.find("in use") != std::string::npos;
+        },
+        60000);
+    if (!held)
+        ::close(keep);
+    ASSERT_TRUE(held) << "the other program never took the write lock";
     const CliResult r = RunShell("LISTAVO_CATALOGUE_TIMEOUT=1 " + std::string(LISTAVO_CLI) +
                                  " catalogue add --name B" + cat + ShellQuote(t.path("A")));
     EXPECT_EQ(r.code, 2);
