@@ -2,11 +2,12 @@
 #include "TForm4.h"
 
 #include "Icons.h"
+#include "Translations.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -15,7 +16,7 @@
 TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageIndent_(pageIndent) {
     setWindowIcon(Picture(QStringLiteral("listavo")));
     setModal(false);
-    resize(291, 84);
+    resize(291, 112);
 
     Label1 = new QLabel(this);
     ComboBox1 = new QComboBox(this);
@@ -26,6 +27,14 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     ComboBox1->setEditText(pageIndent_->text());
     Label1->setBuddy(ComboBox1);
 
+    LanguageLabel = new QLabel(this);
+    LanguageBox = new QComboBox(this);
+    for (const listavo::OfferedLanguage& l : listavo::OfferedLanguages())
+        LanguageBox->addItem(QString::fromUtf8(l.name), int(l.tag));
+    LanguageLabel->setBuddy(LanguageBox);
+    connect(LanguageBox, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT languageChosen(LanguageBox->itemData(index).toInt()); });
+
     // A close button with the platform's picture; its caption follows the interface language
     // (a standard button's would follow the system's).
     auto* buttons = new QDialogButtonBox(this);
@@ -35,11 +44,14 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     Retranslate();
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(ComboBox1, 1);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(LanguageLabel, 1, 0);
+    grid->addWidget(LanguageBox, 1, 1);
+    grid->setColumnStretch(1, 1);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(row);
+    column->addLayout(grid);
     column->addStretch(1);
     column->addWidget(buttons);
 
@@ -47,9 +59,16 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
 }
 
 void TForm4::Retranslate() {
-    setWindowTitle(tr("Listavo options"));
-    Label1->setText(tr("Page indent:"));
-    BitBtn1->setText(tr("Close"));
+    setWindowTitle(tr("Listavo Optionen"));
+    Label1->setText(tr("Seiteneinzug:"));
+    LanguageLabel->setText(tr("Sprache:"));
+    BitBtn1->setText(tr("Schließen"));
+}
+
+void TForm4::ShowLanguage(int tag) {
+    const int index = LanguageBox->findData(tag);
+    if (index >= 0)
+        LanguageBox->setCurrentIndex(index);
 }
 
 void TForm4::changeEvent(QEvent* event) {

@@ -7,9 +7,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The options dialog: the page indent in points. Not modal; whatever is typed or chosen
-// goes at once, unchecked, into the main window's page indent label, and every paint
-// shows that label's text again.
+// The options dialog: the page indent in points and the interface language. Not modal;
+// whatever is typed or chosen as the indent goes at once, unchecked, into the main window's
+// page indent label, and every paint shows that label's text again. A language chosen is
+// announced (languageChosen); the window switches and tells the dialog (ShowLanguage).
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
@@ -18,9 +19,17 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QLabel* LanguageLabel = nullptr;
+    QComboBox* LanguageBox = nullptr; // the offered languages, each named in itself
+
+    // The language the interface has now (listavo::LanguageTag).
+    void ShowLanguage(int tag);
 
     void FormPaint(QObject* Sender = nullptr);
     void ComboBox1Change(QObject* Sender = nullptr);
+
+Q_SIGNALS:
+    void languageChosen(int tag);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
