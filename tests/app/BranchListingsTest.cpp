@@ -257,16 +257,13 @@ void BranchListingsTest::summaryTotalsAndCurrentFolder() {
     // A branch without files: the folder and its empty subfolder, totals 0.
     w->ShellTree1->SetPath(tree_->path("Leer"));
     QTRY_COMPARE(w->ShellTree1->Path(), tree_->path("Leer"));
-    message.clear();
-    OnNextModal([&](QWidget* modal) {
-        message = static_cast<QMessageBox*>(modal)->text();
-        modal->close();
-    });
+    seen = ClosedModal();
+    CloseNextModal(seen);
     QVERIFY(listed(*w, &TForm1::DB20Click));
     QCOMPARE(paneLines(*w),
              QStringList({header, line(tree_->path("Leer"), 0, 0),
                           line(tree_->path("Leer/A"), 0, 0), "", "Files: 0", "Bytes: 0"}));
-    QTRY_COMPARE(message, QString("OK !"));
+    QTRY_COMPARE(seen.text, QString("OK !"));
 }
 
 void BranchListingsTest::columnCycling() {
