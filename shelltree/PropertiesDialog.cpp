@@ -55,7 +55,7 @@ QString AttributeWords(uint32_t a) {
     if (a & 4)
         words << PropertiesDialog::tr("System");
     if (a & 16)
-        words << PropertiesDialog::tr("Ordner");
+        words << PropertiesDialog::tr("Ordner", "attribute");
     if (a & 32)
         words << PropertiesDialog::tr("Archiv");
     return words.isEmpty() ? PropertiesDialog::tr("keine") : words.join(", ");
@@ -95,7 +95,7 @@ void PropertiesDialog::Fill() {
     // Each row is found by its English name (the object name), whatever language it shows.
     auto add = [&](const char* row, const QString& value) {
         auto* v = new QLabel(value);
-        v->setObjectName(QString::fromLatin1(row));
+        v->setObjectName(QString::fromUtf8(row));
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form_->addRow(tr(row) + ":", v);
     };
@@ -109,7 +109,7 @@ void PropertiesDialog::Fill() {
     if (S_ISLNK(st_.st_mode))
         type = tr("Verweis auf %1").arg(Bytes(linkTarget_));
     else if (S_ISDIR(st_.st_mode))
-        type = tr("Ordner");
+        type = tr("Ordner", "type");
     else if (S_ISREG(st_.st_mode))
         type =
             QMimeDatabase().mimeTypeForFile(Bytes(path_), QMimeDatabase::MatchExtension).comment();

@@ -142,10 +142,6 @@
         <translation>System</translation>
     </message>
     <message>
-        <source>Ordner</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
         <source>Archiv</source>
         <translation>Archiv</translation>
     </message>
@@ -224,6 +220,16 @@
     <message>
         <source>Attribute</source>
         <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <comment>attribute</comment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <comment>type</comment>
+        <translation>Ordner</translation>
     </message>
 </context>
 <context>

@@ -142,10 +142,6 @@
         <translation>system</translation>
     </message>
     <message>
-        <source>Ordner</source>
-        <translation>folder</translation>
-    </message>
-    <message>
         <source>Archiv</source>
         <translation>archive</translation>
     </message>
@@ -224,6 +220,16 @@
     <message>
         <source>Attribute</source>
         <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <comment>attribute</comment>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <comment>type</comment>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>

@@ -142,10 +142,6 @@
         <translation>système</translation>
     </message>
     <message>
-        <source>Ordner</source>
-        <translation>dossier</translation>
-    </message>
-    <message>
         <source>Archiv</source>
         <translation>archive</translation>
     </message>
@@ -224,6 +220,16 @@
     <message>
         <source>Attribute</source>
         <translation>Attributs</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <comment>attribute</comment>
+        <translation>dossier</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <comment>type</comment>
+        <translation>Dossier</translation>
     </message>
 </context>
 <context>
