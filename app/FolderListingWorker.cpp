@@ -1,20 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderListingWorker.h"
 
-#include <QThread>
+#include "BackgroundWork.h"
 
-#include <algorithm>
+#include <pthread.h>
+
+#include <mutex>
+#include <thread>
+
+struct FolderListingWorker::Guard {
+    std::mutex mutex;
+    FolderListingWorker* worker = nullptr; // null once the worker is gone
+};
 
 struct FolderListingWorker::Job {
     quint64 ticket = 0;
-    listavo::FileList list;
+    bool readOnly = false; // a read of names, no listing
+    std::string folder;    // read first when given
+    listavo::FileList list = listavo::FileList::Unread();
     Listing listing;
-    QThread* thread = nullptr;
     QByteArray text;
     qint64 lines = 0;
     listavo::LookupFailures failures;
+    bool read = false; // the folder's names were read
+    std::string error;
 
     void run() {
+        if (!folder.empty())
+            read = list.setFolder(folder, &error);
+        if (readOnly)
+            return;
         const std::vector<std::string> out = listing(list, failures);
         qsizetype size = 0;
         for (const auto& line : out)
@@ -29,27 +44,49 @@ struct FolderListingWorker::Job {
     }
 };
 
-FolderListingWorker::FolderListingWorker(QObject* parent) : QObject(parent) {}
-
-FolderListingWorker::~FolderListingWorker() {
-    for (const auto& job : jobs_) {
-        job->thread->wait();
-        delete job->thread;
-    }
+FolderListingWorker::FolderListingWorker(QObject* parent)
+    : QObject(parent), guard_(std::make_shared<Guard>()) {
+    guard_->worker = this;
 }
 
-quint64 FolderListingWorker::start(const listavo::FileList& list, Listing listing) {
+FolderListingWorker::~FolderListingWorker() {
+    std::lock_guard lock(guard_->mutex);
+    guard_->worker = nullptr;
+}
+
+void FolderListingWorker::launch(const std::shared_ptr<Job>& job) {
+    std::thread([job, guard = guard_] {
+        const listavo::BackgroundWork work;
+        pthread_setname_np(pthread_self(), "listavo-folder");
+        job->run();
+        // Posted under the guard: the worker, if it is there, lives until the call is queued
+        // (and Qt drops the call should the worker go before it runs).
+        std::lock_guard lock(guard->mutex);
+        if (FolderListingWorker* worker = guard->worker)
+            QMetaObject::invokeMethod(
+                worker, [worker, job] { worker->jobEnded(job); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+quint64 FolderListingWorker::start(const listavo::FileList& list, Listing listing,
+                                   const std::string& folder) {
     auto job = std::make_shared<Job>();
     job->ticket = nextTicket_++;
     job->list = list;
+    job->folder = folder;
     job->listing = std::move(listing);
-    Job* raw = job.get();
-    job->thread = QThread::create([raw] { raw->run(); });
-    job->thread->setObjectName(QStringLiteral("listavo-folder"));
-    connect(job->thread, &QThread::finished, this, [this, job] { jobEnded(job); });
-    jobs_.push_back(job);
+    launch(job);
     current_ = job->ticket;
-    job->thread->start();
+    return job->ticket;
+}
+
+quint64 FolderListingWorker::readFolder(const std::string& folder) {
+    auto job = std::make_shared<Job>();
+    job->ticket = nextTicket_++;
+    job->readOnly = true;
+    job->folder = folder;
+    launch(job);
+    currentRead_ = job->ticket;
     return job->ticket;
 }
 
@@ -58,9 +95,13 @@ void FolderListingWorker::cancel() {
 }
 
 void FolderListingWorker::jobEnded(const std::shared_ptr<Job>& job) {
-    jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
-    job->thread->deleteLater();
-    job->thread = nullptr;
+    if (job->readOnly) {
+        if (job->ticket != currentRead_)
+            return;
+        currentRead_ = 0;
+        Q_EMIT folderRead(job->ticket, job->read, job->list, job->error);
+        return;
+    }
     if (job->ticket != current_)
         return;
     current_ = 0;

@@ -3,6 +3,9 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
+#include "CatalogueJobs.h"
+#include "CatalogueProvider.h"
+#include "FolderListingWorker.h"
 #include "HintTracker.h"
 #include "Icons.h"
 #include "PanePrintJob.h"
@@ -13,6 +16,8 @@
 #include "TForm3.h"
 #include "TForm4.h"
 #include "Translations.h"
+#include "WindowCatalogue.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -75,6 +80,10 @@ QComboBox* makeEditableCombo(QWidget* parent, const QRect& place, const QStringL
     return c;
 }
 
+// How long a walk may get nothing from the disk after the Info button before it counts as
+// stuck in a folder that does not answer.
+constexpr int kStuckWalkMs = 90;
+
 // A platform integer: decimal digits with an optional sign, within 32 bits.
 bool toInt(const QString& text, int& value) {
     long long v = 0;
@@ -116,6 +125,10 @@ TForm1::TForm1(QWidget* parent)
     auto* treeLayout = new QVBoxLayout(Panel1);
     treeLayout->setContentsMargins(1, 1, 1, 1);
     treeLayout->setSpacing(0);
+    // The catalogue's snapshots show in the tree beside the file system's roots: the
+    // namespace reads them through the window's catalogue from the tree's first reading on.
+    Catalogue = std::make_shared<WindowCatalogue>(listavo::CatalogueLocation(""));
+    listavo::SetCatalogueProvider(Catalogue);
     // The folder tree: the desktop as root, folders only, labels editable (renaming).
     ShellTree1 = new TShellTree(Panel1);
     ShellTree1->BeginLoad();
@@ -202,6 +215,7 @@ TForm1::TForm1(QWidget* parent)
     // may have chosen English meanwhile (FormCreate).
     if (!languageSwitched_)
         translations_->UseSourceGerman();
+    connectCatalogueCommands();
 }
 
 TForm1::~TForm1() {
@@ -209,6 +223,11 @@ TForm1::~TForm1() {
     // which waits for its jobs, goes before the pane does.
     delete Branches;
     Branches = nullptr;
+    delete CatalogueWork; // a search's document is made through the pane as well
+    CatalogueWork = nullptr;
+    // The namespace's folders made from now on show no catalogue of a window that is gone.
+    if (listavo::CurrentCatalogueProvider() == Catalogue)
+        listavo::SetCatalogueProvider(nullptr);
     // The language's translators go while every window is whole: Qt tells the windows.
     translations_.reset();
 }
@@ -283,6 +302,9 @@ void TForm1::buildMenu() {
     SaveSnapshot = item(Menu1);
     CompareSnapshot = item(Menu1);
     CompareHere = item(Menu1);
+    CatalogueAdd = item(Menu1);
+    CatalogueSearch = item(Menu1);
+    CatalogueSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     Menu3 = item(Menu1);
     Menu4 = item(Menu1);
 
@@ -299,6 +321,7 @@ void TForm1::buildMenu() {
     menu11 = item(Menu8);
     Sortieren1 = item(Menu8);
     ReadTree = item(Menu8);
+    Checksums = item(Menu8);
 
     menu12 = MainMenu1->addMenu(QString());
     menu15 = item(menu12);
@@ -353,6 +376,7 @@ void TForm1::connectCommands() {
     onMenu(SaveSnapshot, &TForm1::SaveSnapshotClick);
     onMenu(CompareSnapshot, &TForm1::CompareSnapshotClick);
     onMenu(CompareHere, &TForm1::CompareHereClick);
+    onMenu(Checksums, &TForm1::ChecksumsClick);
     onMenu(Menu19, &TForm1::Menu19Click);
     onMenu(menu21, &TForm1::menu21Click);
 
@@ -391,11 +415,41 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::ShellTree1Click(QObject*) {
     // An item without a path keeps the current folder; a folder the file list rejects
-    // leaves the pane as it is.
+    // leaves the pane as it is. The names are read on a worker; the pane is cleared when
+    // they are there, unless it was changed meanwhile.
     const std::string path = ShellTree1->Path();
-    if (!path.empty() && !FileListBox1.setFolder(path))
+    // A catalogued folder becomes the current folder without a reading here: the listings
+    // read it on their workers.
+    std::string inside;
+    std::shared_ptr<const listavo::SnapshotFolders> source;
+    time_t time = 0;
+    if (path.empty() && SelectedCatalogueFolder(inside, source, time)) {
+        catalogueCurrent_ = CatalogueFolderState{std::move(source), std::move(inside), time};
+        RichEdit1->clearText();
         return;
-    RichEdit1->clearText();
+    }
+    if (path.empty()) {
+        RichEdit1->clearText();
+        return;
+    }
+    catalogueCurrent_.reset();
+    const std::string folder = listavo::FileList::CanonicalFolder(path);
+    if (folder == FileListBox1.folder() && pendingFolder_.empty()) {
+        RichEdit1->clearText();
+        return;
+    }
+    pendingFolder_ = folder;
+    paneChangedSinceClick_ = false;
+    FolderListings->readFolder(folder);
+}
+
+void TForm1::FolderNamesRead(bool ok, const listavo::FileList& list) {
+    pendingFolder_.clear();
+    if (!ok)
+        return;
+    FileListBox1 = list;
+    if (!paneChangedSinceClick_)
+        RichEdit1->clearText();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -435,6 +489,8 @@ listavo::SingleListingOptions TForm1::ListingOptions() const {
     if (toInt(ComboBox1->currentText(), width))
         opt.width = width;
     opt.header = ZeitPfad->isChecked();
+    if (catalogueCurrent_)
+        opt.now = catalogueCurrent_->time; // the date the folder was as listed
     return opt;
 }
 
@@ -546,7 +602,35 @@ void TForm1::BInfoClick(QObject* Sender) {
         PrintJob->cancel();
     if (Exporting())
         CancelExport();
+    if (Hashing())
+        CancelChecksums();
+    // A listing of the current folder ends at once (its worker, perhaps stuck in a mount,
+    // ends alone). A walk stops entering folders and ends with what it has; one that made no
+    // progress a moment later is stuck in a folder that does not answer, and ends too.
+    if (folderTicket_) {
+        FolderListings->cancel();
+        folderTicket_ = 0;
+        branchBusy_.reset();
+        StatusBar1->showMessage(StatusTexts::ListingEndWord(true));
+    }
+    if (branchTicket_ && Branches->isRunning())
+        if (const std::optional<quint64> mark = Branches->diskProgress()) {
+            const quint64 ticket = branchTicket_;
+            QTimer::singleShot(kStuckWalkMs, this,
+                               [this, ticket, mark = *mark] { EndStuckWalk(ticket, mark); });
+        }
+    if (CatalogueWork->isRunning())
+        CatalogueWork->cancel();
     menu17Click(Sender);
+}
+
+void TForm1::EndStuckWalk(quint64 ticket, quint64 mark) {
+    if (ticket != branchTicket_ || Branches->diskProgress() != mark)
+        return;
+    // Nothing came from the disk since the click: its worker ends alone, nothing of it
+    // reaches the pane.
+    CancelRunningListing();
+    StatusBar1->showMessage(StatusTexts::ListingEndWord(true));
 }
 
 void TForm1::Menu4Click(QObject*) {

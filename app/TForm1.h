@@ -18,7 +18,10 @@
 #include <vector>
 
 class BusyCursor;
+class CatalogueJobs;
+struct CatalogueJobResult;
 class FolderListingWorker;
+class WindowCatalogue;
 class HelpWindow;
 class HintTracker;
 class PaneDocument;
@@ -44,6 +47,7 @@ namespace listavo {
 class BranchWorker;
 struct CompareSides;
 struct CompareWords;
+class SnapshotFolders;
 class Translations;
 struct StoredSettings;
 struct BranchResult;
@@ -122,6 +126,8 @@ public:
     MenuItem* SaveSnapshot = nullptr;    // the branch as JSON: what a compare reads
     MenuItem* CompareSnapshot = nullptr; // such a file against its own folder now
     MenuItem* CompareHere = nullptr;     // such a file against the folder selected in the tree
+    MenuItem* CatalogueAdd = nullptr;    // the selected folder into the catalogue
+    MenuItem* CatalogueSearch = nullptr; // Ctrl+F: names in the catalogue, hits into the pane
     MenuItem* Menu3 = nullptr;
     MenuItem* Menu4 = nullptr;
     QMenu* Menu5 = nullptr; // Bearbeiten
@@ -135,8 +141,9 @@ public:
     MenuItem* Menu9 = nullptr;
     MenuItem* menu11 = nullptr;
     MenuItem* Sortieren1 = nullptr;
-    MenuItem* ReadTree = nullptr; // F5: the tree's open folders read again
-    QMenu* menu12 = nullptr;      // Optionen
+    MenuItem* ReadTree = nullptr;  // F5: the tree's open folders read again
+    MenuItem* Checksums = nullptr; // the checksum listing of the selected branch
+    QMenu* menu12 = nullptr;       // Optionen
     MenuItem* menu15 = nullptr;
     MenuItem* menu13 = nullptr;
     MenuItem* menu14 = nullptr;
@@ -204,8 +211,30 @@ public:
     void CompareHereClick(QObject* Sender = nullptr);
     bool Exporting() const { return exportTicket_ != 0; }
     void CancelExport();
+    // The checksum listing of the selected branch (TForm1Checksums.cpp): sha256sum's lines
+    // into the pane, read on Branches with progress in bytes, rate and time left; the Info
+    // button or any listing cancels it.
+    void ChecksumsClick(QObject* Sender = nullptr);
+    bool Hashing() const { return hashTicket_ != 0 && hashTicket_ == branchTicket_; }
+    void CancelChecksums();
     QToolButton* BUnread = nullptr;
     void BUnreadClick(QObject* Sender = nullptr);
+
+    // The catalogue (TForm1Catalogue.cpp): its snapshots under "Katalog" in the tree, browsed
+    // and listed like folders of the disk; adding a folder, searching and removing run on
+    // CatalogueWork, with progress in the status bar; the Info button cancels an add or a
+    // search, which leaves the catalogue as it was.
+    std::shared_ptr<WindowCatalogue> Catalogue;
+    CatalogueJobs* CatalogueWork = nullptr;
+    void CatalogueAddClick(QObject* Sender = nullptr);
+    void CatalogueSearchClick(QObject* Sender = nullptr);
+    // Asks the snapshot's name, then adds `folder` (also the tree's item menu).
+    void AddToCatalogue(const std::string& folder);
+    // Asks, then removes the snapshot (the item menu of a snapshot in the tree).
+    void RemoveFromCatalogue(int64_t snapshot, const QString& caption);
+    // The catalogue file the options set ("" for the default, CatalogueLocation).
+    void SetCatalogueFile(const QString& file);
+    QString CatalogueFile() const { return catalogueFile_; }
 
     // The three options.
     void menu14Click(QObject* Sender = nullptr);
@@ -274,8 +303,12 @@ public:
     void ShowAppHint(QObject* Sender = nullptr);
     void FormCreate(QObject* Sender = nullptr);
     void FormShow(QObject* Sender = nullptr);
-    // A mouse click in the folder tree: the clicked folder becomes the current folder.
+    // A mouse click in the folder tree: the clicked folder becomes the current folder once
+    // its names are read (on a worker: it may be a mount that does not answer); the
+    // listings started meanwhile list it.
     void ShellTree1Click(QObject* Sender = nullptr);
+    // The folder a click made current whose names are still being read ("" when none).
+    const std::string& PendingFolder() const { return pendingFolder_; }
 
     // The hint shown in the status bar.
     HintTracker* Hints = nullptr;
@@ -330,6 +363,24 @@ private:
 
     // Branch listings (TForm1Branch.cpp).
     void connectBranchCommands();
+    void connectCatalogueCommands();
+    void CatalogueJobFinished(const CatalogueJobResult& result);
+    void RefreshCatalogueNode();
+    // The catalogue folder selected in the tree: its path as on the disk it was taken of,
+    // with the source the walks read it from and the snapshot's time. False for any other item.
+    bool SelectedCatalogueFolder(std::string& root,
+                                 std::shared_ptr<const listavo::SnapshotFolders>& source,
+                                 time_t& time);
+    struct CatalogueFolderState {
+        std::shared_ptr<const listavo::SnapshotFolders> source;
+        std::string folder; // as on the disk
+        time_t time = 0;    // the snapshot's: the header's date
+    };
+    std::optional<CatalogueFolderState> catalogueCurrent_; // the current folder, when catalogued
+    time_t branchTime_ = 0; // the date line of the branch listing about to start (0: now)
+    QString catalogueFile_;
+    std::shared_ptr<PaneDocument> searchDocument_;
+    QString searchPattern_;
     // The selected branch, or false (and a word in the status bar) when the selected item
     // has no folder of the file system.
     bool SelectedBranch(std::string& root);
@@ -346,6 +397,12 @@ private:
     using FolderListingFunction = std::vector<std::string> (*)(
         const listavo::FileList&, const listavo::SingleListingOptions&);
     void StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont);
+    // `listing` as it runs on the current folder: on the disk's, or on the catalogued one,
+    // which its worker then reads (TForm1Catalogue.cpp).
+    std::function<std::vector<std::string>(const listavo::FileList&, listavo::LookupFailures&)>
+    OnCurrentFolder(
+        std::function<std::vector<std::string>(const listavo::FileList&, listavo::LookupFailures&)>
+            listing) const;
     void FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
                                int failure);
     void BranchProgress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
@@ -364,11 +421,18 @@ private:
     QString AskForSnapshot();
     // Compares `snapshot` with `folder` (empty: the folder it was taken of) into the pane.
     void StartCompare(const QString& snapshot, const std::string& folder);
-    QString compareSnapshot_;  // the snapshot of the compare running or shown
-    quint64 exportTicket_ = 0; // the export running, if any
-    QString exportFile_;       // where it goes
-    std::string exportRoot_;   // and the branch it walks
-    QString lastExported_;     // the file exported last: the dialog opens in its folder
+    QString compareSnapshot_; // the snapshot of the compare running or shown
+    void ChecksumsProgress(quint64 ticket, quint64 bytesDone, quint64 bytesTotal, quint64 filesDone,
+                           quint64 filesTotal);
+    void ChecksumsFinished(const listavo::BranchResult& result,
+                           const std::shared_ptr<PaneDocument>& document);
+    quint64 hashTicket_ = 0;     // the checksum listing running, if any
+    qint64 hashStarted_ = 0;     // when it began to read (ms since the epoch), 0 before
+    quint64 hashStartBytes_ = 0; // bytes read then
+    quint64 exportTicket_ = 0;   // the export running, if any
+    QString exportFile_;         // where it goes
+    std::string exportRoot_;     // and the branch it walks
+    QString lastExported_;       // the file exported last: the dialog opens in its folder
     void ExpandTreeStep();
     void WriteTreeCaptions();
 
@@ -376,11 +440,17 @@ private:
     std::string branchRoot_;                       // and the folder it walks
     std::shared_ptr<PaneDocument> branchDocument_; // and the text it fills meanwhile
     quint64 folderTicket_ = 0;                     // the same for a listing of the current folder
-    bool copyWhenListed_ = false;                  // B30Click: the lines go to the clipboard too
-    std::unique_ptr<BusyCursor> branchBusy_;       // shown while that listing runs
-    QTimer* expandTimer_ = nullptr;                // opens the tree step by step (DB21Click)
-    std::vector<TShellnode*> expandTodo_;          // nodes still to open, the next one last
-    std::vector<TShellnode*> expandWaiting_;       // opened, their children being read
+    std::string pendingFolder_;          // ShellTree1Click: the folder whose names are being read
+    bool paneChangedSinceClick_ = false; // its names then leave the pane as it is
+    void FolderNamesRead(bool ok, const listavo::FileList& list);
+    // The Info button: a walk whose disk progress still stands at `mark` is stuck in a
+    // folder that does not answer, and is ended.
+    void EndStuckWalk(quint64 ticket, quint64 mark);
+    bool copyWhenListed_ = false;            // B30Click: the lines go to the clipboard too
+    std::unique_ptr<BusyCursor> branchBusy_; // shown while that listing runs
+    QTimer* expandTimer_ = nullptr;          // opens the tree step by step (DB21Click)
+    std::vector<TShellnode*> expandTodo_;    // nodes still to open, the next one last
+    std::vector<TShellnode*> expandWaiting_; // opened, their children being read
     quint64 expandedFolders_ = 0;
 };
 

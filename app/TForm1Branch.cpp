@@ -14,6 +14,7 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
+#include "Catalogue.h"
 #include "ColumnListing.h"
 #include "FolderListingWorker.h"
 #include "PaneDocument.h"
@@ -56,10 +57,17 @@ void TForm1::connectBranchCommands() {
             StatusBar1->showMessage(StatusTexts::SortingLinesText(lines, dotted(lines)));
     });
     connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
+    connect(Branches, &listavo::BranchWorker::reading, this, &TForm1::ChecksumsProgress);
     FolderListings = new FolderListingWorker(this);
     connect(FolderListings, &FolderListingWorker::finished, this,
             [this](quint64 ticket, const QByteArray& text, qint64, quint64 failedFiles,
                    int failure) { FolderListingFinished(ticket, text, failedFiles, failure); });
+    connect(FolderListings, &FolderListingWorker::folderRead, this,
+            [this](quint64, bool ok, const listavo::FileList& list, const std::string&) {
+                FolderNamesRead(ok, list);
+            });
+    connect(RichEdit1, &QsciScintilla::textChanged, this,
+            [this] { paneChangedSinceClick_ = true; });
     expandTimer_ = new QTimer(this);
     expandTimer_->setInterval(0);
     connect(expandTimer_, &QTimer::timeout, this, &TForm1::ExpandTreeStep);
@@ -114,9 +122,17 @@ bool TForm1::ConfirmLongListing() {
 }
 
 bool TForm1::SelectedBranch(std::string& root) {
+    // The walk started next reads the disk, or the catalogued folder selected.
+    Branches->setSource(nullptr);
+    branchTime_ = 0;
     root = ShellTree1->Path();
     if (!root.empty())
         return true;
+    std::shared_ptr<const listavo::SnapshotFolders> source;
+    if (SelectedCatalogueFolder(root, source, branchTime_)) {
+        Branches->setSource(std::move(source));
+        return true;
+    }
     StatusBar1->showMessage(
         tr("Das gewählte Element ist kein Ordner des Dateisystems: nichts eingelesen."));
     return false;
@@ -151,8 +167,12 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
     options.mask = ComboBox2->currentText().toStdString();
     options.relative = !menu14->isChecked();
     options.header = header;
-    // The path line names the current folder, as every header does.
-    options.headerFolder = FileListBox1.folder();
+    // The path line names the current folder, as every header does; the date line of a
+    // catalogued branch gives the snapshot's time.
+    options.headerFolder = catalogueCurrent_        ? catalogueCurrent_->folder
+                           : pendingFolder_.empty() ? FileListBox1.folder()
+                                                    : pendingFolder_;
+    options.now = branchTime_;
 
     RichEdit1->clearText();
     if (command == BranchCommand::Summary)
@@ -221,6 +241,10 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         CompareFinished(result, document);
         return;
     }
+    if (result.hashed) {
+        ChecksumsFinished(result, document);
+        return;
+    }
     const bool summary = result.command == BranchCommand::Summary;
 
     if (result.status == listavo::WalkStatus::Unreadable) {
@@ -250,8 +274,12 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         return;
     }
     // The summary leaves the current folder where its last folder sum left it.
-    if (summary && result.currentFolder)
-        FileListBox1 = *result.currentFolder;
+    if (summary && result.currentFolder) {
+        if (result.currentFolder->source() && catalogueCurrent_)
+            catalogueCurrent_->folder = result.currentFolder->folder();
+        else if (!result.currentFolder->source())
+            FileListBox1 = *result.currentFolder;
+    }
     branchBusy_.reset();
     // A listing the Info button stopped ended, but is not complete: it does not say "Fertig".
     QString done =
@@ -408,12 +436,14 @@ void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent
     copyWhenListed_ = false;
     const listavo::SingleListingOptions options = ListingOptions();
     folderTicket_ =
-        FolderListings->start(FileListBox1, [listing, options](const listavo::FileList& list,
-                                                               listavo::LookupFailures& failed) {
-            listavo::SingleListingOptions o = options;
-            o.failures = &failed;
-            return listing(list, o);
-        });
+        FolderListings->start(FileListBox1,
+                              OnCurrentFolder([listing, options](const listavo::FileList& list,
+                                                                 listavo::LookupFailures& failed) {
+                                  listavo::SingleListingOptions o = options;
+                                  o.failures = &failed;
+                                  return listing(list, o);
+                              }),
+                              catalogueCurrent_ ? std::string() : pendingFolder_);
 }
 
 void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint64 failedFiles,
@@ -446,7 +476,9 @@ void TForm1::B30Click(QObject*) {
     B30->setText(QString::number(B30->Tag));
     copyWhenListed_ = true;
     folderTicket_ = FolderListings->start(
-        FileListBox1, [mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
+        FileListBox1,
+        OnCurrentFolder([mode](const listavo::FileList& list, listavo::LookupFailures& failed) {
             return listavo::ColumnLines(list, mode, &failed);
-        });
+        }),
+        catalogueCurrent_ ? std::string() : pendingFolder_);
 }

@@ -38,6 +38,8 @@ listavo::CompareWords PaneCompareWords() {
     w.added = say(QT_TRANSLATE_NOOP("TForm1", "neu"));
     w.gone = say(QT_TRANSLATE_NOOP("TForm1", "weg"));
     w.changed = say(QT_TRANSLATE_NOOP("TForm1", "geändert"));
+    w.contentChanged = say(QT_TRANSLATE_NOOP("TForm1", "Inhalt geändert"));
+    w.changedWhileRead = say(QT_TRANSLATE_NOOP("TForm1", "beim Lesen geändert"));
     w.type = say(QT_TRANSLATE_NOOP("TForm1", "Typ"));
     w.size = say(QT_TRANSLATE_NOOP("TForm1", "Größe"));
     w.time = say(QT_TRANSLATE_NOOP("TForm1", "Zeit"));
@@ -130,6 +132,9 @@ QString TForm1::AskForSnapshot() {
 
 void TForm1::StartCompare(const QString& snapshot, const std::string& folder) {
     CancelRunningListing();
+    // Against its own folder, a snapshot file is compared with the disk.
+    if (folder.empty())
+        Branches->setSource(nullptr);
     RichEdit1->clearText();
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     branchRoot_ = folder;

@@ -94,6 +94,7 @@ void TForm1::RetranslateUi() {
     ReadTree->setText(tr("Ordnerbaum neu einlesen", "ReadTree caption"));
     CompareHere->setText(
         tr("Mit Snapshot vergleichen (ausgewählter Ordner)...", "CompareHere caption"));
+    Checksums->setText(tr("Prüfsummen", "Checksums caption"));
     Menu2->setStatusTip(tr("Den Text als Datei speichern", "Menu2 hint"));
     ExportJson->setStatusTip(tr("Den gewählten Zweig als JSON-Datei für andere Programme "
                                 "exportieren (dieselbe Datei wie ein Snapshot)",
@@ -111,6 +112,9 @@ void TForm1::RetranslateUi() {
     CompareHere->setStatusTip(
         tr("Einen Snapshot mit dem im Baum gewählten Ordner statt mit seinem eigenen vergleichen",
            "CompareHere hint"));
+    Checksums->setStatusTip(tr("Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der "
+                               "Form, die sha256sum -c prüft",
+                               "Checksums hint"));
     Menu3->setStatusTip(tr("Den Text drucken", "Menu3 hint"));
     Menu4->setStatusTip(tr("Beendet das Programm", "Menu4 hint"));
     Menu6->setStatusTip(
@@ -141,6 +145,15 @@ void TForm1::RetranslateUi() {
            "Alles hint"));
     menu17->setStatusTip(tr("Zeigt Informationen über dieses Programm an", "menu17 hint"));
     menu18->setStatusTip(tr("Zeigt die Hilfe zu diesem Programm", "menu18 hint"));
+    CatalogueAdd->setText(tr("Ordner katalogisieren …", "CatalogueAdd caption"));
+    CatalogueSearch->setText(tr("Im Katalog suchen …", "CatalogueSearch caption"));
+    CatalogueAdd->setStatusTip(
+        tr("Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne "
+           "den Datenträger aufzulisten und zu durchsuchen",
+           "CatalogueAdd hint"));
+    CatalogueSearch->setStatusTip(
+        tr("Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text",
+           "CatalogueSearch hint"));
     Label1->adjustSize();
 
     // Beside them: texts the first design left as they were built.
@@ -148,7 +161,8 @@ void TForm1::RetranslateUi() {
     ExportCsv->setText(tr("CSV...", "ExportCsv caption"));
     weitere1->setText(tr("weitere...", "weitere1 caption"));
     weitere1->setStatusTip(
-        tr("Weitere Einstellungen: der Seiteneinzug und die Sprache", "weitere1 hint"));
+        tr("Weitere Einstellungen: der Seiteneinzug, die Sprache und die Katalogdatei",
+           "weitere1 hint"));
 }
 
 void TForm1::changeEvent(QEvent* event) {

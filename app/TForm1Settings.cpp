@@ -138,6 +138,8 @@ void TForm1::LoadSettings() {
         if (tag && *tag != listavo::GermanTag && !languageSwitched_)
             ChooseLanguage(*tag);
     }
+    if (v.catalogueFile)
+        SetCatalogueFile(*v.catalogueFile);
     // The width of the tree pane; the text pane takes the rest, and only it grows and
     // shrinks with the window.
     const int treeWidth = v.panel1Width ? *v.panel1Width : FirstStartTreeWidth(width());
@@ -190,6 +192,8 @@ bool TForm1::SaveSettings(QString* error) {
     v.label2Caption = Label2->text();
     if (!startLanguage_.isEmpty())
         v.startLanguage = startLanguage_;
+    if (!catalogueFile_.isEmpty())
+        v.catalogueFile = catalogueFile_;
     if (const int width = Splitter1->sizes().value(0); width > 0)
         v.panel1Width = width;
     return listavo::SettingsStore(IniFileName).save(v, error);
@@ -201,6 +205,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     if (Help)
         Help->close();
+    // Listings and walks end here; one stuck in a mount that does not answer ends alone.
+    CancelRunningListing();
     // A save the user asked for is written before the program ends.
     if (Jobs)
         Jobs->waitForSaves();

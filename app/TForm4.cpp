@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -16,7 +19,6 @@
 TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageIndent_(pageIndent) {
     setWindowIcon(Picture(QStringLiteral("listavo")));
     setModal(false);
-    resize(291, 112);
 
     Label1 = new QLabel(this);
     ComboBox1 = new QComboBox(this);
@@ -42,13 +44,37 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this))
         BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    Label2 = new QLabel(this);
+    CatalogueFile = new QLineEdit(this);
+    CatalogueFile->setObjectName(QStringLiteral("CatalogueFile"));
+    Label2->setBuddy(CatalogueFile);
+    CatalogueBrowse = new QPushButton(QStringLiteral("..."), this);
+    connect(CatalogueFile, &QLineEdit::editingFinished, this,
+            [this] { Q_EMIT CatalogueFileChanged(CatalogueFile->text()); });
+    connect(CatalogueBrowse, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getSaveFileName(
+            this, tr("Katalogdatei wählen"),
+            CatalogueFile->text().isEmpty() ? CatalogueFile->placeholderText()
+                                            : CatalogueFile->text(),
+            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty())
+            return;
+        CatalogueFile->setText(chosen);
+        Q_EMIT CatalogueFileChanged(chosen);
+    });
     Retranslate();
+    resize(420, 140);
 
+    auto* catalogueRow = new QHBoxLayout;
+    catalogueRow->addWidget(CatalogueFile, 1);
+    catalogueRow->addWidget(CatalogueBrowse);
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(LanguageLabel, 1, 0);
     grid->addWidget(LanguageBox, 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addLayout(catalogueRow, 2, 1);
     grid->setColumnStretch(1, 1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
@@ -63,6 +89,7 @@ void TForm4::Retranslate() {
     Label1->setText(tr("Seiteneinzug:"));
     LanguageLabel->setText(tr("Sprache:"));
     BitBtn1->setText(tr("Schließen"));
+    Label2->setText(tr("Katalogdatei:"));
 }
 
 void TForm4::ShowLanguage(int tag) {

@@ -2,12 +2,14 @@
 // Listavo: lists folder contents as plain text.
 
 #include "Icons.h"
+#include "ProgramEnd.h"
 #include "TForm1.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
     // Answered before the window system is asked for anything: it works without a display.
@@ -40,7 +42,12 @@ int main(int argc, char** argv) {
 
     // Qt's own dialogs and buttons speak the interface's language, which the window sets
     // (TForm1::FollowLanguage), not the system's.
-    TForm1 Form1;
-    Form1.show();
-    return QApplication::exec();
+    auto Form1 = std::make_unique<TForm1>();
+    Form1->show();
+    const int code = QApplication::exec();
+    // The settings are saved (the window's close); a folder read or listing stuck in a
+    // mount that does not answer is not waited for.
+    listavo::EndWithoutStuckWork(code);
+    Form1.reset();
+    return code;
 }

@@ -7,6 +7,7 @@
 #include "BranchListings.h"
 #include "ColumnListing.h"
 #include "FileList.h"
+#include "SnapshotOption.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
 
@@ -25,7 +26,10 @@ struct Options {
     int mode = 1;
     int threads = -1;
     std::string folder;
+    SnapshotChoice snapshot;
 };
+
+constexpr const char* kFolderInside = "FOLDER is then a path inside it (default: its root)";
 
 std::string targetFolder(const Options& o) {
     return o.folder.empty() ? FileList::WorkingFolder() : FileList::CanonicalFolder(o.folder);
@@ -38,6 +42,15 @@ int runBranch(BranchCommand command, const Options& o) {
     options.relative = o.relative;
     options.header = !o.noHeader;
     WalkControl control;
+    OpenedSnapshot snapshot;
+    if (!o.snapshot.snapshot.empty()) {
+        if (!OpenChosenSnapshot(o.snapshot.snapshot, o.snapshot.catalogue, snapshot))
+            return ExitUsage;
+        options.root = SnapshotFolderPath(snapshot, o.folder);
+        // The header's date is the snapshot's: when the listing's state was the disk's.
+        options.now = snapshot.folders->info().walkStarted.tv_sec;
+        control.source = snapshot.folders.get();
+    }
     control.cancel = &CancelRequested();
     control.threads = o.threads;
     // Each folder missing from the listing is named as the listing comes to it.
@@ -59,7 +72,15 @@ int runBranch(BranchCommand command, const Options& o) {
 int runColumn(const Options& o) {
     FileList list;
     std::string error;
-    if (!list.setFolder(targetFolder(o), &error)) {
+    OpenedSnapshot snapshot;
+    std::string folder = targetFolder(o);
+    if (!o.snapshot.snapshot.empty()) {
+        if (!OpenChosenSnapshot(o.snapshot.snapshot, o.snapshot.catalogue, snapshot))
+            return ExitUsage;
+        list.setSource(snapshot.folders.get());
+        folder = SnapshotFolderPath(snapshot, o.folder);
+    }
+    if (!list.setFolder(folder, &error)) {
         printError("cannot read folder " + DisplayName(error));
         return ExitFolder;
     }
@@ -111,6 +132,7 @@ void registerBranchCommands(Registry& r) {
         sub->add_flag("--no-header", opt->noHeader,
                       "leave out the path and date header lines (names and all have them)");
         addFolderArgument(sub, opt->folder);
+        addSnapshotOptions(sub, opt->snapshot, kFolderInside);
     };
     for (const auto& info : branchCommands) {
         auto* sub = r.app.add_subcommand(info.name, info.help);

@@ -31,6 +31,9 @@ void registerTextCommands(Registry& r);
 void registerBranchCommands(Registry& r);
 void registerExportCommands(Registry& r);
 void registerCompareCommands(Registry& r);
+void registerHashCommands(Registry& r);
+void registerCatalogueCommands(Registry& r);
+void registerCatalogueCopyCommand(Registry& r); // after registerCatalogueCommands
 
 // Adds an integer option read as decimal digits with an optional sign, as the window reads
 // its numbers: "010" is ten, "+20" twenty, "0x10" no number. A value that is no whole

@@ -21,6 +21,7 @@ void describeProgram(CLI::App& app) {
                "       out and counted on standard error\n"
                "  130  interrupted by Ctrl-C (128 + the signal's number for SIGTERM, SIGHUP)\n"
                "compare answers as diff does: 0 nothing changed, 1 something changed, 2 trouble.\n"
+               "catalogue answers 2 on bad input; catalogue search as grep does: 0 hits, 1 none.\n"
                "Whatever ends a command, standard output holds whole lines only.\n");
     app.set_version_flag("--version", std::string("listavo-cli ") + LISTAVO_VERSION,
                          "print the version and exit");
@@ -32,6 +33,9 @@ void registerCommands(Registry& r) {
     registerBranchCommands(r);
     registerExportCommands(r);
     registerCompareCommands(r);
+    registerHashCommands(r);
+    registerCatalogueCommands(r);
+    registerCatalogueCopyCommand(r);
 }
 
 } // namespace listavo::cli

@@ -138,6 +138,15 @@ CompletionModel ReadCompletionModel(const CLI::App& app, const std::string& prog
                 const std::string name = o->get_name();
                 c.argument = name.find("FOLDER") != std::string::npos ? "folder" : "file";
             }
+        for (const CLI::App* inner : sub->get_subcommands([](const CLI::App*) { return true; })) {
+            c.words.push_back(inner->get_name());
+            for (CompletionOption& o : optionsOf(*inner))
+                if (std::none_of(
+                        c.options.begin(), c.options.end(),
+                        [&o](const CompletionOption& have) { return have.names == o.names; }))
+                    c.options.push_back(std::move(o));
+            c.argument = "file";
+        }
         model.commands.push_back(std::move(c));
     }
     return model;
@@ -197,6 +206,14 @@ std::string BashCompletion(const CompletionModel& m) {
         const std::string optionWords = join(allNames(c.options), " ");
         if (c.argument.empty()) {
             o << "            COMPREPLY=($(compgen -W '" << optionWords << "' -- \"$cur\"))\n";
+        } else if (!c.words.empty()) {
+            o << "            if [[ $cur == -* ]]; then\n"
+              << "                COMPREPLY=($(compgen -W '" << optionWords << "' -- \"$cur\"))\n"
+              << "            else\n"
+              << "                COMPREPLY=($(compgen -W '" << join(c.words, " ")
+              << "' -- \"$cur\"))\n"
+              << "                [[ ${#COMPREPLY[@]} -eq 0 ]] && _filedir\n"
+              << "            fi\n";
         } else {
             o << "            if [[ $cur == -* ]]; then\n"
               << "                COMPREPLY=($(compgen -W '" << optionWords << "' -- \"$cur\"))\n"
@@ -255,7 +272,10 @@ std::string ZshCompletion(const CompletionModel& m) {
         s << "        " << c.name << ")\n"
           << "          _arguments \\\n"
           << optionSpecs(c.options, "            ");
-        if (c.argument == "folder")
+        if (!c.words.empty())
+            s << "            '1:command:(" << join(c.words, " ") << ")' \\\n"
+              << "            '*:file:_files' \\\n";
+        else if (c.argument == "folder")
             s << "            '1:folder:_files -/' \\\n";
         else if (c.argument == "file")
             s << "            '1:file:_files' \\\n";
@@ -297,6 +317,9 @@ std::string FishCompletion(const CompletionModel& m) {
         const std::string within = "__fish_seen_subcommand_from " + c.name;
         for (const auto& opt : c.options)
             s << optionLine(within, opt);
+        if (!c.words.empty())
+            s << "complete -c " << m.program << " -n \"" << within << "\" -a '"
+              << join(c.words, " ") << "'\n";
         if (c.argument == "folder")
             s << "complete -c " << m.program << " -n \"" << within
               << "\" -x -a '(__fish_complete_directories (commandline -ct))'\n";

@@ -23,6 +23,9 @@ struct CompletionCommand {
     std::vector<CompletionOption> options;
     // The command's argument: "folder", "file" or "" (reads standard input).
     std::string argument;
+    // A command of commands (catalogue add, ...): their names, offered as its first word;
+    // its options are all of theirs.
+    std::vector<std::string> words;
 };
 
 struct CompletionModel {

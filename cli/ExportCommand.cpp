@@ -9,6 +9,7 @@
 #include "ExportWalk.h"
 #include "ExportWriters.h"
 #include "FileList.h"
+#include "SnapshotOption.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
 
@@ -24,7 +25,9 @@ struct Options {
     std::string mask = "*";
     std::string output;
     int threads = -1;
+    std::string checksum;
     std::string folder;
+    SnapshotChoice snapshot;
 };
 
 // The output file: a failure to write stops the walk.
@@ -46,6 +49,25 @@ int runExport(const Options& o) {
     request.root =
         o.folder.empty() ? FileList::WorkingFolder() : FileList::CanonicalFolder(o.folder);
     request.mask = o.mask;
+    if (!o.checksum.empty()) {
+        request.checksum = ChecksumAlgorithmNamed(o.checksum);
+        request.onChecksumProblem = [](const ChecksumProblem& p) {
+            printError(ChecksumProblemText(p));
+        };
+    }
+    OpenedSnapshot snapshot;
+    if (!o.snapshot.snapshot.empty()) {
+        if (request.checksum) {
+            printError("--checksum reads the files on the disk; it cannot go with --snapshot");
+            return ExitUsage;
+        }
+        if (!OpenChosenSnapshot(o.snapshot.snapshot, o.snapshot.catalogue, snapshot))
+            return ExitUsage;
+        request.root = SnapshotFolderPath(snapshot, o.folder);
+        // The document's times are the snapshot's walk's.
+        request.walkStarted = snapshot.folders->info().walkStarted;
+        request.walkFinished = snapshot.folders->info().walkFinished;
+    }
 
     // The output file is opened before the walk starts: a target that cannot be written
     // fails at once, not after the walk.
@@ -76,6 +98,7 @@ int runExport(const Options& o) {
     WalkControl control;
     control.cancel = &CancelRequested();
     control.threads = o.threads;
+    control.source = snapshot.folders.get();
     control.onUnreadable = [](const UnreadableFolder& f) {
         printError("cannot read folder " + DisplayName(f.path) + ": " + std::strerror(f.error));
     };
@@ -119,6 +142,12 @@ int runExport(const Options& o) {
                    " could not be read");
         return done(ExitIncomplete);
     }
+    if (outcome.checksumProblems) {
+        printError("export without some checksums: " + std::to_string(outcome.checksumProblems) +
+                   (outcome.checksumProblems == 1 ? " file" : " files") +
+                   " could not be read whole");
+        return done(ExitIncomplete);
+    }
     return done(ExitOk);
 }
 
@@ -155,11 +184,23 @@ void registerExportCommands(Registry& r) {
                     "and other links; a link is followed); a device or FIFO is written as the "
                     "export goes")
         ->type_name("FILE");
+    sub->add_option("--checksum", opt->checksum,
+                    "add each regular file's checksum (json: \"checksum\", with the algorithm "
+                    "in the header's \"checksumAlgorithm\"; csv: a last column named after the "
+                    "algorithm), for compare --content: sha256, sha512, sha1, md5, blake2b or "
+                    "xxh128; not with html")
+        ->type_name("ALGO")
+        ->check(CLI::IsMember({"sha256", "sha512", "sha1", "md5", "blake2b", "xxh128"}));
     addIntegerOption(sub, "--threads", opt->threads, 0, 64,
                      "reading threads beside the writing one (default: one per processor; "
                      "0 reads and writes in one thread)");
     addFolderArgument(sub, opt->folder);
-    sub->callback([&r, opt] { r.chosen = [opt] { return runExport(*opt); }; });
+    addSnapshotOptions(sub, opt->snapshot, "FOLDER is then a path inside it (default: its root)");
+    sub->callback([&r, opt] {
+        if (!opt->checksum.empty() && opt->format == "html")
+            throw CLI::ValidationError("--checksum", "checksums go into json and csv, not html");
+        r.chosen = [opt] { return runExport(*opt); };
+    });
 }
 
 } // namespace listavo::cli

@@ -5,6 +5,7 @@
 
 #include "FileList.h"
 #include "SingleListings.h"
+#include "SnapshotOption.h"
 #include "StandardOutput.h"
 #include "TextFormat.h"
 
@@ -34,6 +35,7 @@ struct Options {
     int width = 50;
     bool noHeader = false;
     std::string folder;
+    SnapshotChoice snapshot;
 };
 
 } // namespace
@@ -47,12 +49,23 @@ void registerSingleFolderCommands(Registry& r) {
                          "width of the name-and-size column, in characters (default 50)");
         sub->add_flag("--no-header", opt->noHeader, "leave out the path and date header lines");
         addFolderArgument(sub, opt->folder);
+        addSnapshotOptions(sub, opt->snapshot,
+                           "FOLDER is then a path inside it (default: its root)");
         sub->callback([&r, opt, &cmd] {
             r.chosen = [opt, &cmd] {
                 FileList list;
                 std::string error;
-                const std::string target =
-                    opt->folder.empty() ? FileList::WorkingFolder() : opt->folder;
+                std::string target = opt->folder.empty() ? FileList::WorkingFolder() : opt->folder;
+                OpenedSnapshot snapshot;
+                time_t now = 0;
+                if (!opt->snapshot.snapshot.empty()) {
+                    if (!OpenChosenSnapshot(opt->snapshot.snapshot, opt->snapshot.catalogue,
+                                            snapshot))
+                        return ExitUsage;
+                    list.setSource(snapshot.folders.get());
+                    target = SnapshotFolderPath(snapshot, opt->folder);
+                    now = snapshot.folders->info().walkStarted.tv_sec;
+                }
                 if (!list.setFolder(target, &error)) {
                     printError("cannot read folder " + DisplayName(error));
                     return ExitFolder;
@@ -60,6 +73,7 @@ void registerSingleFolderCommands(Registry& r) {
                 SingleListingOptions o;
                 o.width = opt->width;
                 o.header = !opt->noHeader;
+                o.now = now;
                 LookupFailures failures;
                 o.failures = &failures;
                 StdoutSink out;

@@ -184,20 +184,42 @@ void Engine::finish(Node* n) {
     markDone(n);
 }
 
+// Whether the walk goes into the folder: not once cancelled, nor while the stop flag is up.
+bool Engine::mayEnter(Node* n) {
+    if (cancelled())
+        return false;
+    if (needs_.honoursStopFlag && control_.stopFlag &&
+        control_.stopFlag->load(std::memory_order_relaxed)) {
+        leftOut_.fetch_add(1, std::memory_order_relaxed);
+        if (!stopped_.exchange(true))
+            qCDebug(lcWalk) << "stop flag raised: no further folder entered, first left out"
+                            << rawPath(n).c_str();
+        return false;
+    }
+    return true;
+}
+
+// A folder not entered: the policy may still give it a line (a caption).
+void Engine::notEntered(Node* n) {
+    WalkFolder folder;
+    folder.name = n->parent ? std::string_view(n->name) : std::string_view(request_.root);
+    folder.prefix = n->prefix;
+    folder.depth = n->depth;
+    folder.listed = n->parent != nullptr || rootHasDot_;
+    n->listed = folder.listed;
+    policy_.format(folder, n->out);
+}
+
 void Engine::process(Node* n, Worker& w) {
+    if (source_) {
+        processRecorded(n, w);
+        return;
+    }
     int fd = -1;
     if (!n->parent) {
         fd = n->fd.load();
     } else {
-        bool enter = !cancelled();
-        if (enter && needs_.honoursStopFlag && control_.stopFlag &&
-            control_.stopFlag->load(std::memory_order_relaxed)) {
-            enter = false;
-            leftOut_.fetch_add(1, std::memory_order_relaxed);
-            if (!stopped_.exchange(true))
-                qCDebug(lcWalk) << "stop flag raised: no further folder entered, first left out"
-                                << rawPath(n).c_str();
-        }
+        const bool enter = mayEnter(n);
         if (enter) {
             fd = openChild(n);
             if (fd < 0 && errno == EMFILE) // out of descriptors: the path from the root needs two
@@ -211,14 +233,7 @@ void Engine::process(Node* n, Worker& w) {
     }
 
     if (fd < 0) {
-        // Not entered: the policy may still give the folder a line (a caption).
-        WalkFolder folder;
-        folder.name = n->parent ? std::string_view(n->name) : std::string_view(request_.root);
-        folder.prefix = n->prefix;
-        folder.depth = n->depth;
-        folder.listed = n->parent != nullptr || rootHasDot_;
-        n->listed = folder.listed;
-        policy_.format(folder, n->out);
+        notEntered(n);
     } else {
         n->entered = true;
         readFolder(n, fd, w);
@@ -302,10 +317,102 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
             }
         }
     };
-    const int err = w.reader.forEach(fd, entry, [this] { return !cancelled(); });
+    const int err = w.reader.forEach(fd, entry, [this] {
+        if (control_.progress)
+            control_.progress->blocks.fetch_add(1, std::memory_order_relaxed);
+        return !cancelled();
+    });
     if (err != 0 && !cancelled())
         n->readError = err;
+    if (needs_.folderStatus && StatusOf(fd, fields, n->status) != 0)
+        n->status = EntryStatus{};
+    placeEntries(n, w);
+}
 
+// A folder of the walk's FolderSource: read as the disk's folder was, by the same rules.
+void Engine::processRecorded(Node* n, Worker& w) {
+    SourceFolder& f = w.recorded;
+    f.clear();
+    bool enter = !n->parent || mayEnter(n);
+    if (enter) {
+        const int err = source_->read(n->key, f);
+        if (err != 0 || !f.entered) {
+            n->readError = err != 0 ? err : f.error;
+            enter = false;
+            if (err == 0 && f.statusKnown) {
+                n->status = f.status;
+                n->statusKnown = true;
+            }
+        }
+    }
+    if (!enter) {
+        notEntered(n);
+    } else {
+        n->entered = true;
+        readRecorded(n, w);
+        if (control_.progress) {
+            if (control_.progress->folderWanted())
+                control_.progress->setFolder(rawPath(n));
+            control_.progress->folders.fetch_add(1, std::memory_order_release);
+        }
+        if (control_.afterFolder)
+            control_.afterFolder();
+    }
+    std::string().swap(n->prefix);
+}
+
+void Engine::readRecorded(Node* n, Worker& w) {
+    const SourceFolder& f = w.recorded;
+    w.names.clear();
+    w.dirs.clear();
+    w.files.clear();
+    w.links.clear();
+    bool detailsMissed = false; // an entry given whose details were not recorded
+    for (const SourceEntry& e : f.entries) {
+        const std::string_view name = e.name;
+        const EntryType type = e.status.type;
+        const bool hiddenFolder = type == EntryType::Folder && !name.empty() && name[0] == '.';
+        if (type == EntryType::Folder && !hiddenFolder) {
+            NameRef& r = w.dirs.emplace_back(nameRef(w.names, name.data(), name.size()));
+            r.key = e.folder;
+            w.names.append(name);
+            w.names += '\0';
+            continue;
+        }
+        if (hiddenFolder ? !needs_.hiddenFolders : !needs_.files)
+            continue;
+        if (!hiddenFolder && needs_.matchPattern && !matchAll_ && !MatchesPattern(name, namePart_))
+            continue;
+        EntryStatus st = e.status;
+        if (needs_.status != 0 && !e.detailsKnown) {
+            detailsMissed = true;
+            if (!needs_.unreadStatus)
+                continue;
+            st = EntryStatus{}; // mode 0: unknown
+            st.type = type;
+        }
+        FileRec& r = w.files.emplace_back();
+        r.ref = nameRef(w.names, name.data(), name.size());
+        r.status = st;
+        w.names.append(name);
+        w.names += '\0';
+        if (needs_.linkTargets && type == EntryType::Link && e.targetKnown) {
+            r.linkOff = uint32_t(w.links.size());
+            r.linkLen = uint32_t(e.target.size());
+            w.links += e.target;
+        }
+    }
+    // An error that came from details alone touches only a listing that asked for the
+    // details of such an entry, as on the disk, where only those status calls failed.
+    if (f.error != 0 && (!f.detailsOnly || detailsMissed))
+        n->readError = f.error;
+    if (needs_.folderStatus)
+        n->status = f.statusKnown ? f.status : EntryStatus{};
+    placeEntries(n, w);
+}
+
+// The folder's subfolders become nodes, and its files go to the policy.
+void Engine::placeEntries(Node* n, Worker& w) {
     auto nameAt = [&w](const NameRef& r) {
         return std::string_view(w.names.data() + r.off, r.len);
     };
@@ -320,6 +427,7 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
         c.parent = n;
         c.name.assign(nameAt(r));
         c.depth = n->depth + 1;
+        c.key = r.key;
         if (needs_.prefixes) {
             c.prefix.reserve(n->prefix.size() + c.name.size() + 1);
             c.prefix = n->prefix;
@@ -330,8 +438,6 @@ void Engine::readFolder(Node* n, int fd, Worker& w) {
         n->children.push_back(&c);
     }
 
-    if (needs_.folderStatus && StatusOf(fd, fields, n->status) != 0)
-        n->status = EntryStatus{};
     giveFiles(n, w);
     if (needs_.sortedLines)
         arrangeLines(n, w);
@@ -494,13 +600,29 @@ WalkResult Engine::run() {
         if (c != '/' && order_.weight(char(c)) == wSlash)
             slashUnique_ = false;
 
-    const int rootFd = OpenFolder(openPath_);
-    if (rootFd < 0) {
-        result.status = WalkStatus::Unreadable;
-        result.error = errno;
-        return result;
+    uint64_t rootKey = 0;
+    int rootFd = -1;
+    if (source_) {
+        // A recorded root that could not be read then cannot be read now either.
+        int err = source_->locate(openPath_, rootKey);
+        if (err == 0)
+            err = source_->read(rootKey, writerWorker_.recorded);
+        if (err == 0 && !writerWorker_.recorded.entered)
+            err = writerWorker_.recorded.error ? writerWorker_.recorded.error : EACCES;
+        if (err != 0) {
+            result.status = WalkStatus::Unreadable;
+            result.error = err;
+            return result;
+        }
+    } else {
+        rootFd = OpenFolder(openPath_);
+        if (rootFd < 0) {
+            result.status = WalkStatus::Unreadable;
+            result.error = errno;
+            return result;
+        }
+        anchorFd_ = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
     }
-    anchorFd_ = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
 
     struct rlimit rl;
     if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
@@ -511,6 +633,7 @@ WalkResult Engine::run() {
     direct_ = out_.gathers();
     Node& root = rootPool_.emplace_back();
     root.fd = rootFd;
+    root.key = rootKey;
     std::string rootPrefix;
     AppendDisplayName(rootPrefix, needs_.relativePrefix ? folderPart : base + folderPart);
     root.prefix = rootPrefix;
@@ -595,7 +718,7 @@ int PassedFolder::readError() const {
     return node_.readError;
 }
 const EntryStatus* PassedFolder::status() const {
-    return node_.entered ? &node_.status : nullptr;
+    return node_.entered || node_.statusKnown ? &node_.status : nullptr;
 }
 uint64_t PassedFolder::ownFiles() const {
     return node_.ownFiles;

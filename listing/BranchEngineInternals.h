@@ -27,6 +27,7 @@
 #include "BranchEngine.h"
 #include "DirReader.h"
 #include "EntryStatus.h"
+#include "FolderSource.h"
 #include "ListOrder.h"
 
 #include <atomic>
@@ -58,6 +59,7 @@ struct NameRef {
     uint32_t off = 0;
     uint32_t len = 0;
     bool fast = false; // isPlainAscii: shown as is, the list order's fast path
+    uint64_t key = 0;  // a recorded folder's key in the walk's FolderSource
 };
 
 struct Node {
@@ -66,6 +68,7 @@ struct Node {
     std::string prefix; // display text before this folder's entries; dropped once read
     size_t prefixLen = 0;
     uint32_t depth = 0;
+    uint64_t key = 0; // the folder's key in the walk's FolderSource
 
     std::atomic<bool> claimed{false}; // taken up by a reading thread
     std::atomic<bool> done{false};
@@ -78,6 +81,7 @@ struct Node {
     std::vector<Node*> children; // sorted lines: in the order of `items`; else writing order
     FolderText out;              // the policy's lines for the folder
     EntryStatus status;          // the folder's own, when the policy asks for it
+    bool statusKnown = false;    // not entered, but its status recorded (FolderSource)
     uint64_t ownFiles = 0;
     uint64_t ownBytes = 0;
     uint64_t branchFiles = 0; // summed up as the writer leaves the branch
@@ -119,13 +123,14 @@ struct Worker {
     std::string links;           // link targets
     std::deque<Node> pool;
     std::thread thread;
+    SourceFolder recorded; // a folder read from the walk's FolderSource
 };
 
 class Engine {
 public:
     Engine(const WalkRequest& request, LineSink& out, const WalkControl& control)
         : request_(request), policy_(*request.policy), needs_(policy_.needs()), out_(out),
-          control_(control), order_(ListOrder::instance()) {}
+          control_(control), order_(ListOrder::instance()), source_(control.source) {}
     ~Engine();
 
     WalkResult run();
@@ -143,7 +148,12 @@ private:
     int openChild(Node* n);
     int openFromAnchor(const Node* n) const;
     void releaseParent(Node* parent);
+    bool mayEnter(Node* n);
     void readFolder(Node* n, int fd, Worker& w);
+    void processRecorded(Node* n, Worker& w);
+    void readRecorded(Node* n, Worker& w);
+    void placeEntries(Node* n, Worker& w);
+    void notEntered(Node* n);
     void sortNames(const std::string& buf, std::vector<NameRef>& names, bool descending) const;
     void giveFiles(Node* n, Worker& w);
     void arrangeLines(Node* n, const Worker& w);
@@ -169,6 +179,7 @@ private:
     LineSink& out_;
     const WalkControl& control_;
     const ListOrder& order_;
+    const FolderSource* source_ = nullptr; // null: the disk
 
     std::string openPath_;   // the folder the walk starts in
     std::string namePart_;   // the name pattern

@@ -3,6 +3,7 @@
 
 #include "FileList.h"
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "TextFormat.h"
 #include "WalkLog.h"
 #include "WalkPolicies.h"
@@ -90,7 +91,8 @@ uint64_t DirBytes(FileList& list, const std::string& folder, bool* ok) {
     if (ok)
         *ok = true;
     uint64_t sum = 0;
-    LookUpEach(list.folder(), list.names(), [&](const FolderEntry& e) { sum += e.size; });
+    LookUpEach(list.folder(), list.source(), list.names(),
+               [&](const FolderEntry& e) { sum += e.size; });
     return sum;
 }
 

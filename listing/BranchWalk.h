@@ -21,6 +21,7 @@
 namespace listavo {
 
 class FileList;
+class FolderSource;
 
 // Receives the lines of a listing in blocks: one or more whole lines, each ending in "\n".
 // Lines never hold a line break of their own (names go through DisplayName). A walk calls
@@ -56,6 +57,9 @@ public:
     // While the walk sorts the lines of a large branch as one (the sorted listings, once
     // the branch is read): how many; 0 otherwise.
     std::atomic<uint64_t> sortingLines{0};
+    // Grows with every block of entries the walk reads: a walk whose figures all stand still
+    // waits for a disk (or a mount that does not answer).
+    std::atomic<uint64_t> blocks{0};
 
     // The folder being read, asked for and read back: the walk answers the request with
     // the next folder it enters (so a poll costs it one path, not one per folder).
@@ -92,6 +96,9 @@ struct WalkControl {
     // Called on the writing thread for each folder that could not be read, as the listing
     // comes to it (the same folders, in the same order, as WalkResult::unreadable).
     std::function<void(const UnreadableFolder&)> onUnreadable;
+    // Where the folders are read from: the disk when null, else a recorded state of the
+    // branch (FolderSource.h), listed as the disk was. Paths stay those of the disk.
+    const FolderSource* source = nullptr;
 };
 
 enum class WalkStatus {

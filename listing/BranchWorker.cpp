@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BranchWorker.h"
 
+#include "ChecksumRun.h"
 #include "CompareBranch.h"
 #include "ExportFile.h"
 #include "ExportWalk.h"
 #include "ExportWriters.h"
 #include "TextFormat.h"
 
-#include <QThread>
+#include "BackgroundWork.h"
+
 #include <QTimer>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <sys/mman.h>
+#include <thread>
 
 namespace listavo {
 
@@ -74,20 +80,37 @@ struct BranchWorker::Job {
     std::atomic<bool> cancel{false}; // by the window: nothing is delivered
     std::atomic<bool> halt{false};   // stops the walk: a cancel or an output that failed
     WalkProgress progress;
-    QThread* thread = nullptr;
     BranchResult result;
     std::function<void()> afterFolder;
+    std::atomic<bool> walked{false}; // the walk has returned (a checksum listing reads on)
+    std::shared_ptr<const FolderSource> source; // null: the disk
     bool exporting = false;
     ExportFormat format = ExportFormat::Json;
     std::string file; // the export's output, or the snapshot a compare reads
     bool comparing = false;
+    bool hashing = false;
+    HashListingOptions hashOptions;
+    ChecksumProgress hashProgress;
     bool german = false; // an export's web page in German
     std::function<std::string(const CompareSides&)> sidesLine;
     CompareWords words;
 
+    // Held while the target is finished (the pane's document made); the worker's destructor
+    // takes it after cancelling, so no job finishes a target once the worker is gone. That
+    // work reads the job's own spool, never a mount.
+    std::mutex closing;
+
     void stop() {
         cancel = true;
         halt = true;
+    }
+
+    bool closeUnlessCancelled(LineSink& sink) {
+        std::lock_guard lock(closing);
+        if (cancel.load())
+            return false;
+        sink.close();
+        return true;
     }
 
     void runExport() {
@@ -95,6 +118,7 @@ struct BranchWorker::Job {
         control.cancel = &halt;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         result.ticket = ticket;
         result.command = command;
         result.exported = true;
@@ -113,6 +137,7 @@ struct BranchWorker::Job {
         request.mask = options.mask;
         request.program = "listavo";
         const ExportOutcome outcome = ExportBranch(request, *writer.writer, control);
+        walked = true;
         result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
                                                                       : WalkStatus::Completed;
         result.error = outcome.walk.error;
@@ -136,18 +161,21 @@ struct BranchWorker::Job {
         control.cancel = &cancel;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         CompareRequest request;
         request.snapshot = file;
         request.folder = options.root;
         request.notComparedLines = true;
+        // A snapshot with checksums has its files' content compared too.
+        request.content = CompareRequest::Content::WhereKnown;
         request.sidesLine = sidesLine;
         request.words = words;
         const CompareResult compare = CompareBranch(request, *target, control);
+        walked = true;
         // A cancelled job's lines go nowhere: the sink is not finished (a pane's document
         // would be made for nothing).
-        if (cancel.load())
+        if (!closeUnlessCancelled(*target))
             return;
-        target->close();
         result.ticket = ticket;
         result.compared = true;
         result.comparedFolder = compare.root;
@@ -162,7 +190,34 @@ struct BranchWorker::Job {
         result.unreadable = compare.walk.unreadable;
     }
 
+    void runHash() {
+        HashListingControl control;
+        control.cancel = &cancel;
+        control.walkProgress = &progress;
+        control.progress = &hashProgress;
+        control.walked = &walked;
+        control.afterFolder = afterFolder;
+        control.onProblem = [this](const ChecksumProblem& p) { result.hashProblems.push_back(p); };
+        const HashListingOutcome outcome = RunHashListing(hashOptions, *target, control);
+        if (cancel.load())
+            return;
+        target->close();
+        result.ticket = ticket;
+        result.hashed = true;
+        result.status = outcome.walk.status == WalkStatus::Unreadable ? WalkStatus::Unreadable
+                                                                      : WalkStatus::Completed;
+        result.error = outcome.walk.error;
+        result.lineCount = qint64(outcome.files);
+        result.folders = outcome.walk.folders;
+        result.files = outcome.files;
+        result.hashedBytes = outcome.bytes;
+        result.unreadable = outcome.walk.unreadable;
+    }
     void run() {
+        if (hashing) {
+            runHash();
+            return;
+        }
         if (exporting) {
             runExport();
             return;
@@ -175,14 +230,15 @@ struct BranchWorker::Job {
         control.cancel = &cancel;
         control.progress = &progress;
         control.afterFolder = afterFolder;
+        control.source = source.get();
         if (command == BranchCommand::Names)
             control.stopFlag = &StopFlag;
         ByteArraySink gathered(result.text);
         LineSink& sink = target ? *target : gathered;
         const BranchOutcome outcome = RunBranchListing(command, options, sink, control);
-        if (cancel.load())
+        walked = true;
+        if (!closeUnlessCancelled(sink))
             return;
-        sink.close();
         if (!result.text.isEmpty() && result.text.endsWith('\n'))
             result.text.chop(1);
         result.text.squeeze();
@@ -199,6 +255,7 @@ struct BranchWorker::Job {
         if (command == BranchCommand::Summary && !outcome.totals.currentFolder.empty() &&
             !cancel.load()) {
             auto list = std::make_shared<FileList>();
+            list->setSource(source.get()); // the window keeps the source while it shows it
             bool ok = false;
             DirBytes(*list, outcome.totals.currentFolder, &ok);
             if (ok)
@@ -207,19 +264,38 @@ struct BranchWorker::Job {
     }
 };
 
-BranchWorker::BranchWorker(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+struct BranchWorker::Guard {
+    std::mutex mutex;
+    BranchWorker* worker = nullptr; // null once the worker is gone
+};
+
+BranchWorker::BranchWorker(QObject* parent)
+    : QObject(parent), guard_(std::make_shared<Guard>()), timer_(new QTimer(this)) {
+    guard_->worker = this;
     qRegisterMetaType<listavo::BranchResult>();
     timer_->setInterval(150);
     connect(timer_, &QTimer::timeout, this, &BranchWorker::pollProgress);
 }
 
 BranchWorker::~BranchWorker() {
-    for (const auto& job : jobs_)
-        job->stop();
-    for (const auto& job : jobs_) {
-        job->thread->wait();
-        delete job->thread;
+    {
+        std::lock_guard lock(guard_->mutex);
+        guard_->worker = nullptr;
     }
+    for (const auto& job : jobs_) {
+        job->stop();
+        const std::lock_guard finished(job->closing); // a finishing one is done with its target
+    }
+}
+
+std::optional<quint64> BranchWorker::diskProgress() const {
+    if (!current_ || current_->walked.load())
+        return std::nullopt;
+    const WalkProgress& p = current_->progress;
+    if (p.sortingLines.load(std::memory_order_relaxed))
+        return std::nullopt;
+    return p.folders.load(std::memory_order_relaxed) + p.files.load(std::memory_order_relaxed) +
+           p.blocks.load(std::memory_order_relaxed);
 }
 
 quint64 BranchWorker::currentTicket() const {
@@ -265,6 +341,16 @@ quint64 BranchWorker::startCompare(const std::string& snapshot, const std::strin
     return launch(job);
 }
 
+quint64 BranchWorker::startHash(const HashListingOptions& options,
+                                std::shared_ptr<LineSink> target) {
+    auto job = std::make_shared<Job>();
+    job->options.root = options.root;
+    job->hashOptions = options;
+    job->hashing = true;
+    job->target = std::move(target);
+    return launch(job);
+}
+
 quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& options,
                             std::shared_ptr<LineSink> target) {
     auto job = std::make_shared<Job>();
@@ -277,26 +363,38 @@ quint64 BranchWorker::start(BranchCommand command, const BranchListingOptions& o
 quint64 BranchWorker::launch(const std::shared_ptr<Job>& job) {
     cancel();
     job->ticket = nextTicket_++;
-    job->afterFolder = afterFolder_;
-    if (!job->exporting && !job->comparing && job->command == BranchCommand::Names)
+    if (afterFolder_) {
+        // A hook that held the walk counts as a wait; its return as progress.
+        Job* raw = job.get();
+        job->afterFolder = [hook = afterFolder_, raw] {
+            hook();
+            raw->progress.blocks.fetch_add(1, std::memory_order_relaxed);
+        };
+    }
+    job->source = source_;
+    if (!job->exporting && !job->comparing && !job->hashing && job->command == BranchCommand::Names)
         StopFlag = false;
-    Job* raw = job.get();
-    job->thread = QThread::create([raw] { raw->run(); });
-    job->thread->setObjectName(QStringLiteral("listavo-walk"));
-    connect(job->thread, &QThread::finished, this, [this, job] { jobEnded(job); });
     jobs_.push_back(job);
     current_ = job;
     lastFolders_ = lastFiles_ = ~0ull;
     lastFolder_.clear();
-    job->thread->start();
+    std::thread([job, guard = guard_] {
+        const BackgroundWork work;
+        pthread_setname_np(pthread_self(), "listavo-walk");
+        job->run();
+        // Posted under the guard: the worker, if it is there, lives until the call is queued
+        // (and Qt drops the call should the worker go before it runs).
+        std::lock_guard lock(guard->mutex);
+        if (BranchWorker* worker = guard->worker)
+            QMetaObject::invokeMethod(
+                worker, [worker, job] { worker->jobEnded(job); }, Qt::QueuedConnection);
+    }).detach();
     timer_->start();
     return job->ticket;
 }
 
 void BranchWorker::jobEnded(const std::shared_ptr<Job>& job) {
     jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
-    job->thread->deleteLater();
-    job->thread = nullptr;
     if (job != current_ || job->cancel.load())
         return;
     current_.reset();
@@ -307,6 +405,14 @@ void BranchWorker::jobEnded(const std::shared_ptr<Job>& job) {
 void BranchWorker::pollProgress() {
     if (!current_)
         return;
+    if (current_->hashing && current_->walked.load(std::memory_order_relaxed)) {
+        const ChecksumProgress& h = current_->hashProgress;
+        Q_EMIT reading(current_->ticket, h.bytesDone.load(std::memory_order_relaxed),
+                       h.bytesTotal.load(std::memory_order_relaxed),
+                       h.filesDone.load(std::memory_order_relaxed),
+                       h.filesTotal.load(std::memory_order_relaxed));
+        return;
+    }
     WalkProgress& p = current_->progress;
     if (const quint64 lines = p.sortingLines.load(std::memory_order_relaxed)) {
         Q_EMIT sorting(current_->ticket, lines);

@@ -5,14 +5,19 @@
 // with throttled progress, cancellation, and the finished lines delivered in one piece.
 //
 // Threads. A BranchWorker lives on the GUI thread and is used only there; its signals are
-// emitted there. Each listing runs on a QThread of its own (Job), which alone writes the
-// Job's result and text; the GUI thread reads them only after that thread has finished,
-// and shares with it only the atomic cancel flag and the WalkProgress.
+// emitted there. Each listing runs on a thread of its own (Job), which alone writes the
+// Job's result and text; the GUI thread reads them only once that thread has posted its end,
+// and shares with it only the atomic cancel flag and the WalkProgress. Nobody waits for a
+// job's thread, not even the destructor: a cancelled job stuck in a system call (a mount
+// that does not answer) ends alone and delivers nothing. It holds only what is its own (its
+// options, its target, which a cancelled job never finishes); the guard's mutex says whether
+// the worker still takes its end.
 
 #include "BranchListings.h"
 #include "CompareBranch.h"
 #include "ExportWriters.h"
 #include "FileList.h"
+#include "HashListing.h"
 #include "SnapshotCompare.h"
 
 #include <QByteArray>
@@ -22,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,13 +63,18 @@ struct BranchResult {
     std::string compareError;
     CompareTotals compareTotals;
     quint64 notCompared = 0;
+    // Checksum listings (startHash): the files listed, the bytes read, and the files left
+    // out (not readable, or changed while they were read; named in `hashProblems`).
+    bool hashed = false;
+    quint64 hashedBytes = 0;
+    std::vector<ChecksumProblem> hashProblems{};
 };
 
 class BranchWorker : public QObject {
     Q_OBJECT
 public:
     explicit BranchWorker(QObject* parent = nullptr);
-    ~BranchWorker() override; // cancels what runs and waits for it
+    ~BranchWorker() override; // cancels what runs; nothing of it is delivered
 
     // Starts a listing. One still running is cancelled first; nothing of it is delivered.
     // A name listing lowers StopFlag first. Returns the new listing's ticket. The lines go
@@ -93,6 +104,11 @@ public:
                          std::function<std::string(const CompareSides&)> sidesLine = {},
                          CompareWords words = {});
 
+    // Starts the checksum listing of `options.root` (HashListing.h) into `target`, like a
+    // listing: one at a time, with progress (`reading` once the walk has ended), cancelled
+    // by the next start or cancel().
+    quint64 startHash(const HashListingOptions& options, std::shared_ptr<LineSink> target);
+
     // Cancels the running listing, if any; it delivers nothing.
     void cancel();
 
@@ -100,6 +116,10 @@ public:
     // Walks still winding down, cancelled ones included.
     int runningWalks() const { return int(jobs_.size()); }
     quint64 currentTicket() const;
+    // A figure that grows while the running listing gets answers from the disk; none while
+    // it does not wait for one (it sorts, or makes its text) and when no listing runs. One
+    // that stands still shows a walk stuck in a folder that does not answer.
+    std::optional<quint64> diskProgress() const;
 
     // How often progress is reported while a listing runs (default 150 ms).
     void setProgressInterval(int ms);
@@ -107,21 +127,30 @@ public:
     // Called on a reading thread after each folder of the listings started from now on
     // (for observers that must act between folders).
     void setAfterFolder(std::function<void()> call) { afterFolder_ = std::move(call); }
+    // The listings, exports and compares started from now on read their folders from
+    // `source` (a recorded state of the disk, FolderSource.h); null: from the disk. Each job
+    // keeps the source it started with alive while it runs.
+    void setSource(std::shared_ptr<const FolderSource> source) { source_ = std::move(source); }
 
 Q_SIGNALS:
     // Folders read and files found so far, and the folder being read (display form).
     void progress(quint64 ticket, quint64 folders, quint64 files, const QString& folder);
     // The listing sorts this many lines as one, once they are read (at each poll meanwhile).
     void sorting(quint64 ticket, quint64 lines);
+    // A checksum listing reads its files: bytes read of all, and files.
+    void reading(quint64 ticket, quint64 bytesDone, quint64 bytesTotal, quint64 filesDone,
+                 quint64 filesTotal);
     // A listing ran to its end (or its root could not be opened).
     void finished(const listavo::BranchResult& result);
 
 private:
     struct Job;
+    struct Guard;
     quint64 launch(const std::shared_ptr<Job>& job);
     void pollProgress();
     void jobEnded(const std::shared_ptr<Job>& job);
 
+    std::shared_ptr<Guard> guard_;
     std::shared_ptr<Job> current_;
     std::vector<std::shared_ptr<Job>> jobs_; // running, the current one included
     quint64 nextTicket_ = 1;
@@ -130,6 +159,7 @@ private:
     quint64 lastFiles_ = ~0ull;
     QString lastFolder_;
     std::function<void()> afterFolder_;
+    std::shared_ptr<const FolderSource> source_;
 };
 
 } // namespace listavo

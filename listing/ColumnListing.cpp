@@ -2,6 +2,7 @@
 #include "ColumnListing.h"
 
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ std::vector<std::string> ColumnLines(const FileList& list, int mode, LookupFailu
             lines.push_back(DisplayName(e.name));
         }
     };
-    LookUpEach(list.folder(), list.names(), line, failures);
+    LookUpEach(list.folder(), list.source(), list.names(), line, failures);
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

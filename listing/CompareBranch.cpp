@@ -2,6 +2,7 @@
 #include "CompareBranch.h"
 
 #include "ExportWalk.h"
+#include "JsonExportWriter.h"
 #include "SnapshotReader.h"
 #include "TextFormat.h"
 
@@ -25,26 +26,29 @@ SnapshotType snapshotType(ExportType type) {
     return SnapshotType::Other;
 }
 
+CompareEntry compareEntry(const ExportEntry& e) {
+    CompareEntry now;
+    now.path = e.path;
+    now.type = snapshotType(e.type);
+    now.size = e.size;
+    now.mtime.seconds = e.mtime.tv_sec;
+    now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
+    now.sizeKnown = now.timeKnown = e.detailsKnown;
+    if (e.type == ExportType::Link) {
+        now.target = e.target;
+        now.targetKnown = e.targetKnown;
+    }
+    now.checksum = e.checksum;
+    return now;
+}
+
 // Takes the export's records as they are walked and compares each with the snapshot.
 class CompareWriter final : public EntryWriter {
 public:
     explicit CompareWriter(SnapshotComparer& comparer) : comparer_(comparer) {}
 
     void begin(const ExportHeader&) override {}
-    void entry(const ExportEntry& e) override {
-        CompareEntry now;
-        now.path = e.path;
-        now.type = snapshotType(e.type);
-        now.size = e.size;
-        now.mtime.seconds = e.mtime.tv_sec;
-        now.mtime.nanoseconds = static_cast<uint32_t>(e.mtime.tv_nsec);
-        now.sizeKnown = now.timeKnown = e.detailsKnown;
-        if (e.type == ExportType::Link) {
-            now.target = e.target;
-            now.targetKnown = e.targetKnown;
-        }
-        comparer_.add(now);
-    }
+    void entry(const ExportEntry& e) override { comparer_.add(compareEntry(e)); }
     void end(const ExportClosing& closing) override { unreadable = closing.unreadable; }
 
     std::vector<ExportUnreadable> unreadable;
@@ -76,6 +80,48 @@ private:
     std::string block_;
 };
 
+// Fills the snapshot's table from a recorded state, walked as the export walks a disk.
+class TableWriter final : public EntryWriter {
+public:
+    explicit TableWriter(Snapshot& out) : out_(out) {}
+    void begin(const ExportHeader&) override {}
+    void entry(const ExportEntry& e) override { out_.entries.add(compareEntry(e)); }
+    void end(const ExportClosing& closing) override {
+        for (const ExportUnreadable& u : closing.unreadable)
+            out_.header.unreadable.push_back({u.path, ErrorText(u.error), u.error});
+    }
+
+private:
+    Snapshot& out_;
+};
+
+SnapshotReadResult readRecorded(const RecordedSnapshot& recorded, Snapshot& out,
+                                const WalkControl& control) {
+    SnapshotReadResult result;
+    out.header.root = recorded.root;
+    out.header.mask = recorded.mask;
+    out.header.walkStarted = recorded.walkStarted;
+    out.header.status = "completed";
+    WalkControl walk;
+    walk.cancel = control.cancel;
+    walk.threads = control.threads;
+    walk.source = recorded.source;
+    TableWriter writer(out);
+    ExportRequest request;
+    request.root = recorded.root;
+    request.mask = recorded.mask;
+    const ExportOutcome outcome = ExportBranch(request, writer, walk);
+    if (outcome.walk.status == WalkStatus::Cancelled) {
+        result.cancelled = true;
+    } else if (outcome.walk.status == WalkStatus::Unreadable) {
+        result.error = "cannot read the snapshot's root " + DisplayName(recorded.root) + ": " +
+                       std::strerror(outcome.walk.error);
+    } else {
+        result.ok = true;
+    }
+    return result;
+}
+
 } // namespace
 
 std::string NotComparedLine(const NotComparedFolder& f, const CompareWords& words) {
@@ -87,7 +133,9 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                             const WalkControl& control) {
     CompareResult result;
     Snapshot snapshot;
-    const SnapshotReadResult read = ReadSnapshot(request.snapshot, snapshot, control.cancel);
+    const SnapshotReadResult read = request.recorded.source
+                                        ? readRecorded(request.recorded, snapshot, control)
+                                        : ReadSnapshot(request.snapshot, snapshot, control.cancel);
     if (read.cancelled) {
         result.status = CompareStatus::Cancelled;
         return result;
@@ -105,6 +153,25 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     walk.root = result.root;
     // The snapshot's own mask, so that both sides hold the same kinds of entries.
     walk.mask = snapshot.header.mask;
+    const auto algorithm = request.content == CompareRequest::Content::Off
+                               ? std::nullopt
+                               : ChecksumAlgorithmNamed(snapshot.header.checksumAlgorithm);
+    if (request.content == CompareRequest::Content::Required && !algorithm) {
+        result.status = CompareStatus::Failed;
+        result.error = request.snapshot + ": the snapshot holds no checksums (export it with "
+                                          "--checksum to compare the content)";
+        return result;
+    }
+    if (algorithm) {
+        walk.checksum = algorithm;
+        walk.checksumWanted = [&comparer](const ExportEntry& e) {
+            return comparer.wantsContent(compareEntry(e));
+        };
+        walk.onChecksumProblem = [&result](const ChecksumProblem& p) {
+            result.contentNotCompared.push_back(p);
+        };
+        walk.checksumProgress = request.checksumProgress;
+    }
     const ExportOutcome outcome = ExportBranch(walk, writer, control);
     result.walk = outcome.walk;
     if (outcome.walk.status == WalkStatus::Unreadable) {
@@ -139,6 +206,7 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
     }
     const CompareOutcome compared = comparer.finish(folders);
     result.totals = compared.totals;
+    result.totals.contentCompared = algorithm.has_value();
     result.notComparedEntries = compared.notCompared;
 
     Lines lines(out);
@@ -148,10 +216,17 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                   "\n");
     for (const Difference& d : compared.differences)
         lines.add(DifferenceLine(d));
-    lines.add(CompareTotalsLine(compared.totals, request.words));
-    if (request.notComparedLines)
+    lines.add(CompareTotalsLine(result.totals, request.words));
+    if (request.notComparedLines) {
         for (const NotComparedFolder& f : result.notCompared)
             lines.add(NotComparedLine(f, request.words));
+        for (const ChecksumProblem& p : result.contentNotCompared)
+            lines.add(request.words.notCompared + ": " + DisplayName(p.path) + ": " +
+                      (p.outcome == DigestOutcome::Changed ? request.words.changedWhileRead
+                       : request.words.reason              ? request.words.reason(p.error)
+                                                           : std::string(std::strerror(p.error))) +
+                      "\n");
+    }
     lines.flush();
     result.lines = lines.count;
     return result;

@@ -8,6 +8,7 @@
 // (the walk's writing thread) with the walk's reading threads.
 
 #include "BranchWalk.h"
+#include "EntryChecksums.h"
 #include "SnapshotCompare.h"
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace listavo {
+
+class FolderSource;
 
 // The two sides of a compare, known once the snapshot has been read.
 struct CompareSides {
@@ -24,9 +27,18 @@ struct CompareSides {
     std::string folder;       // the folder compared with it now
 };
 
+// A recorded state read through a FolderSource (a catalogued snapshot) as the snapshot side.
+struct RecordedSnapshot {
+    const FolderSource* source = nullptr;
+    std::string root;        // the folder it was recorded of, absolute
+    std::string mask = "*";  // what it recorded of the files
+    std::string walkStarted; // when, as a snapshot writes it
+};
+
 struct CompareRequest {
-    std::string snapshot; // the snapshot file
-    std::string folder;   // the branch to compare: absolute; empty = the snapshot's root
+    std::string snapshot;      // the snapshot file (with `recorded`: how the sides line names it)
+    RecordedSnapshot recorded; // used instead of the file when its source is set
+    std::string folder;        // the branch to compare: absolute; empty = the snapshot's root
     // Also write a line for each folder not compared, after the totals (for the pane; the
     // command line names them on standard error).
     bool notComparedLines = false;
@@ -35,6 +47,13 @@ struct CompareRequest {
     std::function<std::string(const CompareSides&)> sidesLine;
     // The words of the lines (English unless the window gives its language's).
     CompareWords words;
+    // Read again every file whose snapshot entry has a checksum and whose size and time
+    // are unchanged, and report one whose content differs ("!"): Required (the command
+    // line's --content) fails on a snapshot without checksums, WhereKnown (the window)
+    // compares the content only when the snapshot has them.
+    enum class Content { Off, WhereKnown, Required };
+    Content content = Content::Off;
+    ChecksumProgress* checksumProgress = nullptr;
 };
 
 struct NotComparedFolder {
@@ -58,6 +77,9 @@ struct CompareResult {
     uint64_t notComparedEntries = 0;            // differences left out below them
     uint64_t lines = 0;                         // lines written
     WalkResult walk;
+    // content: files whose content could not be compared (not readable now, or changed
+    // while they were read), in walk order.
+    std::vector<ChecksumProblem> contentNotCompared{};
 };
 
 // The line written for a folder not compared: "not compared: PATH: REASON" (with " (in the

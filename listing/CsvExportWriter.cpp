@@ -11,7 +11,7 @@ constexpr size_t kFlushAt = 256 * 1024;
 
 constexpr const char* kColumns =
     "path,type,size,mtime,mode,uid,gid,owner,group,attributes,target,ownFiles,ownBytes,"
-    "branchFiles,branchBytes,entered,error,errno,pathBase64,targetBase64\r\n";
+    "branchFiles,branchBytes,entered,error,errno,pathBase64,targetBase64";
 
 // A name field: readable text, and its raw bytes for the Base64 column when not UTF-8.
 void nameField(std::string& out, std::string_view bytes, std::string& base64) {
@@ -60,8 +60,15 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
 
 CsvExportWriter::CsvExportWriter(LineSink& out) : out_(out) {}
 
-void CsvExportWriter::begin(const ExportHeader&) {
+void CsvExportWriter::begin(const ExportHeader& header) {
     buf_ += kColumns;
+    // Checksums come last, in a column named by their algorithm ("sha256").
+    checksums_ = !header.checksum.empty();
+    if (checksums_) {
+        buf_ += ',';
+        buf_ += header.checksum;
+    }
+    buf_ += "\r\n";
 }
 
 void CsvExportWriter::entry(const ExportEntry& e) {
@@ -121,6 +128,10 @@ void CsvExportWriter::entry(const ExportEntry& e) {
     AppendCsvField(s, pathBase64); // base64 may begin with "+"
     s += ',';
     AppendCsvField(s, targetBase64);
+    if (checksums_) {
+        s += ',';
+        s += e.checksum;
+    }
     s += "\r\n";
     if (buf_.size() >= kFlushAt)
         flush();

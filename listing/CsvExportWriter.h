@@ -29,6 +29,7 @@ private:
     std::string buf_;
     std::string scratch_;
     IsoTimeText times_;
+    bool checksums_ = false;
 };
 
 // Appends one field of valid UTF-8 text: quoted when it holds a comma, a quote, CR or LF

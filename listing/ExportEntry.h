@@ -44,11 +44,15 @@ struct ExportEntry {
     std::string target;     // links: the target as read
     // Folders only.
     bool entered = true;      // false for folders whose names begin with "." (not walked)
+    bool opened = true;       // the walk could open it (false: not read at all, see error)
     uint64_t ownFiles = 0;    // entries of the folder itself that are no folders
     uint64_t ownBytes = 0;    // their sizes
     uint64_t branchFiles = 0; // the same over the whole branch, its own included
     uint64_t branchBytes = 0;
     int error = 0; // errno when the folder could not be read (whole or at all)
+    // Regular files, when the export was asked for checksums (ExportHeader::checksum): the
+    // digest in lower-case hex; empty when the file could not be read whole and unchanged.
+    std::string checksum{};
 };
 
 struct ExportHeader {
@@ -57,6 +61,7 @@ struct ExportHeader {
     std::string root; // absolute
     timespec walkStarted{};
     std::string mask;
+    std::string checksum{}; // the algorithm of the entries' checksums ("sha256"); empty: none
 };
 
 enum class ExportStatus : uint8_t {

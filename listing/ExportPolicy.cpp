@@ -7,6 +7,7 @@
 
 #include "ExportWalk.h"
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "OwnerNames.h"
 #include "PathText.h"
 #include "TextFormat.h"
@@ -130,7 +131,7 @@ public:
         EntryStatus st;
         if (const EntryStatus* s = folder.status())
             st = *s;
-        if (st.mode == 0 &&
+        if (st.mode == 0 && !run_->source &&
             StatusAt(AT_FDCWD, path.c_str(),
                      kStatusSize | kStatusMtime | kStatusMode | kStatusOwner, st) != 0)
             st = EntryStatus{};
@@ -139,6 +140,7 @@ public:
         e_.target.clear();
         e_.targetKnown = true;
         e_.entered = true;
+        e_.opened = folder.entered();
         e_.ownFiles = folder.ownFiles();
         e_.ownBytes = folder.ownBytes();
         e_.branchFiles = folder.branchFiles();
@@ -177,8 +179,11 @@ private:
         e_.mode = st.mode;
         e_.uid = st.uid;
         e_.gid = st.gid;
-        e_.owner = names_.user(st.uid);
-        e_.group = names_.group(st.gid);
+        // A recorded state names owners as they were named where it was recorded.
+        if (!run_->source || !run_->source->userName(st.uid, e_.owner))
+            e_.owner = names_.user(st.uid);
+        if (!run_->source || !run_->source->groupName(st.gid, e_.group))
+            e_.group = names_.group(st.gid);
         e_.attributes = AttrToStr(AttributesOf(name, st.mode));
     }
 

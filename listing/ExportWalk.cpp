@@ -23,14 +23,26 @@ timespec now() {
 
 } // namespace
 
-ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
+ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& target,
                            const WalkControl& control) {
+    std::unique_ptr<EntryChecksums> checksums;
+    if (request.checksum) {
+        ChecksumSettings settings;
+        settings.algorithm = *request.checksum;
+        settings.cancel = control.cancel;
+        settings.progress = request.checksumProgress;
+        checksums = std::make_unique<EntryChecksums>(target, settings, request.checksumWanted,
+                                                     request.onChecksumProblem);
+    }
+    EntryWriter& writer = checksums ? *checksums : target;
     ExportRun run;
     run.writer = &writer;
     run.header.program = request.program;
     run.header.version = LISTAVO_VERSION;
     run.header.root = request.root;
-    run.header.walkStarted = now();
+    run.header.walkStarted =
+        request.walkStarted.tv_sec || request.walkStarted.tv_nsec ? request.walkStarted : now();
+    run.source = control.source;
     run.header.mask = request.mask;
     PolicySettings settings;
     settings.exportRun = &run;
@@ -45,7 +57,8 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
         writer.begin(run.header);
 
     ExportClosing closing;
-    closing.walkFinished = now();
+    closing.walkFinished =
+        request.walkFinished.tv_sec || request.walkFinished.tv_nsec ? request.walkFinished : now();
     const std::string& root = run.rootPath;
     for (const UnreadableFolder& f : outcome.walk.unreadable) {
         ExportUnreadable& u = closing.unreadable.emplace_back();
@@ -62,6 +75,8 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& writer,
     outcome.status = closing.status;
     outcome.totals = run.totals;
     writer.end(closing);
+    if (checksums)
+        outcome.checksumProblems = checksums->problems();
     return outcome;
 }
 

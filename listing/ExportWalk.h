@@ -7,22 +7,39 @@
 // the mask selects every entry that is no folder (folders are always listed).
 
 #include "BranchWalk.h"
+#include "ChecksumAlgorithm.h"
+#include "EntryChecksums.h"
 #include "ExportEntry.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace listavo {
+
+class FolderSource;
 
 struct ExportRequest {
     std::string root;       // the branch root: "/" or an absolute path without trailing "/"
     std::string mask = "*"; // name pattern (no "/"): "*" any run, "?" one character
     std::string program = "listavo-cli";
+    // Each regular file's checksum (EntryChecksums); files that cannot be read are named
+    // through onChecksumProblem, on the calling thread, and have none.
+    std::optional<ChecksumAlgorithm> checksum{};
+    std::function<void(const ChecksumProblem&)> onChecksumProblem{};
+    EntryChecksums::Wanted checksumWanted{}; // which files; by default every regular file
+    ChecksumProgress* checksumProgress = nullptr;
+    // The times the header and the closing give; zero: the walk's own (now). A recorded
+    // state (WalkControl::source) gives those of its walk.
+    timespec walkStarted{};
+    timespec walkFinished{};
 };
 
 struct ExportOutcome {
     WalkResult walk; // Unreadable: the root could not be opened; the writer was not called
     ExportStatus status = ExportStatus::Completed;
     ExportTotals totals;
+    uint64_t checksumProblems = 0; // files without the checksum asked for
 };
 
 // Walks the branch and calls the writer on the calling thread (see ExportEntry.h).
@@ -36,6 +53,7 @@ struct ExportRun {
     bool begun = false;   // begin() was called (with the first folder)
     std::string rootPath; // the root as the walk names it
     ExportTotals totals;
+    const FolderSource* source = nullptr; // the walk's, for the owners' names it recorded
 };
 
 } // namespace listavo

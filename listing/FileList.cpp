@@ -2,6 +2,10 @@
 #include "FileList.h"
 
 #include "FolderSearch.h"
+#include "FolderSource.h"
+#include "ListOrder.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -60,12 +64,46 @@ std::string FileList::CanonicalFolder(const std::string& folder) {
     return out.empty() ? std::string("/") : out;
 }
 
+void FileList::setSource(const FolderSource* source) {
+    source_ = source;
+    folder_.clear();
+    names_.clear();
+}
+
+namespace {
+
+// The names of a recorded folder's files, in list order.
+std::vector<std::string> sourceFileNames(const FolderSource& source, const std::string& folder,
+                                         bool* readable) {
+    std::vector<std::string> names;
+    uint64_t key = 0;
+    SourceFolder read;
+    int err = source.locate(folder, key);
+    if (err == 0)
+        err = source.read(key, read);
+    if (err == 0 && !read.entered)
+        err = read.error ? read.error : EACCES;
+    *readable = err == 0;
+    if (err != 0) {
+        errno = err;
+        return names;
+    }
+    for (const SourceEntry& e : read.entries)
+        if (e.status.type != EntryType::Folder)
+            names.emplace_back(e.name);
+    std::sort(names.begin(), names.end(), ListOrder::instance().lessFunction());
+    return names;
+}
+
+} // namespace
+
 bool FileList::setFolder(const std::string& folder, std::string* error) {
     const std::string canonical = CanonicalFolder(folder);
     if (canonical == folder_)
         return true;
     bool readable = false;
-    auto names = FindFileNames(canonical, &readable);
+    auto names = source_ ? sourceFileNames(*source_, canonical, &readable)
+                         : FindFileNames(canonical, &readable);
     if (!readable) {
         if (error)
             *error = canonical + ": " + std::strerror(errno);

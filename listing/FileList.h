@@ -6,6 +6,8 @@
 
 namespace listavo {
 
+class FolderSource;
+
 // The current folder of the single-folder listings: a folder and the names of its files
 // (hidden ones included, no folders) in list order. Setting the folder it already has does
 // not read it again, so files added since show only after another folder was set.
@@ -13,10 +15,17 @@ class FileList {
 public:
     // Starts at the process's working folder.
     FileList();
+    // No folder yet, nothing read (folder() is ""): a list that a worker fills.
+    static FileList Unread() { return FileList(UnreadTag{}); }
 
     // Makes `folder` the current folder and reads its names. A folder that cannot be read
     // is rejected: false, with the reason in *error, and the list keeps its old folder.
     bool setFolder(const std::string& folder, std::string* error = nullptr);
+
+    // Reads the folders from `source` (a recorded state of the disk, FolderSource.h) from
+    // now on; null: from the disk. The list has no folder until setFolder is called.
+    void setSource(const FolderSource* source);
+    const FolderSource* source() const { return source_; }
 
     const std::string& folder() const { return folder_; }
     const std::vector<std::string>& names() const { return names_; }
@@ -27,8 +36,12 @@ public:
     static std::string WorkingFolder();
 
 private:
+    struct UnreadTag {};
+    explicit FileList(UnreadTag) {}
+
     std::string folder_;
     std::vector<std::string> names_;
+    const FolderSource* source_ = nullptr;
 };
 
 } // namespace listavo

@@ -3,6 +3,7 @@
 
 #include "DirReader.h"
 #include "EntryStatus.h"
+#include "FolderSource.h"
 #include "ListOrder.h"
 #include "PathText.h"
 
@@ -100,23 +101,23 @@ void LookupFailures::addAll(const std::vector<std::string>& names, int err) {
         add(name, err);
 }
 
-void LookUpEach(const std::string& folder, const std::vector<std::string>& names,
+void LookUpEach(const std::string& folder, const FolderSource* source,
+                const std::vector<std::string>& names,
                 const std::function<void(const FolderEntry&)>& each, LookupFailures* failures) {
     LookupFailures ignored;
     LookupFailures& failed = failures ? *failures : ignored;
-    const int fd = OpenFolder(folder);
-    if (fd < 0) {
+    FolderLookup lookup;
+    if (!lookup.open(folder, source)) {
         failed.addAll(names, errno);
         return;
     }
     FolderEntry e;
     for (const auto& name : names) {
-        if (LookupEntryAt(fd, name, e))
+        if (lookup.find(name, e))
             each(e);
         else
             failed.add(name, errno);
     }
-    ::close(fd);
 }
 
 bool LookupEntryAt(int dirfd, const std::string& name, FolderEntry& out) {

@@ -61,10 +61,12 @@ struct LookupFailures {
     void addAll(const std::vector<std::string>& names, int err);
 };
 
-// Looks each of `names` up in `folder`, in their order, and hands every entry found to
-// `each`. The names that cannot be looked up are counted in *failures (when given): all of
-// them when the folder cannot be opened.
-void LookUpEach(const std::string& folder, const std::vector<std::string>& names,
+// Looks each of `names` up in `folder` (on the disk, or in `source` when given), in their
+// order, and hands every entry found to `each`. The names that cannot be looked up are
+// counted in *failures (when given): all of them when the folder cannot be opened.
+class FolderSource;
+void LookUpEach(const std::string& folder, const FolderSource* source,
+                const std::vector<std::string>& names,
                 const std::function<void(const FolderEntry&)>& each,
                 LookupFailures* failures = nullptr);
 

@@ -144,6 +144,8 @@ void JsonExportWriter::begin(const ExportHeader& h) {
     times_.append(buf_, h.walkStarted);
     buf_ += '"';
     textMember(buf_, "mask", h.mask);
+    if (!h.checksum.empty())
+        textMember(buf_, "checksumAlgorithm", h.checksum);
     buf_ += ",\"options\":{\"followLinks\":false,\"hiddenFoldersEntered\":false}";
     buf_ += ",\"headerStatus\":";
     statusOffset_ = written_ + buf_.size();
@@ -184,6 +186,8 @@ void JsonExportWriter::entry(const ExportEntry& e) {
         s += ",\"size\":null,\"mtime\":null,\"mode\":null,\"uid\":null,\"gid\":null,"
              "\"owner\":null,\"group\":null,\"attributes\":null";
     }
+    if (!e.checksum.empty())
+        textMember(s, "checksum", e.checksum);
     if (e.type == ExportType::Link) {
         s += ',';
         if (e.targetKnown)

@@ -2,6 +2,7 @@
 #include "SingleListings.h"
 
 #include "FolderSearch.h"
+#include "FolderSource.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -20,8 +21,8 @@ std::vector<std::string> fileLines(const FileList& list, const LineMaker& make,
     std::vector<std::string> lines;
     lines.reserve(list.names().size() + 2);
     LookUpEach(
-        list.folder(), list.names(), [&](const FolderEntry& e) { lines.push_back(make(e)); },
-        failures);
+        list.folder(), list.source(), list.names(),
+        [&](const FolderEntry& e) { lines.push_back(make(e)); }, failures);
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

@@ -81,6 +81,22 @@ void SnapshotComparer::add(const CompareEntry& now) {
     if (!what.empty())
         differences_.push_back(
             {DifferenceKind::Changed, now.type, std::string(now.path), std::move(what)});
+    else if (before.type == SnapshotType::File && now.type == SnapshotType::File &&
+             !before.checksum.empty() && !now.checksum.empty() && before.checksum != now.checksum)
+        differences_.push_back(
+            {DifferenceKind::ContentChanged, now.type, std::string(now.path), {}});
+}
+
+bool SnapshotComparer::wantsContent(const CompareEntry& now) const {
+    if (now.type != SnapshotType::File || !now.sizeKnown || !now.timeKnown)
+        return false;
+    const size_t index = snapshot_.find(now.path);
+    if (index == SnapshotTable::npos)
+        return false;
+    const CompareEntry before = snapshot_.entry(index);
+    // A file whose size or time changed is reported as changed already.
+    return before.type == SnapshotType::File && !before.checksum.empty() && before.sizeKnown &&
+           before.timeKnown && before.size == now.size && before.mtime.sameInstant(now.mtime);
 }
 
 CompareOutcome SnapshotComparer::finish(const std::vector<std::string>& notCompared) {
@@ -96,9 +112,10 @@ CompareOutcome SnapshotComparer::finish(const std::vector<std::string>& notCompa
             ++out.notCompared;
             continue;
         }
-        (d.kind == DifferenceKind::New    ? out.totals.added
-         : d.kind == DifferenceKind::Gone ? out.totals.gone
-                                          : out.totals.changed)++;
+        (d.kind == DifferenceKind::New              ? out.totals.added
+         : d.kind == DifferenceKind::Gone           ? out.totals.gone
+         : d.kind == DifferenceKind::ContentChanged ? out.totals.contentChanged
+                                                    : out.totals.changed)++;
         out.differences.push_back(std::move(d));
     }
     differences_.clear();
@@ -121,9 +138,13 @@ std::string DifferenceLine(const Difference& d) {
     case DifferenceKind::Changed:
         line = "~ ";
         break;
+    case DifferenceKind::ContentChanged:
+        line = "! ";
+        break;
     }
     line += DisplayName(d.path);
-    if (d.kind != DifferenceKind::Changed && d.type == SnapshotType::Folder && d.path != ".")
+    if ((d.kind == DifferenceKind::New || d.kind == DifferenceKind::Gone) &&
+        d.type == SnapshotType::Folder && d.path != ".")
         line += '/';
     if (!d.what.empty()) {
         line += ' ';
@@ -138,7 +159,9 @@ std::string CompareTotalsLine(const CompareTotals& t, const CompareWords& words)
         return words.groupedTotals ? IntToDottedStr(n) : std::to_string(n);
     };
     return number(t.added) + " " + words.added + ", " + number(t.gone) + " " + words.gone + ", " +
-           number(t.changed) + " " + words.changed + "\n";
+           number(t.changed) + " " + words.changed +
+           (t.contentCompared ? ", " + number(t.contentChanged) + " " + words.contentChanged : "") +
+           "\n";
 }
 
 } // namespace listavo

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SnapshotReader.h"
 
+#include "ChecksumAlgorithm.h"
+
 #include "SnapshotChecks.h"
+#include "SnapshotMembers.h"
 #include "SnapshotStream.h"
 
 #include <QByteArray>
@@ -20,135 +23,13 @@ namespace listavo {
 
 namespace {
 
+using namespace snapshot;
+
 constexpr std::string_view kFormat = "listavo-export";
 // The newest version read: 2 added null for details that could not be read. A newer one
 // may change what a member means, so it is refused; members added within a version are
 // passed over.
 constexpr uint64_t kFormatVersion = 2;
-
-// The members compare reads; everything else is passed over (later versions may add).
-enum class Member {
-    Other,
-    Format,
-    FormatVersion,
-    Root,
-    RootBase64,
-    Mask,
-    Status,
-    Entries,
-    Unreadable,
-    Totals,
-    OwnFiles,
-    OwnBytes,
-    BranchFiles,
-    BranchBytes,
-    Files,
-    Folders,
-    Links,
-    OtherEntries,
-    Bytes,
-    Path,
-    PathBase64,
-    Type,
-    Size,
-    Mtime,
-    Target,
-    TargetBase64,
-    Error,
-    Errno,
-};
-
-Member rootMember(std::string_view k) {
-    if (k == "format")
-        return Member::Format;
-    if (k == "formatVersion")
-        return Member::FormatVersion;
-    if (k == "root")
-        return Member::Root;
-    if (k == "rootBase64")
-        return Member::RootBase64;
-    if (k == "mask")
-        return Member::Mask;
-    if (k == "status")
-        return Member::Status;
-    if (k == "entries")
-        return Member::Entries;
-    if (k == "unreadable")
-        return Member::Unreadable;
-    if (k == "totals")
-        return Member::Totals;
-    return Member::Other;
-}
-
-Member totalsMember(std::string_view k) {
-    if (k == "files")
-        return Member::Files;
-    if (k == "folders")
-        return Member::Folders;
-    if (k == "links")
-        return Member::Links;
-    if (k == "other")
-        return Member::OtherEntries;
-    if (k == "bytes")
-        return Member::Bytes;
-    return Member::Other;
-}
-
-Member entryMember(std::string_view k) {
-    if (k == "path")
-        return Member::Path;
-    if (k == "pathBase64")
-        return Member::PathBase64;
-    if (k == "type")
-        return Member::Type;
-    if (k == "size")
-        return Member::Size;
-    if (k == "mtime")
-        return Member::Mtime;
-    if (k == "target")
-        return Member::Target;
-    if (k == "targetBase64")
-        return Member::TargetBase64;
-    if (k == "error")
-        return Member::Error;
-    if (k == "errno")
-        return Member::Errno;
-    if (k == "ownFiles")
-        return Member::OwnFiles;
-    if (k == "ownBytes")
-        return Member::OwnBytes;
-    if (k == "branchFiles")
-        return Member::BranchFiles;
-    if (k == "branchBytes")
-        return Member::BranchBytes;
-    return Member::Other;
-}
-
-// A JSON number as written, read as a whole number of 64 bits; else why not.
-const char* parseWhole(std::string_view s, uint64_t& value) {
-    if (!s.empty() && s[0] == '-')
-        return s.find_first_of(".eE") == std::string_view::npos ? "negative" : "not a whole number";
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return "not a whole number";
-        const uint64_t digit = uint64_t(c - '0');
-        if (value > (UINT64_MAX - digit) / 10)
-            return "too large for 64 bits";
-        value = value * 10 + digit;
-    }
-    return nullptr;
-}
-
-bool decodeBase64(std::string_view text, std::string& out) {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-                                       QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return false;
-    out.assign(decoded.decoded.constData(), size_t(decoded.decoded.size()));
-    return true;
-}
 
 std::string VersionProblem(uint64_t version) {
     if (version == 0)
@@ -161,7 +42,9 @@ std::string VersionProblem(uint64_t version) {
 enum class Where { Start, Root, Entries, Entry, Unreadables, Unreadable, Totals, Done };
 
 struct Fields {
-    std::string path, pathBase64, target, targetBase64, error;
+    std::string path, pathBase64, target, targetBase64, error, checksum, owner, group;
+    uint32_t mode = 0, uid = 0, gid = 0;
+    bool entered = true;
     bool hasPath = false, hasPathBase64 = false, hasTarget = false, hasTargetBase64 = false;
     bool hasType = false, hasSize = false, hasMtime = false;
     unsigned countsGiven = 0; // one bit per count member
@@ -175,15 +58,21 @@ struct Fields {
         countsGiven = 0;
         counts = {};
         error.clear();
+        checksum.clear();
         errorNumber = 0;
+        owner.clear();
+        group.clear();
+        mode = uid = gid = 0;
+        entered = true;
         entry = CompareEntry{};
     }
 };
 
 class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> {
 public:
-    Handler(Snapshot& out, const BoundedStream& stream, const std::atomic<bool>* cancel)
-        : out_(out), stream_(stream), cancel_(cancel) {}
+    Handler(Snapshot& out, const BoundedStream& stream, const std::atomic<bool>* cancel,
+            SnapshotDetails* details)
+        : out_(out), stream_(stream), cancel_(cancel), details_(details) {}
 
     SnapshotCounts counts;
 
@@ -283,6 +172,8 @@ public:
         member_ = where_ == Where::Root     ? rootMember(k)
                   : where_ == Where::Totals ? totalsMember(k)
                                             : entryMember(k);
+        if (details_ && member_ == Member::Other && where_ == Where::Entry)
+            member_ = detailMember(k);
         key_.assign(k);
         return true;
     }
@@ -290,6 +181,14 @@ public:
         // When the snapshot was taken: shown with the compare, never a reason to refuse it.
         if (skip_ == 0 && where_ == Where::Root && key_ == "walkStarted")
             out_.header.walkStarted.assign(s, length);
+        if (details_ && skip_ == 0 && where_ == Where::Root) {
+            if (key_ == "walkFinished")
+                details_->walkFinished.assign(s, length);
+            else if (key_ == "program")
+                details_->program.assign(s, length);
+            else if (key_ == "version")
+                details_->version.assign(s, length);
+        }
         if (!takesScalar("a text"))
             return !stopped_;
         return text(std::string_view(s, length));
@@ -317,14 +216,26 @@ public:
                 fields_.entry.targetKnown = false;
                 fields_.hasTarget = true;
                 return true;
+            case Member::Mode:
+            case Member::Uid:
+            case Member::Gid:
+            case Member::Owner:
+            case Member::Group:
+                return true; // unknown, as size and time say
             default:
                 break;
             }
         }
         return wrongValue("null");
     }
-    bool Bool(bool) {
-        return takesScalar("true or false") ? wrongValue("true or false") : !stopped_;
+    bool Bool(bool b) {
+        if (!takesScalar("true or false"))
+            return !stopped_;
+        if (member_ == Member::Entered) {
+            fields_.entered = b;
+            return true;
+        }
+        return wrongValue("true or false");
     }
 
 private:
@@ -421,6 +332,24 @@ private:
         case Member::Status:
             out_.header.status.assign(s);
             return true;
+        case Member::ChecksumAlgorithm:
+            if (!ChecksumAlgorithmNamed(s))
+                return fail(field() + ": \"" + std::string(s) + "\" is not one of " +
+                            ChecksumAlgorithmNames(", "));
+            out_.header.checksumAlgorithm.assign(s);
+            return true;
+        case Member::Checksum: {
+            // Checksums are written after the header names their algorithm.
+            const auto algorithm = ChecksumAlgorithmNamed(out_.header.checksumAlgorithm);
+            if (!algorithm)
+                return fail(field() + ": a checksum, but the header names no checksumAlgorithm");
+            if (s.size() != ChecksumHexLength(*algorithm) ||
+                s.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+                return fail(field() + ": not " + std::to_string(ChecksumHexLength(*algorithm)) +
+                            " lower-case hex digits");
+            fields_.checksum.assign(s);
+            return true;
+        }
         case Member::Path:
             fields_.path.assign(s);
             fields_.hasPath = true;
@@ -452,6 +381,17 @@ private:
         case Member::Error:
             fields_.error.assign(s);
             return true;
+        case Member::Mode:
+            if (!ParseModeText(s, fields_.mode))
+                return fail(field() + ": \"" + std::string(s) +
+                            "\" is not a mode such as drwxr-xr-x");
+            return true;
+        case Member::Owner:
+            fields_.owner.assign(s);
+            return true;
+        case Member::Group:
+            fields_.group.assign(s);
+            return true;
         default:
             return wrongValue("a text");
         }
@@ -478,6 +418,14 @@ private:
             if (const char* why = parseWhole(s, value))
                 return fail(field() + ": " + why);
             fields_.errorNumber = value > 4095 ? 0 : int(value);
+            return true;
+        case Member::Uid:
+        case Member::Gid:
+            if (const char* why = parseWhole(s, value))
+                return fail(field() + ": " + why);
+            if (value > UINT32_MAX)
+                return fail(field() + ": too large for 32 bits");
+            (member_ == Member::Uid ? fields_.uid : fields_.gid) = uint32_t(value);
             return true;
         case Member::OwnFiles:
         case Member::OwnBytes:
@@ -566,6 +514,13 @@ private:
             key_ = missing;
             return fail(field() + ": missing");
         }
+        if (!fields_.checksum.empty()) {
+            if (e.type != SnapshotType::File) {
+                key_ = "checksum";
+                return fail(field() + ": checksums belong to files only");
+            }
+            e.checksum = fields_.checksum;
+        }
         const SnapshotCounts::Counts& c = fields_.counts;
         if (fields_.countsGiven != 0 && e.type != SnapshotType::Folder) {
             key_ = "ownFiles";
@@ -588,6 +543,11 @@ private:
             return fail(field() + ": the same path as an entry before it");
         }
         counts.entry(stream_.Tell(), e.type, fields_.countsGiven ? &c : nullptr);
+        if (details_ && details_->entry) {
+            const std::string problem = details_->entry(exportEntry(e, c));
+            if (!problem.empty())
+                return fail(field() + ": " + problem);
+        }
         ++index_;
         key_.clear();
         if (cancel_ && (index_ & 0x3FF) == 0 && cancel_->load(std::memory_order_relaxed)) {
@@ -595,6 +555,38 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The entry whole, for SnapshotDetails.
+    const ExportEntry& exportEntry(const CompareEntry& e, const SnapshotCounts::Counts& c) {
+        ExportEntry& x = whole_;
+        x.path.assign(e.path);
+        x.type = e.type == SnapshotType::Folder  ? ExportType::Folder
+                 : e.type == SnapshotType::Link  ? ExportType::Link
+                 : e.type == SnapshotType::Other ? ExportType::Other
+                                                 : ExportType::File;
+        x.detailsKnown = e.sizeKnown && e.timeKnown && fields_.mode != 0;
+        x.size = e.size;
+        x.mtime.tv_sec = time_t(e.mtime.seconds);
+        x.mtime.tv_nsec = long(e.mtime.nanoseconds);
+        x.mode = fields_.mode;
+        x.uid = fields_.uid;
+        x.gid = fields_.gid;
+        x.owner = fields_.owner;
+        x.group = fields_.group;
+        x.attributes.clear();
+        x.targetKnown = e.targetKnown;
+        x.target.assign(e.type == SnapshotType::Link ? e.target : std::string_view());
+        x.entered = fields_.entered;
+        x.ownFiles = c.ownFiles;
+        x.ownBytes = c.ownBytes;
+        x.branchFiles = c.branchFiles;
+        x.branchBytes = c.branchBytes;
+        x.error = fields_.errorNumber;
+        // The document does not say whether a folder with an error was opened; one that
+        // holds nothing was not.
+        x.opened = !(x.error && c.branchFiles == 0);
+        return x;
     }
 
     bool endUnreadable() {
@@ -621,6 +613,8 @@ private:
     uint64_t index_ = 0;
     uint64_t unreadableIndex_ = 0;
     Fields fields_;
+    SnapshotDetails* details_;
+    ExportEntry whole_;
     bool stopped_ = false;
     bool formatSeen_ = false, formatOk_ = false, hasVersion_ = false, hasEntries_ = false;
     bool hasRoot_ = false, hasRootBase64_ = false, hasMask_ = false;
@@ -661,7 +655,7 @@ std::string placeOf(FILE* f, size_t skip, size_t offset) {
 } // namespace
 
 SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel, SnapshotDetails* details) {
     SnapshotReadResult result;
     auto failWith = [&](const std::string& message) {
         result.error = file + ": " + message;
@@ -695,7 +689,7 @@ SnapshotReadResult ReadSnapshot(const std::string& file, Snapshot& out,
     auto placeAt = [&](size_t offset) {
         return offset == stream.Tell() ? stream.place() : placeOf(f.get(), start, offset);
     };
-    Handler handler(out, stream, cancel);
+    Handler handler(out, stream, cancel, details);
     rapidjson::Reader reader;
     constexpr unsigned kFlags =
         rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;

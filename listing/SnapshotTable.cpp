@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SnapshotTable.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace listavo {
@@ -56,8 +57,10 @@ bool SnapshotTable::add(const CompareEntry& e) {
     row.type = e.type;
     row.unknown = uint8_t((e.sizeKnown ? 0 : kSizeUnknown) | (e.timeKnown ? 0 : kTimeUnknown) |
                           (e.targetKnown ? 0 : kTargetUnknown));
+    row.checksumLength = static_cast<uint8_t>(std::min<size_t>(e.checksum.size(), 255));
     text_.append(e.path);
     text_.append(e.target);
+    text_.append(e.checksum.substr(0, row.checksumLength));
     rows_.push_back(row);
     slots_[slot] = tag | rows_.size();
     return true;
@@ -76,6 +79,8 @@ CompareEntry SnapshotTable::entry(size_t index) const {
     e.sizeKnown = !(row.unknown & kSizeUnknown);
     e.timeKnown = !(row.unknown & kTimeUnknown);
     e.targetKnown = !(row.unknown & kTargetUnknown);
+    e.checksum = std::string_view(text_).substr(row.offset + row.pathLength + row.targetLength,
+                                                row.checksumLength);
     return e;
 }
 

@@ -32,6 +32,9 @@ struct CompareEntry {
     bool sizeKnown = true;
     bool timeKnown = true;
     bool targetKnown = true;
+    // Files of a snapshot with checksums, and files read now: the content's checksum in
+    // lower-case hex; empty when there is none.
+    std::string_view checksum{};
 };
 
 // A folder whose contents could not be read (in the snapshot's walk or in compare's).
@@ -48,6 +51,7 @@ struct SnapshotHeader {
     uint64_t formatVersion = 0;
     std::string status;      // "completed", "cancelled", "incomplete"
     std::string walkStarted; // when the snapshot's walk began, as written; empty when missing
+    std::string checksumAlgorithm{}; // "checksumAlgorithm": of the entries' checksums; empty: none
     std::vector<SnapshotUnreadable> unreadable;
 };
 
@@ -75,7 +79,8 @@ private:
         uint32_t nanoseconds;
         int32_t offsetSeconds;
         SnapshotType type;
-        uint8_t unknown; // kSizeUnknown, kTimeUnknown, kTargetUnknown
+        uint8_t unknown;        // kSizeUnknown, kTimeUnknown, kTargetUnknown
+        uint8_t checksumLength; // the checksum follows the target in text_
     };
     static constexpr uint8_t kSizeUnknown = 1, kTimeUnknown = 2, kTargetUnknown = 4;
     std::string_view pathOf(const Row& row) const {

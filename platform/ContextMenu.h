@@ -46,6 +46,8 @@ inline constexpr const char* kVerbRename = "rename";
 inline constexpr const char* kVerbNewFolder = "newfolder";
 inline constexpr const char* kVerbDelete = "delete";
 inline constexpr const char* kVerbProperties = "properties";
+inline constexpr const char* kVerbCatalogueAdd = "catalogue-add";
+inline constexpr const char* kVerbCatalogueRemove = "catalogue-remove";
 
 struct MenuItem {
     uint32_t id = 0;      // command identifier (0 for separators)

@@ -2,6 +2,7 @@
 #include "DesktopFolder.h"
 
 #include "BookmarksFolder.h"
+#include "CatalogueFolder.h"
 #include "ComputerFolder.h"
 #include "FileSystemEntries.h"
 #include "ItemListEnumerator.h"
@@ -27,10 +28,9 @@ struct Scheme {
     ItemKind kind;
 };
 constexpr Scheme kSchemes[] = {
-    {"computer:///", ItemKind::Computer},
-    {"trash:///", ItemKind::Trash},
-    {"network:///", ItemKind::Network},
-    {"bookmarks:///", ItemKind::Bookmarks},
+    {"computer:///", ItemKind::Computer},   {"trash:///", ItemKind::Trash},
+    {"network:///", ItemKind::Network},     {"bookmarks:///", ItemKind::Bookmarks},
+    {"catalogue:///", ItemKind::Catalogue},
 };
 constexpr std::string_view kDesktopScheme = "desktop:///";
 
@@ -84,6 +84,8 @@ bool DesktopFolder::accepts(const ItemData& item) const {
     case ItemKind::Network:
     case ItemKind::Bookmarks:
         return true;
+    case ItemKind::Catalogue:
+        return CurrentCatalogueProvider() != nullptr;
     default:
         return entries() && IsFileSystemEntry(item.kind);
     }
@@ -99,6 +101,9 @@ HRESULT DesktopFolder::EnumObjects(WindowId owner, uint32_t flags, ComPtr<IEnumI
         items.push_back(virtualData(ItemKind::Computer));
         items.push_back(virtualData(ItemKind::Trash));
         items.push_back(virtualData(ItemKind::Network));
+        // The catalogue's snapshots beside the file system's roots, when the program has one.
+        if (CurrentCatalogueProvider())
+            items.push_back(virtualData(ItemKind::Catalogue));
     }
     ComPtr<IEnumIDList> fromFolder;
     if (entries())
@@ -176,6 +181,9 @@ HRESULT DesktopFolder::bindChild(const ItemData& item, ComPtr<NamespaceFolder>& 
     case ItemKind::Bookmarks:
         out = MakeCom<BookmarksFolder>(contextPtr());
         return S_OK;
+    case ItemKind::Catalogue:
+        out = MakeCom<CatalogueFolder>(contextPtr());
+        return S_OK;
     default:
         return entries() ? entries()->bindChild(item, out) : E_INVALIDARG;
     }
@@ -228,6 +236,10 @@ HRESULT DesktopFolder::childAttributes(const ItemData& item, uint32_t requested,
         out = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
         if ((requested & SFGAO_HASSUBFOLDER) && !ReadBookmarks(env).empty())
             out |= SFGAO_HASSUBFOLDER;
+        return S_OK;
+    case ItemKind::Catalogue:
+        // Whether it holds snapshots is the catalogue's to say, on the reading's worker.
+        out = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
         return S_OK;
     default:
         return entries() ? entries()->childAttributes(item, requested, out) : E_INVALIDARG;

@@ -4,6 +4,7 @@
 #include "DirReader.h"
 #include "EntryStatus.h"
 #include "PathUtils.h"
+#include "SubfolderAsker.h"
 #include "SubfolderProbe.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -185,6 +187,10 @@ void SetSubfolderAnswerClock(std::function<timespec()> clock) {
     answerClock = std::move(clock);
 }
 
+bool KeptSubfolderAnswer(const struct stat& st, bool hiddenCounted, bool& has) {
+    return SubfolderAnswers::instance().find(st, hiddenCounted, has);
+}
+
 bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted,
                   bool* kept) {
     bool has = false;
@@ -227,8 +233,14 @@ uint32_t FolderPathAttributes(const ShellEnvironment& env, const std::string& pa
     if ((requested & SFGAO_DROPTARGET) &&
         ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
         a |= SFGAO_DROPTARGET;
-    if ((requested & SFGAO_HASSUBFOLDER) && HasSubfolder(AT_FDCWD, path, hiddenCounted))
-        a |= SFGAO_HASSUBFOLDER;
+    if (requested & SFGAO_HASSUBFOLDER) {
+        // Home, a volume, a bookmark: any of them may be a mount that does not answer.
+        const SubfolderAnswer has = AskSubfolder(path, hiddenCounted, kSubfolderAnswerBound);
+        if (has != SubfolderAnswer::No)
+            a |= SFGAO_HASSUBFOLDER;
+        if (has == SubfolderAnswer::Late)
+            a |= SFGAO_ISSLOW;
+    }
     if ((requested & SFGAO_SHARE) &&
         ReadUserShares(env.userShares).count(TrimTrailingSlashes(path)))
         a |= SFGAO_SHARE;
@@ -269,9 +281,13 @@ void DirSnapshot::readFolderInfo() {
         return;
     sticky_ = st.st_mode & S_ISVTX;
     owner_ = st.st_uid;
+    device_ = st.st_dev;
     writable_ = ::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
-    struct statvfs vfs;
-    readOnlyFs_ = ::fstatvfs(fd_, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+    struct statfs fs;
+    if (::fstatfs(fd_, &fs) == 0) {
+        readOnlyFs_ = fs.f_flags & ST_RDONLY;
+        mayStall_ = MayStallFileSystem(static_cast<long>(fs.f_type));
+    }
 }
 
 bool DirSnapshot::isShared(const std::string& path) {
@@ -300,8 +316,11 @@ uint32_t DirSnapshot::attributes(const std::string& name, const struct stat& st,
         a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
     if (folder && !readOnlyFs_ && MayWrite(st, user_))
         a |= SFGAO_DROPTARGET;
-    if (folder && (requested & SFGAO_HASSUBFOLDER) && hasSubfolder(name, st, hiddenCounted))
+    bool late = false;
+    if (folder && (requested & SFGAO_HASSUBFOLDER) && hasSubfolder(name, st, hiddenCounted, late))
         a |= SFGAO_HASSUBFOLDER;
+    if (late)
+        a |= SFGAO_ISSLOW;
     if (folder && (requested & SFGAO_SHARE) && isShared(JoinPath(path_, name)))
         a |= SFGAO_SHARE;
     return a;
@@ -311,7 +330,29 @@ void DirSnapshot::expectFolders(std::vector<std::string> names) {
     expected_ = std::move(names);
 }
 
-bool DirSnapshot::hasSubfolder(const std::string& name, const struct stat& st, bool hiddenCounted) {
+bool DirSnapshot::hasSubfolder(const std::string& name, const struct stat& st, bool hiddenCounted,
+                               bool& late) {
+    if (mayStall_ || st.st_dev != device_) {
+        // A folder that may not answer holds up none of its siblings: it is looked into on a
+        // thread of its own and waited for a short bound; past it, it may have subfolders.
+        // Once one of a device did not answer, the rest of it is not waited for either.
+        bool has = false;
+        if (KeptSubfolderAnswer(st, hiddenCounted, has))
+            return has;
+        if (std::find(lateDevices_.begin(), lateDevices_.end(), st.st_dev) == lateDevices_.end()) {
+            switch (AskSubfolder(fd_, name, st, hiddenCounted, kSubfolderAnswerBound)) {
+            case SubfolderAnswer::No:
+                return false;
+            case SubfolderAnswer::Yes:
+                return true;
+            case SubfolderAnswer::Late:
+                lateDevices_.push_back(st.st_dev);
+                break;
+            }
+        }
+        late = true;
+        return true;
+    }
     // Worth a thread of its own only for many subfolders of which few answers are kept.
     constexpr size_t kManyFolders = 1024;
     constexpr size_t kUnknownBeforeProbing = 64;

@@ -43,7 +43,9 @@ public:
     void remember(const std::string& name, const struct stat& st);
 
     // The SFGAO bits of an entry, out of `requested`; hidden folders count for the
-    // has-subfolder bit with `hiddenCounted`.
+    // has-subfolder bit with `hiddenCounted`. An entry that may not answer (on a network or
+    // FUSE file system, or a mount point) is waited for a short bound only: past it, it gets
+    // SFGAO_HASSUBFOLDER | SFGAO_ISSLOW (SubfolderAsker).
     uint32_t attributes(const std::string& name, const struct stat& st, uint32_t requested,
                         bool hiddenCounted);
     // The entries that may be folders, in the order their attributes will be asked for:
@@ -53,7 +55,8 @@ public:
 
 private:
     void readFolderInfo();
-    bool hasSubfolder(const std::string& name, const struct stat& st, bool hiddenCounted);
+    bool hasSubfolder(const std::string& name, const struct stat& st, bool hiddenCounted,
+                      bool& late);
     bool isShared(const std::string& path);
 
     std::string sharesDir_;
@@ -68,6 +71,9 @@ private:
     uid_t owner_ = 0;
     uid_t user_ = 0; // the process's effective user
     bool readOnlyFs_ = false;
+    dev_t device_ = 0;               // the folder's own
+    bool mayStall_ = false;          // on a file system that may stop answering
+    std::vector<dev_t> lateDevices_; // a look into them did not answer in time
     bool sharesRead_ = false;
     std::set<std::string> shares_;
     std::vector<std::string> expected_; // until a probe takes them
@@ -83,6 +89,8 @@ bool HasSubfolder(int dirfd, const std::string& name, bool hiddenCounted);
 // for the folder as it is now is given again without reading it (`kept` then true).
 bool HasSubfolder(int dirfd, const std::string& name, const struct stat& st, bool hiddenCounted,
                   bool* kept = nullptr);
+// The answer kept for a folder with status `st`, without looking into it.
+bool KeptSubfolderAnswer(const struct stat& st, bool hiddenCounted, bool& has);
 // The clock against which a folder counts as left alone long enough for its answer to be
 // kept (the real time unless set; tests set a later one). Null puts the real time back.
 void SetSubfolderAnswerClock(std::function<timespec()> clock);

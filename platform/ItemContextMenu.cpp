@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ItemContextMenu.h"
 
+#include "CatalogueProvider.h"
 #include "DirReader.h"
 #include "NamespaceTexts.h"
 #include "PathUtils.h"
@@ -42,7 +43,27 @@ constexpr CommandInfo kCommands[ItemContextMenu::CommandCount] = {
     {kVerbProperties, QT_TRANSLATE_NOOP("Namespace", "&Eigenschaften"),
      QT_TRANSLATE_NOOP("Namespace", "Zeigt die Eigenschaften des Objekts"), "document-properties",
      3},
+    {kVerbCatalogueAdd, QT_TRANSLATE_NOOP("Namespace", "Ordner k&atalogisieren …"),
+     QT_TRANSLATE_NOOP("Namespace", "Nimmt den Ordner mit allem darunter in den Katalog auf"),
+     "document-save", 4},
+    {kVerbCatalogueRemove, QT_TRANSLATE_NOOP("Namespace", "Aus dem K&atalog entfernen …"),
+     QT_TRANSLATE_NOOP("Namespace", "Entfernt den Snapshot aus dem Katalog"), "edit-delete", 4},
 };
+
+// "catalogue:///<id>", the parsing name of a catalogued snapshot: its id, else 0.
+int64_t snapshotIdOf(const std::string& parsingName) {
+    constexpr std::string_view prefix = "catalogue:///";
+    if (parsingName.rfind(prefix, 0) != 0 || parsingName.size() == prefix.size())
+        return 0;
+    int64_t id = 0;
+    for (size_t i = prefix.size(); i < parsingName.size(); ++i) {
+        const char c = parsingName[i];
+        if (c < '0' || c > '9' || id > (INT64_MAX - 9) / 10)
+            return 0;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
 
 bool has(uint32_t attributes, uint32_t mask) {
     return (attributes & mask) == mask;
@@ -101,8 +122,11 @@ bool ItemContextMenu::available(Command command) const {
     const ShellItemInfo& first = infos_.front();
     switch (command) {
     case CmdOpen:
-        return all(
-            [](const ShellItemInfo& i) { return !i.path.empty() || !i.parsingName.empty(); });
+        // The catalogue's items have nothing a program could open.
+        return all([](const ShellItemInfo& i) {
+            return !i.path.empty() ||
+                   (!i.parsingName.empty() && i.parsingName.rfind("catalogue:", 0) != 0);
+        });
     case CmdOpenContaining:
         return single && !first.path.empty() && first.path != "/";
     case CmdCopy:
@@ -118,6 +142,11 @@ bool ItemContextMenu::available(Command command) const {
         });
     case CmdProperties:
         return all([](const ShellItemInfo& i) { return has(i.attributes, SFGAO_HASPROPSHEET); });
+    case CmdCatalogueAdd:
+        return single && CurrentCatalogueProvider() && !first.path.empty() &&
+               has(first.attributes, SFGAO_FOLDER | SFGAO_FILESYSTEM);
+    case CmdCatalogueRemove:
+        return single && CurrentCatalogueProvider() && snapshotIdOf(first.parsingName) != 0;
     case CommandCount:
         break;
     }
@@ -255,6 +284,16 @@ HRESULT ItemContextMenu::run(Command command, const CMINVOKECOMMANDINFO& info) {
         return host ? host->MoveToTrash(info.hwnd, infos_) : E_NOTIMPL;
     case CmdProperties:
         return host ? host->ShowProperties(info.hwnd, infos_) : E_NOTIMPL;
+    case CmdCatalogueAdd:
+    case CmdCatalogueRemove: {
+        const std::shared_ptr<CatalogueProvider> catalogue = CurrentCatalogueProvider();
+        if (!catalogue)
+            return E_NOTIMPL;
+        if (command == CmdCatalogueAdd)
+            return catalogue->AddFolder(info.hwnd, first.path);
+        return catalogue->RemoveSnapshot(info.hwnd, snapshotIdOf(first.parsingName),
+                                         first.displayName);
+    }
     case CommandCount:
         break;
     }

@@ -40,6 +40,8 @@ public:
         CmdNewFolder,
         CmdDelete,
         CmdProperties,
+        CmdCatalogueAdd,    // a folder of the file system into the program's catalogue
+        CmdCatalogueRemove, // a catalogued snapshot out of it
         CommandCount
     };
 

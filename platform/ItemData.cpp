@@ -24,6 +24,9 @@ bool knownKind(uint8_t k) {
     case ItemKind::Special:
     case ItemKind::TrashEntry:
     case ItemKind::Bookmark:
+    case ItemKind::Catalogue:
+    case ItemKind::CatalogueSnapshot:
+    case ItemKind::CatalogueEntry:
         return true;
     }
     return false;
@@ -99,6 +102,7 @@ size_t EncodedItemSize(const ItemData& d) {
     case ItemKind::Trash:
     case ItemKind::Network:
     case ItemKind::Bookmarks:
+    case ItemKind::Catalogue:
         return kHeader;
     case ItemKind::Volume:
         return kHeader + 8 + d.name.size() + 1;
@@ -106,6 +110,8 @@ size_t EncodedItemSize(const ItemData& d) {
     case ItemKind::File:
     case ItemKind::Link:
     case ItemKind::Special:
+    case ItemKind::CatalogueSnapshot:
+    case ItemKind::CatalogueEntry:
         return kHeader + kEntryFixed + d.name.size() + 1;
     case ItemKind::TrashEntry:
         return kHeader + 16 + d.name.size() + 1;
@@ -129,6 +135,7 @@ void WriteItem(const ItemData& d, uint8_t* dest) {
     case ItemKind::Trash:
     case ItemKind::Network:
     case ItemKind::Bookmarks:
+    case ItemKind::Catalogue:
         break;
     case ItemKind::Volume:
         w.u32(d.major);
@@ -150,6 +157,16 @@ void WriteItem(const ItemData& d, uint8_t* dest) {
         w.str(d.name);
         break;
     }
+    case ItemKind::CatalogueSnapshot:
+    case ItemKind::CatalogueEntry:
+        // As recorded: a catalogued entry never changes under its bytes.
+        w.u64(d.dev);
+        w.u64(d.ino);
+        w.u64(d.size);
+        w.u64(static_cast<uint64_t>(d.mtimeSec));
+        w.u32(d.mtimeNsec);
+        w.str(d.name);
+        break;
     case ItemKind::TrashEntry:
         w.u64(d.dev);
         w.u64(d.ino);
@@ -197,6 +214,7 @@ bool DecodeItem(LPCITEMIDLIST list, ItemData& out, uint32_t* nameOffset) {
     case ItemKind::Trash:
     case ItemKind::Network:
     case ItemKind::Bookmarks:
+    case ItemKind::Catalogue:
         break;
     case ItemKind::Volume:
         out.major = static_cast<uint32_t>(r.num(4));
@@ -208,6 +226,8 @@ bool DecodeItem(LPCITEMIDLIST list, ItemData& out, uint32_t* nameOffset) {
     case ItemKind::File:
     case ItemKind::Link:
     case ItemKind::Special:
+    case ItemKind::CatalogueSnapshot:
+    case ItemKind::CatalogueEntry:
         out.dev = r.num(8);
         out.ino = r.num(8);
         out.size = r.num(8);
@@ -216,8 +236,9 @@ bool DecodeItem(LPCITEMIDLIST list, ItemData& out, uint32_t* nameOffset) {
         nameAt = kHeader + r.offset(start + kHeader);
         out.name = r.str();
         // A name is one path component, never empty.
-        if (out.name.empty() || out.name.find('/') != std::string::npos || out.name == "." ||
-            out.name == "..")
+        if (out.kind != ItemKind::CatalogueSnapshot &&
+            (out.name.empty() || out.name.find('/') != std::string::npos || out.name == "." ||
+             out.name == ".."))
             return false;
         break;
     case ItemKind::TrashEntry:

@@ -16,23 +16,28 @@
 namespace listavo {
 
 enum class ItemKind : uint8_t {
-    Home = 0x11,       // the user's home folder, on the desktop
-    Computer = 0x12,   // the volumes
-    Trash = 0x13,      // the freedesktop trash
-    Network = 0x14,    // the mounted network file systems
-    Bookmarks = 0x15,  // the file manager's bookmarks (a special folder, not on the desktop)
-    Volume = 0x21,     // one mounted file system
-    Folder = 0x31,     // file-system entries: a real folder,
-    File = 0x32,       // a regular file,
-    Link = 0x33,       // a symbolic link (never followed),
-    Special = 0x34,    // a device, FIFO or socket
-    TrashEntry = 0x41, // one entry of the trash
-    Bookmark = 0x51,   // one bookmarked folder
+    Home = 0x11,              // the user's home folder, on the desktop
+    Computer = 0x12,          // the volumes
+    Trash = 0x13,             // the freedesktop trash
+    Network = 0x14,           // the mounted network file systems
+    Bookmarks = 0x15,         // the file manager's bookmarks (a special folder, not on the desktop)
+    Volume = 0x21,            // one mounted file system
+    Folder = 0x31,            // file-system entries: a real folder,
+    File = 0x32,              // a regular file,
+    Link = 0x33,              // a symbolic link (never followed),
+    Special = 0x34,           // a device, FIFO or socket
+    TrashEntry = 0x41,        // one entry of the trash
+    Bookmark = 0x51,          // one bookmarked folder
+    Catalogue = 0x16,         // the catalogued snapshots (when the program has a catalogue)
+    CatalogueSnapshot = 0x61, // one snapshot: ino its id, mtime its time, name its name
+    CatalogueEntry = 0x62,    // an entry inside a snapshot: name, size, time, flags below
 };
 
 enum : uint8_t {
-    kVolumeNetwork = 0x01,    // Volume: a network file system
-    kTrashEntryFolder = 0x01, // TrashEntry: the trashed entry is a folder
+    kVolumeNetwork = 0x01,       // Volume: a network file system
+    kTrashEntryFolder = 0x01,    // TrashEntry: the trashed entry is a folder
+    kCatalogueFolder = 0x01,     // CatalogueEntry: a folder that was read
+    kCatalogueHasFolders = 0x02, // CatalogueEntry: that folder holds folders
 };
 
 inline bool IsFileSystemEntry(ItemKind k) {

@@ -85,6 +85,12 @@ public:
         return *this;
     }
     ~ScopedPidl() { reset(); }
+    // A copy of `list` (null for null); raises std::bad_alloc when there is no memory.
+    static ScopedPidl Copy(LPCITEMIDLIST list) {
+        LPITEMIDLIST copy = nullptr;
+        CopyPidl(&TaskAllocator::instance(), list, copy);
+        return ScopedPidl(copy);
+    }
 
     LPITEMIDLIST get() const { return list_; }
     explicit operator bool() const { return list_ != nullptr; }

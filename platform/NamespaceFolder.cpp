@@ -32,6 +32,12 @@ int rank(const ItemData& d) {
         return 3;
     case ItemKind::Bookmarks:
         return 4;
+    case ItemKind::Catalogue:
+        return 5; // after Network, before the volumes and the desktop's entries
+    case ItemKind::CatalogueSnapshot:
+        return 6;
+    case ItemKind::CatalogueEntry:
+        return (d.flags & kCatalogueFolder) ? 7 : 8;
     case ItemKind::Volume:
         return 5;
     case ItemKind::Bookmark:
@@ -116,6 +122,11 @@ int CompareItems(uint32_t column, const ItemData& a, const ItemData& b) {
         if ((a.name == "/") != (b.name == "/"))
             return a.name == "/" ? -1 : 1;
         return order.compare(a.name, b.name);
+    case ItemKind::CatalogueSnapshot: {
+        // A name's snapshots oldest first, as the catalogue lists them.
+        const int r = order.compare(a.name, b.name);
+        return r ? r : (a.ino < b.ino ? -1 : (a.ino > b.ino ? 1 : 0));
+    }
     case ItemKind::Bookmark: {
         const std::string na = a.label.empty() ? std::string(LastComponent(a.name)) : a.label;
         const std::string nb = b.label.empty() ? std::string(LastComponent(b.name)) : b.label;
@@ -152,6 +163,8 @@ std::string VirtualItemName(ItemKind kind) {
         return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Netzwerk"));
     case ItemKind::Bookmarks:
         return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Lesezeichen"));
+    case ItemKind::Catalogue:
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Katalog"));
     default:
         return {};
     }
@@ -167,6 +180,8 @@ std::string VirtualItemParsingName(ItemKind kind) {
         return "network:///";
     case ItemKind::Bookmarks:
         return "bookmarks:///";
+    case ItemKind::Catalogue:
+        return "catalogue:///";
     default:
         return {};
     }
@@ -182,6 +197,14 @@ int ItemIconIndex(const ShellContext& context, const ItemData& item, bool open) 
         return ShellImageList::NetworkIndex;
     case ItemKind::Bookmarks:
         return ShellImageList::BookmarksIndex;
+    case ItemKind::Catalogue:
+        return ShellImageList::BookmarksIndex;
+    case ItemKind::CatalogueSnapshot:
+        return ShellImageList::DriveIndex;
+    case ItemKind::CatalogueEntry:
+        if (item.flags & kCatalogueFolder)
+            return open ? ShellImageList::FolderOpenIndex : ShellImageList::FolderIndex;
+        return fileIcon(item.name);
     case ItemKind::Trash:
         return trashHasEntries(context.env) ? ShellImageList::TrashFullIndex
                                             : ShellImageList::TrashIndex;

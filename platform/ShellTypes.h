@@ -67,6 +67,9 @@ enum : uint32_t {
     SFGAO_CANDELETE = 0x00000020,
     SFGAO_HASPROPSHEET = 0x00000040,
     SFGAO_DROPTARGET = 0x00000100,
+    // Slow to ask: here, the item's has-subfolder answer did not come in time (its folder may
+    // be a mount that does not answer); SFGAO_HASSUBFOLDER is a guess until it is asked again.
+    SFGAO_ISSLOW = 0x00004000,
     SFGAO_LINK = 0x00010000,
     SFGAO_SHARE = 0x00020000,
     // Shown dimmed: the item is hidden (its name begins with ".").

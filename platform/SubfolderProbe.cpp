@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SubfolderProbe.h"
 
+#include "BackgroundWork.h"
 #include "FileSystemEntries.h"
 
 #include <atomic>
@@ -44,7 +45,10 @@ SubfolderProbe::SubfolderProbe(int dirfd, std::vector<std::string> names, bool h
     if (t.dirfd < 0)
         return; // no thread: the caller probes every entry itself
     try {
-        std::thread([table = table_] { Run(*table); }).detach();
+        std::thread([table = table_] {
+            const BackgroundWork work;
+            Run(*table);
+        }).detach();
     } catch (const std::system_error&) {
     }
 }

@@ -188,67 +188,64 @@ bool ByFileName(const std::string& fileName) {
     ComPtr<IShellFolder> desktop;
     if (!SUCCEEDED(SHGetDesktopFolder(desktop)) || !desktop)
         return false;
-    LPITEMIDLIST folderList = nullptr;
+    ScopedPidl folderList;
     uint32_t attr = 0;
-    if (!SUCCEEDED(desktop->ParseDisplayName(gOwner, folderPart, nullptr, &folderList, &attr)) ||
+    if (!SUCCEEDED(
+            desktop->ParseDisplayName(gOwner, folderPart, nullptr, &folderList.out(), &attr)) ||
         !folderList)
         return false;
     ComPtr<IShellFolder> folder;
     bool result = false;
-    if (SUCCEEDED(desktop->BindToObject(folderList, folder)) && folder) {
+    if (SUCCEEDED(desktop->BindToObject(folderList.get(), folder)) && folder) {
         if (HasWildcards(namePart)) {
             // Every entry that matches, folders and "." and ".." included, in list order.
             std::vector<std::string> names;
             for (const FolderEntry& e : FindEntries(folderPart, namePart, SearchFilter::AllEntries))
                 names.push_back(e.name);
             if (!names.empty()) {
-                std::vector<LPITEMIDLIST> lists;
+                std::vector<ScopedPidl> lists;
+                std::vector<LPCITEMIDLIST> items;
                 for (const std::string& n : names) {
-                    LPITEMIDLIST l = nullptr;
-                    if (SUCCEEDED(folder->ParseDisplayName(gOwner, n, nullptr, &l, &attributes)) &&
-                        l)
-                        lists.push_back(l);
+                    ScopedPidl l;
+                    if (SUCCEEDED(
+                            folder->ParseDisplayName(gOwner, n, nullptr, &l.out(), &attributes)) &&
+                        l) {
+                        items.push_back(l.get());
+                        lists.push_back(std::move(l));
+                    }
                 }
-                if (!lists.empty()) {
-                    std::vector<LPCITEMIDLIST> items(lists.begin(), lists.end());
+                if (!items.empty())
                     result = RunItemMenu(gOwner, folder.Get(), items.data(),
                                          static_cast<int>(items.size()), attributes);
-                }
-                for (LPITEMIDLIST& l : lists)
-                    FreePidl(malloc.Get(), l);
             }
         } else {
-            LPITEMIDLIST item = nullptr;
-            if (SUCCEEDED(
-                    folder->ParseDisplayName(gOwner, namePart, nullptr, &item, &attributes)) &&
+            ScopedPidl item;
+            if (SUCCEEDED(folder->ParseDisplayName(gOwner, namePart, nullptr, &item.out(),
+                                                   &attributes)) &&
                 item) {
-                LPCITEMIDLIST one = item;
+                LPCITEMIDLIST one = item.get();
                 result = RunItemMenu(gOwner, folder.Get(), &one, 1, attributes);
-                FreePidl(malloc.Get(), item);
             } else {
                 // A name that only a top-level folder of the desktop understands.
                 ComPtr<IEnumIDList> items;
-                LPITEMIDLIST first = nullptr;
+                ScopedPidl first;
                 uint32_t fetched = 0;
                 if (SUCCEEDED(desktop->EnumObjects(gOwner, SHCONTF_FOLDERS, items)) && items &&
-                    items->Next(1, &first, &fetched) == S_OK && first) {
+                    items->Next(1, &first.out(), &fetched) == S_OK && first) {
                     ComPtr<IShellFolder> top;
-                    LPITEMIDLIST whole = nullptr;
+                    ScopedPidl whole;
                     attributes = 0;
-                    if (SUCCEEDED(desktop->BindToObject(first, top)) && top &&
-                        SUCCEEDED(top->ParseDisplayName(gOwner, fileName, nullptr, &whole,
+                    if (SUCCEEDED(desktop->BindToObject(first.get(), top)) && top &&
+                        SUCCEEDED(top->ParseDisplayName(gOwner, fileName, nullptr, &whole.out(),
                                                         &attributes)) &&
                         whole) {
-                        LPCITEMIDLIST one = whole;
+                        LPCITEMIDLIST one = whole.get();
                         result = RunItemMenu(gOwner, top.Get(), &one, 1, attributes);
-                        FreePidl(malloc.Get(), whole);
                     }
                 }
-                FreePidl(malloc.Get(), first);
             }
         }
     }
-    FreePidl(malloc.Get(), folderList);
     return result;
 }
 
@@ -269,6 +266,21 @@ void SetMenuTracker(MenuTracker tracker) {
 bool ShowItemMenu(IShellFolder* folder, const LPCITEMIDLIST* items, uint32_t attributes,
                   WindowId owner, const QPoint& screenPos, int count) {
     return DoItemAction("", folder, items, attributes, iaMenu, "", owner, screenPos, count);
+}
+
+bool ShowHandlerMenu(IContextMenu* handler, WindowId owner, const QPoint& screenPos) {
+    if (!handler || gInProgress)
+        return false;
+    gInProgress = true;
+    gMenuVersion3 = dynamic_cast<IContextMenu3*>(handler) != nullptr;
+    gAction = iaMenu;
+    gVerb.clear();
+    gPoint = screenPos;
+    gOwner = owner;
+    struct End {
+        ~End() { gInProgress = false; }
+    } end;
+    return InvokeItemMenu(handler, 0, dynamic_cast<IContextMenu2*>(handler) != nullptr);
 }
 
 bool DoItemAction(const std::string& fileName, IShellFolder* folder, const LPCITEMIDLIST* items,

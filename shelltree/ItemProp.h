@@ -39,6 +39,11 @@ bool HasWildcards(const std::string& name);
 bool ShowItemMenu(listavo::IShellFolder* folder, const listavo::LPCITEMIDLIST* items,
                   uint32_t attributes, listavo::WindowId owner, const QPoint& screenPos, int count);
 
+// Shows the menu of a handler made already (the items' menu as the caller knows them) at a
+// screen point and runs the chosen command; as ShowItemMenu.
+bool ShowHandlerMenu(listavo::IContextMenu* handler, listavo::WindowId owner,
+                     const QPoint& screenPos);
+
 // The worker. With items (the first list present) they are `folder`'s; otherwise they are
 // found from `fileName`: its folder part is parsed by the desktop, its name part by that
 // folder; a name part with wildcards gives every matching entry of the folder, in list

@@ -8,6 +8,7 @@
 #include "TreeCommandHost.h"
 #include "TreeLog.h"
 
+#include "BackgroundWork.h"
 #include "FileMask.h"
 #include "FolderReader.h"
 #include "PathUtils.h"
@@ -18,12 +19,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <thread>
 #include <unordered_map>
 
 using namespace listavo;
@@ -82,10 +85,9 @@ TShellTree::~TShellTree() {
     FReadings.clear();
     FNotifyWindow.reset();
     FFileMasks.clear();
-    IMalloc* malloc = FMalloc.Get();
-    FreePidl(malloc, FDesktopPidl);
-    FreePidl(malloc, FUserRootPidl);
-    FreePidl(malloc, FDrivesPidl);
+    FDesktopPidl.reset();
+    FUserRootPidl.reset();
+    FDrivesPidl.reset();
     FDrivesFolder.Reset();
     FDesktopFolder.Reset();
     // Every node goes (and frees its lists) while the tree is still whole.
@@ -271,24 +273,21 @@ void TShellTree::UpdateOwnerWindow() {
 }
 
 void TShellTree::InitSpecialFolders() {
-    IMalloc* malloc = FMalloc.Get();
-    FreePidl(malloc, FDesktopPidl);
-    FreePidl(malloc, FDrivesPidl);
     FDrivesFolder.Reset();
-    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DESKTOP, &FDesktopPidl);
-    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DRIVES, &FDrivesPidl);
+    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DESKTOP,
+                               &FDesktopPidl.out());
+    SHGetSpecialFolderLocation(reinterpret_cast<WindowId>(this), CSIDL_DRIVES, &FDrivesPidl.out());
     if (FDrivesPidl)
-        FDesktopFolder->BindToObject(FDrivesPidl, FDrivesFolder);
-    SetUserRootPidl(FDesktopPidl);
+        FDesktopFolder->BindToObject(FDrivesPidl.get(), FDrivesFolder);
+    SetUserRootPidl(FDesktopPidl.get());
 }
 
 void TShellTree::SetUserRootPidl(LPCITEMIDLIST list) {
     if (!list)
-        list = FDesktopPidl;
-    if (FUserRootPidl && list && FDesktopFolder->CompareIDs(0, list, FUserRootPidl) == 0)
+        list = FDesktopPidl.get();
+    if (FUserRootPidl && list && FDesktopFolder->CompareIDs(0, list, FUserRootPidl.get()) == 0)
         return;
-    FreePidl(FMalloc.Get(), FUserRootPidl);
-    CopyPidl(FMalloc.Get(), list, FUserRootPidl);
+    FUserRootPidl = ScopedPidl::Copy(list);
     if (FRootPIDL == PIDL_USERDEFINED && FRootUsePIDL)
         Rebuild(1);
 }
@@ -303,12 +302,11 @@ void TShellTree::EnsureImages() {
 }
 
 void TShellTree::InitImageList() {
-    LPITEMIDLIST list = nullptr;
-    SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+    ScopedPidl list;
+    SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list.out());
     SHFILEINFO info;
     FSysImageList =
-        SHGetFileInfo(list, 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
-    FreePidl(FMalloc.Get(), list);
+        SHGetFileInfo(list.get(), 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
     if (FShowIcons) {
         HandleNeeded();
         FImagesShown = FSysImageList != 0;
@@ -341,22 +339,22 @@ void TShellTree::Rebuild(int mode) {
 }
 
 void TShellTree::CreateRoot() {
-    LPITEMIDLIST list = nullptr;
+    ScopedPidl list;
     if (FRootUsePIDL) {
         if (FRootPIDL == PIDL_USERDEFINED) {
             // Before the first window there is no user-defined list: the desktop then.
             if (FUserRootPidl)
-                CopyPidl(FMalloc.Get(), FUserRootPidl, list);
+                list = ScopedPidl::Copy(FUserRootPidl.get());
             else
-                SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
-        } else if (!SUCCEEDED(
-                       SHGetSpecialFolderLocation(MessageOwner(), CsidlOf(FRootPIDL), &list))) {
-            SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list);
+                SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list.out());
+        } else if (!SUCCEEDED(SHGetSpecialFolderLocation(MessageOwner(), CsidlOf(FRootPIDL),
+                                                         &list.out()))) {
+            SHGetSpecialFolderLocation(MessageOwner(), CSIDL_DESKTOP, &list.out());
         }
-    } else if (!ParsePath(FDesktopFolder.Get(), FRootDir, list, true)) {
-        ParsePath(FDesktopFolder.Get(), "/", list, true);
+    } else if (!ParsePath(FDesktopFolder.Get(), FRootDir, list.out(), true)) {
+        ParsePath(FDesktopFolder.Get(), "/", list.out(), true);
     }
-    AddRootNode(list);
+    AddRootNode(list.release());
 }
 
 TShellnode* TShellTree::CreateNode() {
@@ -383,26 +381,23 @@ void TShellTree::AddRootNode(LPITEMIDLIST list) {
 
 void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parentFolder,
                             LPITEMIDLIST list, bool recursive, TShellnode* parentNode,
-                            LPITEMIDLIST* absolute) {
+                            ScopedPidl* absolute) {
     TNodeInfo& info = node->FNodeInfo;
     info.ParentFolder = parentFolder;
     if (list) {
         node->ReleaseFolder();
-        if (list != info.RelativePidl) {
-            FreePidl(FMalloc.Get(), info.RelativePidl);
-            info.RelativePidl = list;
-        }
+        info.RelativePidl.reset(list);
     }
-    FreePidl(FMalloc.Get(), info.AbsolutePidl);
+    info.AbsolutePidl.reset();
     if (absolute && *absolute) {
-        info.AbsolutePidl = std::exchange(*absolute, nullptr); // built the same way already
+        info.AbsolutePidl = std::move(*absolute); // built the same way already
     } else if (parentNode) {
         // The parent's own folder is bound first; an unbound parent counts as empty.
         const LPCITEMIDLIST base =
-            parentNode->GetFolder() ? parentNode->FNodeInfo.AbsolutePidl : nullptr;
-        info.AbsolutePidl = ConcatPidls(FMalloc.Get(), base, info.RelativePidl);
+            parentNode->GetFolder() ? parentNode->FNodeInfo.AbsolutePidl.get() : nullptr;
+        info.AbsolutePidl.reset(ConcatPidls(FMalloc.Get(), base, info.RelativePidl.get()));
     } else {
-        CopyPidl(FMalloc.Get(), info.RelativePidl, info.AbsolutePidl);
+        info.AbsolutePidl = ScopedPidl::Copy(info.RelativePidl.get());
     }
     if (!recursive)
         return;
@@ -414,7 +409,7 @@ void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parent
         const ComPtr<IShellFolder> folder = n->GetFolder();
         for (int i = 0; i < n->Count(); ++i) {
             TShellnode* c = n->Item(i);
-            AssignItem(c, folder, c->FNodeInfo.RelativePidl, false, n);
+            AssignItem(c, folder, c->FNodeInfo.RelativePidl.get(), false, n);
             todo.push_back(c);
         }
     }
@@ -517,12 +512,36 @@ void TShellTree::RefreshNode(TShellnode* node) {
 void TShellTree::ReloadNode(TShellnode* node) {
     if (!node)
         return;
-    UpdateLock lock(this);
-    LPITEMIDLIST list = nullptr;
-    ParsePath(node->FNodeInfo.ParentFolder.Get(), node->NodePath(), list, false);
-    AssignItem(node, node->FNodeInfo.ParentFolder, list, false, node->Parent());
-    node->UpdateText();
-    node->UpdateIcons();
+    // Parsing the path looks at every folder on the way, which may be a volume that does not
+    // answer: it runs on a thread of its own, and the node takes the item from its answer if
+    // it is still there.
+    const std::string path = node->NodePath();
+    const ComPtr<IShellFolder> parent = node->FNodeInfo.ParentFolder;
+    const uint64_t serial = node->FSerial;
+    const WindowId owner = MessageOwner();
+    ++FReloadsWaiting;
+    QPointer<TShellTree> self(this);
+    std::thread([self = std::move(self), parent, path, owner, node, serial]() mutable {
+        const BackgroundWork work;
+        LPITEMIDLIST parsed = nullptr;
+        listavo::ParsePath(parent.Get(), path, parsed, false, owner);
+        auto list = std::make_shared<ScopedPidl>(parsed);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self = std::move(self), node, serial, list] {
+                if (!self)
+                    return;
+                --self->FReloadsWaiting;
+                if (!self->NodeExists(node) || node->FSerial != serial)
+                    return;
+                UpdateLock lock(self);
+                self->AssignItem(node, node->FNodeInfo.ParentFolder, list->release(), false,
+                                 node->Parent());
+                node->UpdateText();
+                node->UpdateIcons();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 // ---- Paths --------------------------------------------------------------------------------
@@ -582,8 +601,8 @@ int TShellTree::CompareNodes(const TShellnode* node1, const TShellnode* node2) c
     const ComPtr<IShellFolder>& folder = node1->FNodeInfo.ParentFolder;
     if (!folder)
         return 0;
-    const HRESULT r =
-        folder->CompareIDs(column, node1->FNodeInfo.RelativePidl, node2->FNodeInfo.RelativePidl);
+    const HRESULT r = folder->CompareIDs(column, node1->FNodeInfo.RelativePidl.get(),
+                                         node2->FNodeInfo.RelativePidl.get());
     int v = r == 0 ? 0 : (r == 1 ? 1 : -1);
     if (files && FFileSortOrder == so_Descending)
         v = -v;

@@ -141,6 +141,7 @@ public:
     void RefreshNode(TShellnode* node);
     // Re-reads a node's children (and with `recursive` those of its expanded descendants).
     void RefreshBranch(TShellnode* node, bool recursive);
+    // Takes the node's item anew from its path (parsed in the background).
     void ReloadNode(TShellnode* node);
     // Among the nodes there now; with `expand`, the nodes on the way are opened (their
     // readings start, the search does not wait for them).
@@ -184,7 +185,7 @@ public:
     uint32_t NotifyFilter() const { return FNotifyFilter; }
     // The drives folder and its list, as the last window creation fetched them.
     const listavo::ComPtr<listavo::IShellFolder>& DrivesFolder() const { return FDrivesFolder; }
-    listavo::LPCITEMIDLIST DrivesPidl() const { return FDrivesPidl; }
+    listavo::LPCITEMIDLIST DrivesPidl() const { return FDrivesPidl.get(); }
     // The owner of shell calls; a refresh nobody asked for sets it to 0 meanwhile.
     listavo::WindowId OwnerWindow() const { return FOwnerWindow; }
     void SetOwnerWindow(listavo::WindowId owner) { FOwnerWindow = owner; }
@@ -194,11 +195,11 @@ public:
     bool ImagesShown() const { return FImagesShown; }
 
     // ---- Node population (used by the nodes) ----------------------------------------------
-    // `absolute`, when given and not null, is the node's absolute list as this would build
-    // it; it is taken over.
+    // `list` (when not null) is taken over; `absolute`, when given and not null, is the
+    // node's absolute list as this would build it, and is taken over too.
     void AssignItem(TShellnode* node, const listavo::ComPtr<listavo::IShellFolder>& parentFolder,
                     listavo::LPITEMIDLIST list, bool recursive, TShellnode* parentNode,
-                    listavo::LPITEMIDLIST* absolute = nullptr);
+                    listavo::ScopedPidl* absolute = nullptr);
     void ReadChildren(TShellnode* node, bool all);
     bool CanExpand(TShellnode* node);
     bool CanEdit(TShellnode* node);
@@ -356,12 +357,12 @@ private:
     std::string FPendingPath;
     std::function<void()> FPendingDone;
     listavo::ComPtr<listavo::IShellFolder> FDesktopFolder;
-    listavo::LPITEMIDLIST FDesktopPidl = nullptr;
+    listavo::ScopedPidl FDesktopPidl;
     listavo::ComPtr<listavo::IShellFolder> FDrivesFolder;
-    listavo::LPITEMIDLIST FDrivesPidl = nullptr;
+    listavo::ScopedPidl FDrivesPidl;
     bool FRootCreated = false;
     bool FImagesReady = false;
-    listavo::LPITEMIDLIST FUserRootPidl = nullptr;
+    listavo::ScopedPidl FUserRootPidl;
     std::vector<std::string> FFileMasks;
     listavo::WindowId FOwnerWindow = 0;
     uint32_t FNotifyFilter = 6;
@@ -409,6 +410,7 @@ private:
     uint64_t FNavigatingToken = 0;
     int FNavigationsWaiting = 0;
     int FExpandsWaiting = 0;
+    int FReloadsWaiting = 0;      // ReloadNode's paths being parsed
     bool FWatchesStarted = false; // new watchers asked for since the tree was last idle
     const TShellnode* FPathHintNode = nullptr;
     const std::string* FPathHint = nullptr;

@@ -4,6 +4,8 @@
 
 #include "TShellTree.h"
 
+#include "FileSystemFolder.h"
+#include "ItemContextMenu.h"
 #include "ItemProp.h"
 
 #include <QApplication>
@@ -33,7 +35,26 @@ bool TShellTree::CanPopup(TShellnode* node) {
 void TShellTree::ShowSystemMenu(TShellnode* node, const QPoint& screenPos) {
     if (!node || !node->FNodeInfo.ParentFolder)
         return;
-    const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
+    // An entry of a folder of the file system gets the menu of what its reading found out:
+    // asking its folder again would look at it on the disk, and a folder on a mount that
+    // does not answer would keep the menu from opening.
+    auto* folder = dynamic_cast<FileSystemFolder*>(node->FNodeInfo.ParentFolder.Get());
+    if (folder && node->Parent() && node->HasAttributes(SFGAO_FILESYSTEM)) {
+        ShellItemInfo info;
+        info.displayName = node->Text();
+        info.path = node->NodePath();
+        info.parsingName = info.path;
+        info.attributes = node->FNodeInfo.Attributes & kTreeAttributeMask &
+                          ~static_cast<uint32_t>(SFGAO_HASSUBFOLDER);
+        std::vector<ScopedPidl> items;
+        items.push_back(ScopedPidl::Copy(node->FNodeInfo.RelativePidl.get()));
+        std::vector<ShellItemInfo> infos{std::move(info)};
+        const auto handler = MakeCom<ItemContextMenu>(
+            folder->contextPtr(), ComPtr<IShellFolder>(folder), std::move(items), std::move(infos));
+        ItemProp::ShowHandlerMenu(handler.Get(), FOwnerWindow, screenPos);
+        return;
+    }
+    const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl.get();
     ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, FOwnerWindow, screenPos,
                            1);
 }

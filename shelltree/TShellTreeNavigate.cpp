@@ -6,6 +6,8 @@
 
 #include "TShellTree.h"
 
+#include "BackgroundWork.h"
+#include "PathText.h"
 #include "PathUtils.h"
 
 #include <QCoreApplication>
@@ -40,7 +42,7 @@ TShellnode* ChildOnTheWay(TShellnode* node, LPCITEMIDLIST list, size_t k, IMallo
     for (int i = 0; i < node->Count(); ++i) {
         TShellnode* child = node->Item(i);
         if (!child->IsPlaceholder() &&
-            folder->CompareIDs(0, item.get(), child->FNodeInfo.RelativePidl) == 0)
+            folder->CompareIDs(0, item.get(), child->FNodeInfo.RelativePidl.get()) == 0)
             return child;
     }
     return nullptr;
@@ -49,7 +51,11 @@ TShellnode* ChildOnTheWay(TShellnode* node, LPCITEMIDLIST list, size_t k, IMallo
 } // namespace
 
 void TShellTree::SetPath(const std::string& text, std::function<void()> done) {
-    const std::string value = NormalizePath(text);
+    // Only the text is looked at here: which folder of the way exists is found out by the
+    // parse on its own thread (SelectPath), as a folder on a mount that does not answer may
+    // take as long as the mount.
+    const std::string value =
+        text.empty() || text[0] != '/' ? std::string() : TrimTrailingSlashes(text);
     if (value.empty()) {
         if (topLevelItemCount() == 0)
             return;
@@ -86,6 +92,7 @@ void TShellTree::SelectPath(const std::string& path, std::function<void()> done)
     const WindowId owner = MessageOwner();
     std::thread([self = std::move(self), desktop, path, owner, token,
                  done = std::move(done)]() mutable {
+        const BackgroundWork work;
         LPITEMIDLIST parsed = nullptr;
         const bool ok = listavo::ParsePath(desktop.Get(), path, parsed, true, owner);
         auto list = std::make_shared<ScopedPidl>(parsed);
@@ -112,7 +119,7 @@ void TShellTree::ContinueSelect(std::shared_ptr<ScopedPidl> list, uint64_t token
         return;
     const LPCITEMIDLIST target = list->get();
     const size_t n = PidlCount(target);
-    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl;
+    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl.get();
     const size_t r = PidlCount(rootList);
     if (r >= n && !(n == r && FDesktopFolder->CompareIDs(0, target, rootList) == 0))
         return; // above the root or beside it
@@ -146,7 +153,7 @@ TShellnode* TShellTree::FindNodeByPidl(LPCITEMIDLIST list, bool expand, bool exa
     if (!FRootNode)
         return nullptr;
     const size_t n = PidlCount(list);
-    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl;
+    const LPCITEMIDLIST rootList = FRootNode->FNodeInfo.AbsolutePidl.get();
     const size_t r = PidlCount(rootList);
     TShellnode* answer = nullptr;
     if (n == r && FDesktopFolder->CompareIDs(0, list, rootList) == 0)

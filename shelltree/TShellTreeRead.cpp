@@ -44,7 +44,7 @@ std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
     std::vector<LPCITEMIDLIST> items;
     items.reserve(static_cast<size_t>(node->Count()));
     for (int i = 0; i < node->Count(); ++i)
-        items.push_back(node->Item(i)->FNodeInfo.RelativePidl);
+        items.push_back(node->Item(i)->FNodeInfo.RelativePidl.get());
     return items;
 }
 
@@ -128,10 +128,6 @@ struct TShellTree::Reading {
     ~Reading() {
         if (read)
             read->Cancel();
-        for (ReadItem& r : items) {
-            FreePidl(&TaskAllocator::instance(), r.item);
-            FreePidl(&TaskAllocator::instance(), r.absolute);
-        }
     }
 };
 
@@ -173,16 +169,16 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
     FolderReadRequest request;
     request.owner = MessageOwner();
     request.flags = EnumerationFlags();
-    if (!node->FNodeInfo.RelativePidl)
+    if (!node->FNodeInfo.RelativePidl.get())
         request.flags |= SHCONTF_FOLDERS;
-    request.attributeMask = kTreeAttributeMask;
+    request.attributeMask = kTreeAttributeMask | SFGAO_ISSLOW;
     request.fileNames = FOptions.Contains(TF_NONFOLDERS);
     if (all) {
         // The worker works out what the children need: the window's thread only files the
         // results.
         auto prep = std::make_shared<ChildPreparation>();
         prep->folder = folder;
-        CopyPidl(FMalloc.Get(), node->FNodeInfo.AbsolutePidl, prep->parentAbsolute);
+        prep->parentAbsolute = ScopedPidl::Copy(node->FNodeInfo.AbsolutePidl.get());
         prep->fileColumn = static_cast<uint32_t>(FFileSortType);
         prep->filesDescending = FFileSortOrder == so_Descending;
         request.prepare = [prep](std::vector<ReadItem>& items) { prep->Prepare(items); };
@@ -190,6 +186,7 @@ void TShellTree::ReadChildren(TShellnode* node, bool all) {
         r.prep = std::move(prep);
     } else {
         request.batchItems = 1; // a probe stops at the first child it takes
+        request.background = true;
     }
     if (r.growing)
         r.index = std::make_unique<ChildIndex>(this, node);
@@ -273,10 +270,6 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
                 break;
             }
         }
-        for (ReadItem& item : batch) {
-            FreePidl(FMalloc.Get(), item.item);
-            FreePidl(FMalloc.Get(), item.absolute);
-        }
     } else if (r.growing) {
         FileGrowing(r, batch);
     } else {
@@ -297,7 +290,7 @@ void TShellTree::FileGrowing(Reading& r, std::vector<ReadItem>& items) {
             AddChildItem(node, item, *r.index, r.added);
             if (r.added.size() > count)
                 r.addedNumbers.push_back(item.number);
-            FreePidl(FMalloc.Get(), item.absolute);
+            item.absolute.reset();
         }
     } catch (...) {
         for (size_t i = before; i < r.added.size(); ++i)
@@ -355,8 +348,9 @@ void TShellTree::FileWhole(Reading& r, std::vector<ReadItem>& items, FolderReadO
     TShellnode* node = r.node;
     // What the worker prepared was built on the node's list as it was when the read began.
     const ChildPreparation* prep = r.prep.get();
-    const bool prepared = prep && sameList(prep->parentAbsolute, node->FNodeInfo.AbsolutePidl) &&
-                          node->GetFolder().Get() == r.folder.Get();
+    const bool prepared =
+        prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
+        node->GetFolder().Get() == r.folder.Get();
     const bool classes = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
     for (ReadItem& item : items) {
         if (!prepared)
@@ -430,6 +424,8 @@ void TShellTree::CheckStalls() {
         FStallTimer->stop();
         return;
     }
+    // Readings stuck in a mount leave their threads to the ones that wait.
+    FolderRead::NudgePool();
     const auto now = FolderRead::Clock::now();
     for (auto& [n, reading] : FReadings) {
         Reading& r = *reading;
@@ -448,7 +444,7 @@ void TShellTree::CheckStalls() {
 }
 
 bool TShellTree::Idle() const {
-    if (!FReadings.empty() || FNavigationsWaiting > 0 || FExpandsWaiting > 0)
+    if (!FReadings.empty() || FNavigationsWaiting > 0 || FExpandsWaiting > 0 || FReloadsWaiting > 0)
         return false;
     return !FWatchesStarted || InotifyHub::Instance()->Settled();
 }
@@ -527,7 +523,7 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
                               std::vector<QTreeWidgetItem*>& added) {
     const ChildSync::Taken taken = index.Sync().Take(read);
     if (!taken.taken) {
-        FreePidl(FMalloc.Get(), read.item);
+        read.item.reset();
         return false;
     }
     const ComPtr<IShellFolder> folder = node->GetFolder();
@@ -550,7 +546,7 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     // What the worker prepared is taken where the node would ask the same (a node of a
     // class of its own asks itself).
     const bool prepared = read.prepared && typeid(*child) == typeid(TShellnode);
-    AssignItem(child, folder, std::exchange(read.item, nullptr), false, node,
+    AssignItem(child, folder, read.item.release(), false, node,
                prepared ? &read.absolute : nullptr);
     if (prepared)
         child->SetText(read.displayName);
@@ -563,11 +559,18 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
     }
     child->FNodeInfo.Attributes = attributes;
     bool hasChildren = attributes & SFGAO_HASSUBFOLDER;
-    if (FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER) &&
-        child->GetFolder()) {
+    // A folder whose has-subfolder answer did not come in time (a mount that does not answer)
+    // has the arrow for now; so has a folder that may hold files the tree shows.
+    const bool unsettled = (attributes & SFGAO_ISSLOW) && child->HasAttributes(SFGAO_FOLDER);
+    const bool filesToLookFor =
+        FOptions.Contains(TF_NONFOLDERS) && !hasChildren && child->HasAttributes(SFGAO_FOLDER);
+    if ((unsettled || filesToLookFor) && child->GetFolder()) {
         // Whether it holds anything the tree shows is found out in the background: the arrow
-        // shows meanwhile and goes if the answer is no.
-        if (!(existing && index.Expanded(taken.row)))
+        // shows meanwhile and goes if the answer is no, once the folder answers. A child
+        // whose answer did not come keeps the children it shows until it is read whole.
+        const bool open = existing && index.Expanded(taken.row);
+        const bool keep = !filesToLookFor && existing && existing->Count() > 0;
+        if (!open && !keep)
             ReadChildren(child, false);
         hasChildren = true;
     }

@@ -81,19 +81,17 @@ void TShellTree::DeviceChanged(uint32_t event, const std::vector<std::string>& m
     }
     if (!FRootNode || !FDrivesPidl)
         return;
-    const size_t count = PidlCount(FRootNode->FNodeInfo.AbsolutePidl);
+    const size_t count = PidlCount(FRootNode->FNodeInfo.AbsolutePidl.get());
     if (count < 2) {
         // The drives folder's node, if it was read; a volume that came or went is listed or
         // removed there.
-        TShellnode* drives = FindNodeByPidl(FDrivesPidl, false, true);
+        TShellnode* drives = FindNodeByPidl(FDrivesPidl.get(), false, true);
         VolumeChanged(event, mountPoints, drives);
         RefreshNode(drives);
     } else if (count == 2) {
-        LPITEMIDLIST parent = nullptr;
-        CopyPidl(FMalloc.Get(), FRootNode->FNodeInfo.AbsolutePidl, parent);
-        const bool isDrive = parent && StripLastItem(parent) &&
-                             FDesktopFolder->CompareIDs(0, parent, FDrivesPidl) == 0;
-        FreePidl(FMalloc.Get(), parent);
+        const ScopedPidl parent = ScopedPidl::Copy(FRootNode->FNodeInfo.AbsolutePidl.get());
+        const bool isDrive = parent && StripLastItem(parent.get()) &&
+                             FDesktopFolder->CompareIDs(0, parent.get(), FDrivesPidl.get()) == 0;
         if (isDrive)
             VolumeChanged(event, mountPoints, nullptr);
     }

@@ -20,9 +20,8 @@ TShellnode::~TShellnode() {
         FMonitorThread->ClearNode();
         FMonitorThread.reset();
     }
-    IMalloc* malloc = FTree && FTree->Malloc() ? FTree->Malloc() : &TaskAllocator::instance();
-    FreePidl(malloc, FNodeInfo.RelativePidl);
-    FreePidl(malloc, FNodeInfo.AbsolutePidl);
+    FNodeInfo.RelativePidl.reset();
+    FNodeInfo.AbsolutePidl.reset();
     ReleaseFolder();
     FNodeInfo.ParentFolder.Reset();
     if (FTree)
@@ -52,11 +51,11 @@ std::string TShellnode::GetDisplayName() const {
     // a person can read and which follow the interface language ("desktop:///" is neither).
     IShellFolder* folder = FNodeInfo.ParentFolder.Get();
     if (!Parent()) {
-        std::string parsing = GetItemName(folder, FNodeInfo.RelativePidl, SHGDN_FORPARSING);
+        std::string parsing = GetItemName(folder, FNodeInfo.RelativePidl.get(), SHGDN_FORPARSING);
         if (!parsing.empty() && parsing[0] == '/')
             return parsing;
     }
-    return GetItemName(folder, FNodeInfo.RelativePidl, SHGDN_NORMAL);
+    return GetItemName(folder, FNodeInfo.RelativePidl.get(), SHGDN_NORMAL);
 }
 
 void TShellnode::UpdateText() {
@@ -68,12 +67,12 @@ void TShellnode::UpdateIcons() {
     if (FPlaceholder)
         return;
     SHFILEINFO info;
-    SHGetFileInfo(FNodeInfo.AbsolutePidl, 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL);
+    SHGetFileInfo(FNodeInfo.AbsolutePidl.get(), 0, &info, SHGFI_SYSICONINDEX | SHGFI_PIDL);
     const int image = info.iIcon;
     int selected = image;
     if (HasAttributes(SFGAO_FOLDER)) {
         SHFILEINFO open;
-        SHGetFileInfo(FNodeInfo.AbsolutePidl, 0, &open,
+        SHGetFileInfo(FNodeInfo.AbsolutePidl.get(), 0, &open,
                       SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_OPENICON);
         selected = open.iIcon;
     }
@@ -105,9 +104,10 @@ ComPtr<IShellFolder> TShellnode::GetFolder() {
         FFolderBound = false; // a failed binding is tried again
     if (!FFolderBound) {
         FFolderBound = true;
-        if (PidlCount(FNodeInfo.RelativePidl) > 0) {
+        if (PidlCount(FNodeInfo.RelativePidl.get()) > 0) {
             if (FNodeInfo.ParentFolder)
-                FNodeInfo.ParentFolder->BindToObject(FNodeInfo.RelativePidl, FNodeInfo.Folder);
+                FNodeInfo.ParentFolder->BindToObject(FNodeInfo.RelativePidl.get(),
+                                                     FNodeInfo.Folder);
         } else {
             FNodeInfo.Folder = FNodeInfo.ParentFolder; // the desktop
         }
@@ -127,7 +127,7 @@ std::string TShellnode::NodePath() const {
     if (FTree)
         if (const std::string* known = FTree->KnownPath(this))
             return *known;
-    return PidlToPath(FNodeInfo.AbsolutePidl);
+    return PidlToPath(FNodeInfo.AbsolutePidl.get());
 }
 
 void TShellnode::StartMonitor() {
@@ -148,15 +148,13 @@ bool TShellnode::Rename(const std::string& newName) {
         return false;
     if (!FNodeInfo.ParentFolder)
         return false;
-    LPITEMIDLIST newList = nullptr;
-    const HRESULT hr =
-        FNodeInfo.ParentFolder->SetNameOf(FTree->MessageOwner(), FNodeInfo.RelativePidl, newName,
-                                          SHGDN_INFOLDER | SHGDN_FOREDITING, &newList);
-    if (hr != S_OK || !newList) {
-        FreePidl(FTree->Malloc(), newList);
+    ScopedPidl newList;
+    const HRESULT hr = FNodeInfo.ParentFolder->SetNameOf(
+        FTree->MessageOwner(), FNodeInfo.RelativePidl.get(), newName,
+        SHGDN_INFOLDER | SHGDN_FOREDITING, &newList.out());
+    if (hr != S_OK || !newList)
         return false;
-    }
-    FTree->AssignItem(this, FNodeInfo.ParentFolder, newList, true, Parent());
+    FTree->AssignItem(this, FNodeInfo.ParentFolder, newList.release(), true, Parent());
     if (Parent())
         FTree->SortChildren(Parent(), false);
     FTree->Change(this);

@@ -22,9 +22,9 @@ enum class TReadState { NotRead, Reading, Read, NotAnswering };
 struct TNodeInfo {
     // The item relative to its parent folder (one item); for the root, the root's whole list
     // relative to the desktop. Owned.
-    listavo::LPITEMIDLIST RelativePidl = nullptr;
+    listavo::ScopedPidl RelativePidl;
     // The item's full list from the desktop. Owned.
-    listavo::LPITEMIDLIST AbsolutePidl = nullptr;
+    listavo::ScopedPidl AbsolutePidl;
     // The folder that holds the item (the desktop for the root).
     listavo::ComPtr<listavo::IShellFolder> ParentFolder;
     // The item as a folder, bound on demand; none for files or until bound.

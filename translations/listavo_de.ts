@@ -126,6 +126,26 @@
         <source>Kein freier Name im Papierkorb für „%1“</source>
         <translation>Kein freier Name im Papierkorb für „%1“</translation>
     </message>
+    <message>
+        <source>Ordner k&amp;atalogisieren …</source>
+        <translation>Ordner k&amp;atalogisieren …</translation>
+    </message>
+    <message>
+        <source>Nimmt den Ordner mit allem darunter in den Katalog auf</source>
+        <translation>Nimmt den Ordner mit allem darunter in den Katalog auf</translation>
+    </message>
+    <message>
+        <source>Aus dem K&amp;atalog entfernen …</source>
+        <translation>Aus dem K&amp;atalog entfernen …</translation>
+    </message>
+    <message>
+        <source>Entfernt den Snapshot aus dem Katalog</source>
+        <translation>Entfernt den Snapshot aus dem Katalog</translation>
+    </message>
+    <message>
+        <source>Katalog</source>
+        <translation>Katalog</translation>
+    </message>
 </context>
 <context>
     <name>PropertiesDialog</name>
@@ -1045,11 +1065,6 @@ Bitte unter Optionen &gt; weitere... eine ganze Zahl eintragen. Der Text bleibt 
         <translation>weitere...</translation>
     </message>
     <message>
-        <source>Weitere Einstellungen: der Seiteneinzug und die Sprache</source>
-        <comment>weitere1 hint</comment>
-        <translation>Weitere Einstellungen: der Seiteneinzug und die Sprache</translation>
-    </message>
-    <message>
         <source>Diese Aktion kann etwas dauern !
 Wirklich ausführen ?</source>
         <translation>Diese Aktion kann etwas dauern !
@@ -1119,6 +1134,165 @@ Wirklich ausführen ?</translation>
         <source>Der Text wurde während des Sortierens geändert; er bleibt unsortiert. Bitte erneut sortieren.</source>
         <translation>Der Text wurde während des Sortierens geändert; er bleibt unsortiert. Bitte erneut sortieren.</translation>
     </message>
+    <message>
+        <source>Katalogisiert: bisher %1, %2 - %3</source>
+        <translation>Katalogisiert: bisher %1, %2 - %3</translation>
+    </message>
+    <message>
+        <source>Das gewählte Element ist kein Ordner des Dateisystems: nichts katalogisiert.</source>
+        <translation>Das gewählte Element ist kein Ordner des Dateisystems: nichts katalogisiert.</translation>
+    </message>
+    <message>
+        <source>Der Katalog ist noch beschäftigt.</source>
+        <translation>Der Katalog ist noch beschäftigt.</translation>
+    </message>
+    <message>
+        <source>Ordner katalogisieren</source>
+        <translation>Ordner katalogisieren</translation>
+    </message>
+    <message>
+        <source>Name des Snapshots von %1:</source>
+        <translation>Name des Snapshots von %1:</translation>
+    </message>
+    <message>
+        <source>Bezeichnung des Datenträgers, sonst der Ordnername</source>
+        <translation>Bezeichnung des Datenträgers, sonst der Ordnername</translation>
+    </message>
+    <message>
+        <source>Katalogisiert %1 ... (Info-Knopf: abbrechen)</source>
+        <translation>Katalogisiert %1 ... (Info-Knopf: abbrechen)</translation>
+    </message>
+    <message>
+        <source>Im Katalog suchen</source>
+        <translation>Im Katalog suchen</translation>
+    </message>
+    <message>
+        <source>Namen, die dies enthalten (Groß- und Kleinschreibung egal):</source>
+        <translation>Namen, die dies enthalten (Groß- und Kleinschreibung egal):</translation>
+    </message>
+    <message>
+        <source>Sucht &quot;%1&quot; im Katalog ...</source>
+        <translation>Sucht &quot;%1&quot; im Katalog ...</translation>
+    </message>
+    <message>
+        <source>Den Snapshot %1 aus dem Katalog entfernen?</source>
+        <translation>Den Snapshot %1 aus dem Katalog entfernen?</translation>
+    </message>
+    <message>
+        <source>Suche abgebrochen.</source>
+        <translation>Suche abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Keine Suche: %1</source>
+        <translation>Keine Suche: %1</translation>
+    </message>
+    <message>
+        <source>Für die Treffer reicht der Speicher nicht.</source>
+        <translation>Für die Treffer reicht der Speicher nicht.</translation>
+    </message>
+    <message>
+        <source>Gefunden: %1 Treffer für &quot;%2&quot;</source>
+        <translation>Gefunden: %1 Treffer für &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Abgebrochen: der Katalog ist unverändert.</source>
+        <translation>Abgebrochen: der Katalog ist unverändert.</translation>
+    </message>
+    <message>
+        <source>Nicht katalogisiert: %1</source>
+        <translation>Nicht katalogisiert: %1</translation>
+    </message>
+    <message>
+        <source>Nicht entfernt: %1</source>
+        <translation>Nicht entfernt: %1</translation>
+    </message>
+    <message>
+        <source>Aus dem Katalog entfernt: %1</source>
+        <translation>Aus dem Katalog entfernt: %1</translation>
+    </message>
+    <message>
+        <source>Katalogisiert als %1: %2, %3, %4 Bytes</source>
+        <translation>Katalogisiert als %1: %2, %3, %4 Bytes</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info</source>
+        <translation>Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: %1 von %2 gelesen, %3 von %4 Dateien</source>
+        <translation>Prüfsummen: %1 von %2 gelesen, %3 von %4 Dateien</translation>
+    </message>
+    <message>
+        <source> - noch %1</source>
+        <translation> - noch %1</translation>
+    </message>
+    <message>
+        <source> - Abbrechen mit Info</source>
+        <translation> - Abbrechen mit Info</translation>
+    </message>
+    <message>
+        <source>Prüfsummen abgebrochen.</source>
+        <translation>Prüfsummen abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Für den Text der Prüfsummen reicht der Speicher nicht.</source>
+        <translation>Für den Text der Prüfsummen reicht der Speicher nicht.</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: %1, %2 gelesen</source>
+        <translation>Prüfsummen: %1, %2 gelesen</translation>
+    </message>
+    <message>
+        <source> - %1 Dateien ausgelassen</source>
+        <translation> - %1 Dateien ausgelassen</translation>
+    </message>
+    <message>
+        <source>Ohne Prüfsumme (nicht lesbar oder beim Lesen geändert):</source>
+        <translation>Ohne Prüfsumme (nicht lesbar oder beim Lesen geändert):</translation>
+    </message>
+    <message>
+        <source>Inhalt geändert</source>
+        <translation>Inhalt geändert</translation>
+    </message>
+    <message>
+        <source>beim Lesen geändert</source>
+        <translation>beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>Prüfsummen</source>
+        <comment>Checksums caption</comment>
+        <translation>Prüfsummen</translation>
+    </message>
+    <message>
+        <source>Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c prüft</source>
+        <comment>Checksums hint</comment>
+        <translation>Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c prüft</translation>
+    </message>
+    <message>
+        <source>Ordner katalogisieren …</source>
+        <comment>CatalogueAdd caption</comment>
+        <translation>Ordner katalogisieren …</translation>
+    </message>
+    <message>
+        <source>Im Katalog suchen …</source>
+        <comment>CatalogueSearch caption</comment>
+        <translation>Im Katalog suchen …</translation>
+    </message>
+    <message>
+        <source>Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne den Datenträger aufzulisten und zu durchsuchen</source>
+        <comment>CatalogueAdd hint</comment>
+        <translation>Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne den Datenträger aufzulisten und zu durchsuchen</translation>
+    </message>
+    <message>
+        <source>Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text</source>
+        <comment>CatalogueSearch hint</comment>
+        <translation>Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text</translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen: der Seiteneinzug, die Sprache und die Katalogdatei</source>
+        <comment>weitere1 hint</comment>
+        <translation>Weitere Einstellungen: der Seiteneinzug, die Sprache und die Katalogdatei</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -1163,6 +1337,14 @@ Wirklich ausführen ?</translation>
     <message>
         <source>Schließen</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Katalogdatei wählen</source>
+        <translation>Katalogdatei wählen</translation>
+    </message>
+    <message>
+        <source>Katalogdatei:</source>
+        <translation>Katalogdatei:</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,26 @@
         <source>Kein freier Name im Papierkorb für „%1“</source>
         <translation>No free name in the trash for &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Ordner k&amp;atalogisieren …</source>
+        <translation>Add folder to c&amp;atalogue ...</translation>
+    </message>
+    <message>
+        <source>Nimmt den Ordner mit allem darunter in den Katalog auf</source>
+        <translation>Records the folder and everything below it in the catalogue</translation>
+    </message>
+    <message>
+        <source>Aus dem K&amp;atalog entfernen …</source>
+        <translation>Remove from c&amp;atalogue ...</translation>
+    </message>
+    <message>
+        <source>Entfernt den Snapshot aus dem Katalog</source>
+        <translation>Removes the snapshot from the catalogue</translation>
+    </message>
+    <message>
+        <source>Katalog</source>
+        <translation>Catalogue</translation>
+    </message>
 </context>
 <context>
     <name>PropertiesDialog</name>
@@ -1045,11 +1065,6 @@ Please enter a whole number under options &gt; more... The text stays as it is.<
         <translation>more...</translation>
     </message>
     <message>
-        <source>Weitere Einstellungen: der Seiteneinzug und die Sprache</source>
-        <comment>weitere1 hint</comment>
-        <translation>More settings: the page indent and the language</translation>
-    </message>
-    <message>
         <source>Diese Aktion kann etwas dauern !
 Wirklich ausführen ?</source>
         <translation>Maybe you have a long waiting with this action !
@@ -1119,6 +1134,165 @@ Really do it ??</translation>
         <source>Der Text wurde während des Sortierens geändert; er bleibt unsortiert. Bitte erneut sortieren.</source>
         <translation>The text changed while it was being sorted and stays unsorted. Please sort again.</translation>
     </message>
+    <message>
+        <source>Katalogisiert: bisher %1, %2 - %3</source>
+        <translation>Cataloguing: %1, %2 so far - %3</translation>
+    </message>
+    <message>
+        <source>Das gewählte Element ist kein Ordner des Dateisystems: nichts katalogisiert.</source>
+        <translation>The selected item is no folder of the file system: nothing catalogued.</translation>
+    </message>
+    <message>
+        <source>Der Katalog ist noch beschäftigt.</source>
+        <translation>The catalogue is still busy.</translation>
+    </message>
+    <message>
+        <source>Ordner katalogisieren</source>
+        <translation>Add folder to catalogue</translation>
+    </message>
+    <message>
+        <source>Name des Snapshots von %1:</source>
+        <translation>Name of the snapshot of %1:</translation>
+    </message>
+    <message>
+        <source>Bezeichnung des Datenträgers, sonst der Ordnername</source>
+        <translation>the volume&apos;s label, else the folder&apos;s name</translation>
+    </message>
+    <message>
+        <source>Katalogisiert %1 ... (Info-Knopf: abbrechen)</source>
+        <translation>Cataloguing %1 ... (Info button: cancel)</translation>
+    </message>
+    <message>
+        <source>Im Katalog suchen</source>
+        <translation>Search catalogue</translation>
+    </message>
+    <message>
+        <source>Namen, die dies enthalten (Groß- und Kleinschreibung egal):</source>
+        <translation>Names that contain (letter case ignored):</translation>
+    </message>
+    <message>
+        <source>Sucht &quot;%1&quot; im Katalog ...</source>
+        <translation>Searching &quot;%1&quot; in the catalogue ...</translation>
+    </message>
+    <message>
+        <source>Den Snapshot %1 aus dem Katalog entfernen?</source>
+        <translation>Remove the snapshot %1 from the catalogue?</translation>
+    </message>
+    <message>
+        <source>Suche abgebrochen.</source>
+        <translation>Search cancelled.</translation>
+    </message>
+    <message>
+        <source>Keine Suche: %1</source>
+        <translation>No search: %1</translation>
+    </message>
+    <message>
+        <source>Für die Treffer reicht der Speicher nicht.</source>
+        <translation>There is not enough memory for the hits.</translation>
+    </message>
+    <message>
+        <source>Gefunden: %1 Treffer für &quot;%2&quot;</source>
+        <translation>Found: %1 hits for &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Abgebrochen: der Katalog ist unverändert.</source>
+        <translation>Cancelled: the catalogue is unchanged.</translation>
+    </message>
+    <message>
+        <source>Nicht katalogisiert: %1</source>
+        <translation>Not catalogued: %1</translation>
+    </message>
+    <message>
+        <source>Nicht entfernt: %1</source>
+        <translation>Not removed: %1</translation>
+    </message>
+    <message>
+        <source>Aus dem Katalog entfernt: %1</source>
+        <translation>Removed from the catalogue: %1</translation>
+    </message>
+    <message>
+        <source>Katalogisiert als %1: %2, %3, %4 Bytes</source>
+        <translation>Catalogued as %1: %2, %3, %4 bytes</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info</source>
+        <translation>Checksums: finding the files in %1 ... - Info cancels</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: %1 von %2 gelesen, %3 von %4 Dateien</source>
+        <translation>Checksums: %1 of %2 read, %3 of %4 files</translation>
+    </message>
+    <message>
+        <source> - noch %1</source>
+        <translation> - %1 left</translation>
+    </message>
+    <message>
+        <source> - Abbrechen mit Info</source>
+        <translation> - Info cancels</translation>
+    </message>
+    <message>
+        <source>Prüfsummen abgebrochen.</source>
+        <translation>Checksums cancelled.</translation>
+    </message>
+    <message>
+        <source>Für den Text der Prüfsummen reicht der Speicher nicht.</source>
+        <translation>There is not enough memory for the checksums&apos; text.</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: %1, %2 gelesen</source>
+        <translation>Checksums: %1, %2 read</translation>
+    </message>
+    <message>
+        <source> - %1 Dateien ausgelassen</source>
+        <translation> - %1 files left out</translation>
+    </message>
+    <message>
+        <source>Ohne Prüfsumme (nicht lesbar oder beim Lesen geändert):</source>
+        <translation>Without a checksum (not readable, or changed while read):</translation>
+    </message>
+    <message>
+        <source>Inhalt geändert</source>
+        <translation>content changed</translation>
+    </message>
+    <message>
+        <source>beim Lesen geändert</source>
+        <translation>changed while it was read</translation>
+    </message>
+    <message>
+        <source>Prüfsummen</source>
+        <comment>Checksums caption</comment>
+        <translation>checksums</translation>
+    </message>
+    <message>
+        <source>Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c prüft</source>
+        <comment>Checksums hint</comment>
+        <translation>The SHA-256 checksum of every file of the selected branch, in the form sha256sum -c verifies</translation>
+    </message>
+    <message>
+        <source>Ordner katalogisieren …</source>
+        <comment>CatalogueAdd caption</comment>
+        <translation>add folder to catalogue …</translation>
+    </message>
+    <message>
+        <source>Im Katalog suchen …</source>
+        <comment>CatalogueSearch caption</comment>
+        <translation>search catalogue …</translation>
+    </message>
+    <message>
+        <source>Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne den Datenträger aufzulisten und zu durchsuchen</source>
+        <comment>CatalogueAdd hint</comment>
+        <translation>Record the selected folder and everything below it in the catalogue, to list and search it when the disk is gone</translation>
+    </message>
+    <message>
+        <source>Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text</source>
+        <comment>CatalogueSearch hint</comment>
+        <translation>Search the names of every catalogued snapshot; the hits go into the text</translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen: der Seiteneinzug, die Sprache und die Katalogdatei</source>
+        <comment>weitere1 hint</comment>
+        <translation>More settings: the page indent, the language and the catalogue file</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -1163,6 +1337,14 @@ Really do it ??</translation>
     <message>
         <source>Schließen</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Katalogdatei wählen</source>
+        <translation>Choose the catalogue file</translation>
+    </message>
+    <message>
+        <source>Katalogdatei:</source>
+        <translation>Catalogue file:</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,26 @@
         <source>Kein freier Name im Papierkorb für „%1“</source>
         <translation>Aucun nom libre dans la corbeille pour « %1 »</translation>
     </message>
+    <message>
+        <source>Ordner k&amp;atalogisieren …</source>
+        <translation>Ajouter le dossier au c&amp;atalogue…</translation>
+    </message>
+    <message>
+        <source>Nimmt den Ordner mit allem darunter in den Katalog auf</source>
+        <translation>Enregistre le dossier et tout ce qu’il contient dans le catalogue</translation>
+    </message>
+    <message>
+        <source>Aus dem K&amp;atalog entfernen …</source>
+        <translation>Retirer du c&amp;atalogue…</translation>
+    </message>
+    <message>
+        <source>Entfernt den Snapshot aus dem Katalog</source>
+        <translation>Retire l’instantané du catalogue</translation>
+    </message>
+    <message>
+        <source>Katalog</source>
+        <translation>Catalogue</translation>
+    </message>
 </context>
 <context>
     <name>PropertiesDialog</name>
@@ -1045,11 +1065,6 @@ Veuillez saisir un nombre entier sous Options &gt; plus... Le texte reste inchan
         <translation>plus...</translation>
     </message>
     <message>
-        <source>Weitere Einstellungen: der Seiteneinzug und die Sprache</source>
-        <comment>weitere1 hint</comment>
-        <translation>Autres réglages : le retrait de page et la langue</translation>
-    </message>
-    <message>
         <source>Diese Aktion kann etwas dauern !
 Wirklich ausführen ?</source>
         <translation>Cette action peut durer un moment !
@@ -1119,6 +1134,165 @@ Vraiment l’exécuter ?</translation>
         <source>Der Text wurde während des Sortierens geändert; er bleibt unsortiert. Bitte erneut sortieren.</source>
         <translation>Le texte a été modifié pendant le tri ; il reste non trié. Veuillez trier à nouveau.</translation>
     </message>
+    <message>
+        <source>Katalogisiert: bisher %1, %2 - %3</source>
+        <translation>Catalogage : %1, %2 jusqu’ici - %3</translation>
+    </message>
+    <message>
+        <source>Das gewählte Element ist kein Ordner des Dateisystems: nichts katalogisiert.</source>
+        <translation>L’élément choisi n’est pas un dossier du système de fichiers : rien n’a été catalogué.</translation>
+    </message>
+    <message>
+        <source>Der Katalog ist noch beschäftigt.</source>
+        <translation>Le catalogue est encore occupé.</translation>
+    </message>
+    <message>
+        <source>Ordner katalogisieren</source>
+        <translation>Ajouter le dossier au catalogue</translation>
+    </message>
+    <message>
+        <source>Name des Snapshots von %1:</source>
+        <translation>Nom de l’instantané de %1 :</translation>
+    </message>
+    <message>
+        <source>Bezeichnung des Datenträgers, sonst der Ordnername</source>
+        <translation>le nom du volume, sinon celui du dossier</translation>
+    </message>
+    <message>
+        <source>Katalogisiert %1 ... (Info-Knopf: abbrechen)</source>
+        <translation>Catalogage de %1 ... (bouton Info : interrompre)</translation>
+    </message>
+    <message>
+        <source>Im Katalog suchen</source>
+        <translation>Rechercher dans le catalogue</translation>
+    </message>
+    <message>
+        <source>Namen, die dies enthalten (Groß- und Kleinschreibung egal):</source>
+        <translation>Noms qui contiennent (sans distinction de casse) :</translation>
+    </message>
+    <message>
+        <source>Sucht &quot;%1&quot; im Katalog ...</source>
+        <translation>Recherche de « %1 » dans le catalogue ...</translation>
+    </message>
+    <message>
+        <source>Den Snapshot %1 aus dem Katalog entfernen?</source>
+        <translation>Retirer l’instantané %1 du catalogue ?</translation>
+    </message>
+    <message>
+        <source>Suche abgebrochen.</source>
+        <translation>Recherche interrompue.</translation>
+    </message>
+    <message>
+        <source>Keine Suche: %1</source>
+        <translation>Pas de recherche : %1</translation>
+    </message>
+    <message>
+        <source>Für die Treffer reicht der Speicher nicht.</source>
+        <translation>La mémoire ne suffit pas pour les résultats.</translation>
+    </message>
+    <message>
+        <source>Gefunden: %1 Treffer für &quot;%2&quot;</source>
+        <translation>Trouvé : %1 résultat(s) pour « %2 »</translation>
+    </message>
+    <message>
+        <source>Abgebrochen: der Katalog ist unverändert.</source>
+        <translation>Interrompu : le catalogue est inchangé.</translation>
+    </message>
+    <message>
+        <source>Nicht katalogisiert: %1</source>
+        <translation>Non catalogué : %1</translation>
+    </message>
+    <message>
+        <source>Nicht entfernt: %1</source>
+        <translation>Non retiré : %1</translation>
+    </message>
+    <message>
+        <source>Aus dem Katalog entfernt: %1</source>
+        <translation>Retiré du catalogue : %1</translation>
+    </message>
+    <message>
+        <source>Katalogisiert als %1: %2, %3, %4 Bytes</source>
+        <translation>Catalogué sous le nom %1 : %2, %3, %4 octets</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info</source>
+        <translation>Sommes de contrôle : recherche des fichiers dans %1 ... - interrompre avec Info</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: %1 von %2 gelesen, %3 von %4 Dateien</source>
+        <translation>Sommes de contrôle : %1 lus sur %2, %3 fichiers sur %4</translation>
+    </message>
+    <message>
+        <source> - noch %1</source>
+        <translation> - encore %1</translation>
+    </message>
+    <message>
+        <source> - Abbrechen mit Info</source>
+        <translation> - interrompre avec Info</translation>
+    </message>
+    <message>
+        <source>Prüfsummen abgebrochen.</source>
+        <translation>Sommes de contrôle interrompues.</translation>
+    </message>
+    <message>
+        <source>Für den Text der Prüfsummen reicht der Speicher nicht.</source>
+        <translation>La mémoire ne suffit pas pour le texte des sommes de contrôle.</translation>
+    </message>
+    <message>
+        <source>Prüfsummen: %1, %2 gelesen</source>
+        <translation>Sommes de contrôle : %1, %2 lus</translation>
+    </message>
+    <message>
+        <source> - %1 Dateien ausgelassen</source>
+        <translation> - %1 fichier(s) omis</translation>
+    </message>
+    <message>
+        <source>Ohne Prüfsumme (nicht lesbar oder beim Lesen geändert):</source>
+        <translation>Sans somme de contrôle (illisibles ou modifiés pendant la lecture) :</translation>
+    </message>
+    <message>
+        <source>Inhalt geändert</source>
+        <translation>contenu modifié</translation>
+    </message>
+    <message>
+        <source>beim Lesen geändert</source>
+        <translation>modifié pendant la lecture</translation>
+    </message>
+    <message>
+        <source>Prüfsummen</source>
+        <comment>Checksums caption</comment>
+        <translation>Sommes de contrôle</translation>
+    </message>
+    <message>
+        <source>Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c prüft</source>
+        <comment>Checksums hint</comment>
+        <translation>La somme de contrôle SHA-256 de chaque fichier de la branche choisie, sous la forme que vérifie sha256sum -c</translation>
+    </message>
+    <message>
+        <source>Ordner katalogisieren …</source>
+        <comment>CatalogueAdd caption</comment>
+        <translation>Ajouter le dossier au catalogue…</translation>
+    </message>
+    <message>
+        <source>Im Katalog suchen …</source>
+        <comment>CatalogueSearch caption</comment>
+        <translation>Rechercher dans le catalogue…</translation>
+    </message>
+    <message>
+        <source>Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne den Datenträger aufzulisten und zu durchsuchen</source>
+        <comment>CatalogueAdd hint</comment>
+        <translation>Enregistrer le dossier choisi et tout ce qu’il contient dans le catalogue, pour le lister et y chercher même sans le support</translation>
+    </message>
+    <message>
+        <source>Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text</source>
+        <comment>CatalogueSearch hint</comment>
+        <translation>Chercher dans les noms de tous les instantanés catalogués ; les résultats vont dans le texte</translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen: der Seiteneinzug, die Sprache und die Katalogdatei</source>
+        <comment>weitere1 hint</comment>
+        <translation>Autres réglages : le retrait de page, la langue et le fichier du catalogue</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -1163,6 +1337,14 @@ Vraiment l’exécuter ?</translation>
     <message>
         <source>Schließen</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Katalogdatei wählen</source>
+        <translation>Choisir le fichier du catalogue</translation>
+    </message>
+    <message>
+        <source>Katalogdatei:</source>
+        <translation>Fichier du catalogue :</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,7 @@ const QString KeyHeight = QStringLiteral("WindowHeight");
 const QString KeyFontColor = QStringLiteral("RichEdit1.Font.Color");
 const QString KeyPanel1Width = QStringLiteral("Panel1.Width");
 const QString KeyStartLanguage = QStringLiteral("StartLanguage");
+const QString KeyCatalogue = QStringLiteral("Catalogue.File");
 
 bool Writable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -150,6 +151,7 @@ void Write(QSettings& s, const StoredSettings& v) {
     if (v.panel1Width)
         s.setValue(KeyPanel1Width, QString::number(*v.panel1Width));
     setText(KeyStartLanguage, v.startLanguage);
+    setText(KeyCatalogue, v.catalogueFile);
     s.endGroup();
 }
 
@@ -193,6 +195,9 @@ StoredSettings Read(QSettings& s) {
         Ignored(KeyStartLanguage, *v.startLanguage);
         v.startLanguage.reset();
     }
+    v.catalogueFile = Text(s, KeyCatalogue);
+    if (v.catalogueFile && v.catalogueFile->isEmpty())
+        v.catalogueFile.reset();
     s.endGroup();
     return v;
 }

@@ -39,6 +39,8 @@ struct StoredSettings {
     // The interface language chosen in the options ("de", "en", "fr"; a later addition): the
     // window starts in it. The language button's switches are not kept.
     std::optional<QString> startLanguage;
+    // The catalogue file the window uses (options dialog); unset: the command line's default.
+    std::optional<QString> catalogueFile;
 };
 
 // The settings file "listavo.ini", section "position": a text file a person can read and

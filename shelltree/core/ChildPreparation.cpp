@@ -6,12 +6,6 @@
 
 using namespace listavo;
 
-ChildPreparation::~ChildPreparation() {
-    FreePidl(&TaskAllocator::instance(), parentAbsolute);
-    for (LPITEMIDLIST& list : lists_)
-        FreePidl(&TaskAllocator::instance(), list);
-}
-
 namespace {
 
 bool isFile(uint32_t attributes) {
@@ -23,22 +17,24 @@ bool isFile(uint32_t attributes) {
 void ChildPreparation::Prepare(std::vector<ReadItem>& items) {
     std::vector<LPCITEMIDLIST> lists(items.size());
     for (size_t i = 0; i < items.size(); ++i)
-        lists[i] = items[i].item;
-    const std::vector<ChildItemFacts> facts = GetChildItemFacts(parentAbsolute, lists, true, true);
+        lists[i] = items[i].item.get();
+    const std::vector<ChildItemFacts> facts =
+        GetChildItemFacts(parentAbsolute.get(), lists, true, true);
     for (size_t i = 0; i < items.size(); ++i) {
         ReadItem& r = items[i];
-        r.absolute = ConcatPidls(&TaskAllocator::instance(), parentAbsolute, r.item);
-        r.displayName = GetItemName(folder.Get(), r.item, SHGDN_NORMAL);
+        r.absolute.reset(
+            ConcatPidls(&TaskAllocator::instance(), parentAbsolute.get(), r.item.get()));
+        r.displayName = GetItemName(folder.Get(), r.item.get(), SHGDN_NORMAL);
         r.image = facts[i].icon;
         r.selectedImage = (r.attributes & SFGAO_FOLDER) ? facts[i].openIcon : facts[i].icon;
         r.path = facts[i].path;
         r.prepared = true;
         // Kept by number for the order at the end (numbers run without gaps).
         if (lists_.size() <= r.number) {
-            lists_.resize(r.number + 1, nullptr);
+            lists_.resize(r.number + 1);
             attributes_.resize(r.number + 1, 0);
         }
-        CopyPidl(&TaskAllocator::instance(), r.item, lists_[r.number]);
+        lists_[r.number] = ScopedPidl::Copy(r.item.get());
         attributes_[r.number] = r.attributes;
     }
 }
@@ -46,7 +42,10 @@ void ChildPreparation::Prepare(std::vector<ReadItem>& items) {
 void ChildPreparation::Finish() {
     // The order of the tree's nodes (TShellTree::CompareNodes), by a stable sort as the
     // tree sorts: items that compare equal share one class and keep their places.
-    const std::vector<LPCITEMIDLIST> lists(lists_.begin(), lists_.end());
+    std::vector<LPCITEMIDLIST> lists;
+    lists.reserve(lists_.size());
+    for (const ScopedPidl& list : lists_)
+        lists.push_back(list.get());
     for (LPCITEMIDLIST list : lists)
         if (!list)
             return; // an item was not prepared: the tree sorts the nodes itself

@@ -18,14 +18,13 @@
 
 struct ChildPreparation {
     ChildPreparation() = default;
-    ~ChildPreparation();
     ChildPreparation(const ChildPreparation&) = delete;
     ChildPreparation& operator=(const ChildPreparation&) = delete;
 
     // The node's folder, and a copy of the node's absolute list as the node's children build
     // theirs on it (null when they have no base).
     listavo::ComPtr<listavo::IShellFolder> folder;
-    listavo::LPITEMIDLIST parentAbsolute = nullptr;
+    listavo::ScopedPidl parentAbsolute;
     // The order of two files (the tree's FileSortType as a CompareIDs column, and whether it
     // runs backwards); everything else goes by column 0.
     uint32_t fileColumn = 0;
@@ -44,6 +43,6 @@ struct ChildPreparation {
 
 private:
     // Copies of the items' lists and their attributes, by number, for Finish.
-    std::vector<listavo::LPITEMIDLIST> lists_;
+    std::vector<listavo::ScopedPidl> lists_;
     std::vector<uint32_t> attributes_;
 };

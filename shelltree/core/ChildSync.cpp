@@ -43,7 +43,7 @@ ChildSync::Taken ChildSync::Take(const ReadItem& item) {
     if (!filter_.Accepts(item))
         return t;
     t.taken = true;
-    t.row = matcher_.Match(item.item);
+    t.row = matcher_.Match(item.item.get());
     if (t.row >= 0) {
         keptOrder_[static_cast<size_t>(t.row)] = item.order;
     } else {

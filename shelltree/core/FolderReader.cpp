@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderReader.h"
 
+#include "BackgroundWork.h"
+
+#include <algorithm>
 #include <condition_variable>
+#include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace listavo {
@@ -12,17 +17,6 @@ namespace {
 std::atomic<int> abandonedRunning{0};
 std::atomic<int> readsAlive{0};
 
-void freeItem(ReadItem& r) {
-    FreePidl(&TaskAllocator::instance(), r.item);
-    FreePidl(&TaskAllocator::instance(), r.absolute);
-}
-
-template <typename Items> void freeItems(Items& items) {
-    for (auto& r : items)
-        freeItem(r);
-    items.clear();
-}
-
 int64_t nowTicks() {
     return FolderRead::Clock::now().time_since_epoch().count();
 }
@@ -31,8 +25,10 @@ int64_t nowTicks() {
 
 // Worker threads, reused while there is work; a thread idle for a while ends. A worker
 // stuck in a dead mount only holds its own read; later reads get other threads. At most
-// kThreads work on reads that are still wanted: a tree that asks for many small reads at
-// once (a probe of every subfolder) queues them here instead of starting a thread each.
+// kThreads work on reads that are still wanted and make progress: a tree that asks for many
+// small reads at once (a probe of every subfolder) queues them here instead of starting a
+// thread each, and reads stuck in mounts do not keep the others waiting (up to kStuckThreads
+// of them). Background reads wait behind the others.
 class ReaderPool {
 public:
     static ReaderPool& instance() {
@@ -42,36 +38,74 @@ public:
 
     void submit(std::shared_ptr<FolderRead> read) {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(read));
-        const size_t allowed = kThreads + static_cast<size_t>(std::max(0, abandonedRunning.load()));
-        if (pending_.size() > idle_ && threads_ < allowed) {
-            ++threads_;
-            std::thread([this] { work(); }).detach();
-        } else {
-            wake_.notify_one();
-        }
+        if (read->request_.background)
+            background_.push_back(std::move(read));
+        else
+            pending_.push_back(std::move(read));
+        grow();
+    }
+
+    void nudge() {
+        std::lock_guard lock(mutex_);
+        if (!pending_.empty() || !background_.empty())
+            grow();
     }
 
 private:
     static constexpr size_t kThreads = 8;
+    static constexpr size_t kStuckThreads = 64;
+    static constexpr auto kStuckAfter = std::chrono::seconds(1);
+
+    // Under mutex_.
+    void grow() {
+        const size_t waiting = pending_.size() + background_.size();
+        if (waiting > idle_ && threads_ < allowed()) {
+            try {
+                std::thread([this] { work(); }).detach();
+                ++threads_;
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        wake_.notify_one();
+    }
+
+    size_t allowed() const {
+        const auto now = FolderRead::Clock::now();
+        size_t stuck = 0;
+        for (const FolderRead* read : running_)
+            if (now - read->LastProgress() >= kStuckAfter)
+                ++stuck;
+        return kThreads + static_cast<size_t>(std::max(0, abandonedRunning.load())) +
+               std::min(stuck, kStuckThreads);
+    }
 
     void work() {
         std::unique_lock lock(mutex_);
         while (true) {
-            if (pending_.empty()) {
+            if (pending_.empty() && background_.empty()) {
                 ++idle_;
-                const bool got = wake_.wait_for(lock, std::chrono::seconds(30),
-                                                [this] { return !pending_.empty(); });
+                const bool got = wake_.wait_for(lock, std::chrono::seconds(30), [this] {
+                    return !pending_.empty() || !background_.empty();
+                });
                 --idle_;
                 if (!got) {
                     --threads_;
                     return;
                 }
             }
-            std::shared_ptr<FolderRead> read = std::move(pending_.front());
-            pending_.pop_front();
+            auto& queue = pending_.empty() ? background_ : pending_;
+            std::shared_ptr<FolderRead> read = std::move(queue.front());
+            queue.pop_front();
+            running_.insert(read.get());
             lock.unlock();
-            read->Run();
+            {
+                const BackgroundWork work;
+                read->Run();
+            }
+            lock.lock();
+            running_.erase(read.get());
+            lock.unlock();
             read.reset();
             lock.lock();
         }
@@ -80,9 +114,15 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<FolderRead>> pending_;
+    std::deque<std::shared_ptr<FolderRead>> background_;
+    std::unordered_set<const FolderRead*> running_;
     size_t idle_ = 0;
     size_t threads_ = 0;
 };
+
+void FolderRead::NudgePool() {
+    ReaderPool::instance().nudge();
+}
 
 int AbandonedReadsRunning() {
     return abandonedRunning.load();
@@ -99,7 +139,7 @@ FolderRead::FolderRead(ComPtr<IShellFolder> folder, FolderReadRequest request)
 }
 
 FolderRead::~FolderRead() {
-    freeItems(queue_);
+    queue_.clear();
     // What the request holds (a preparation's lists) goes before the read counts as gone.
     request_ = FolderReadRequest{};
     --readsAlive;
@@ -132,7 +172,7 @@ void FolderRead::Cancel() {
     if (cancelled_)
         return;
     cancelled_ = true;
-    freeItems(queue_);
+    queue_.clear();
     if (running_)
         ++abandonedRunning;
     // What the preparation holds goes with the receiver's part once the worker lets go.
@@ -156,7 +196,7 @@ FolderReadOutcome FolderRead::Outcome() const {
 void FolderRead::Queue(std::vector<ReadItem>& batch, bool finished, HRESULT result) {
     std::lock_guard lock(mutex_);
     if (cancelled_) {
-        freeItems(batch);
+        batch.clear();
         return;
     }
     for (ReadItem& r : batch)
@@ -215,27 +255,24 @@ void FolderRead::Run() {
         while (!cancelled_) {
             ReadItem r;
             uint32_t fetched = 0;
-            if (items->Next(1, &r.item, &fetched) != S_OK || fetched != 1) {
-                FreePidl(&TaskAllocator::instance(), r.item);
+            if (items->Next(1, &r.item.out(), &fetched) != S_OK || fetched != 1)
                 break;
-            }
             NoteProgress();
             r.number = number++;
             uint32_t a = request_.attributeMask;
-            LPCITEMIDLIST list = r.item;
+            LPCITEMIDLIST list = r.item.get();
             if (folder_->GetAttributesOf(1, &list, &a) != S_OK)
                 a = 0;
             r.attributes = a;
             if (request_.fileNames && (a & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) &&
                 !(a & SFGAO_FOLDER))
-                r.parsingName = GetItemName(folder_.Get(), r.item, SHGDN_FORPARSING);
+                r.parsingName = GetItemName(folder_.Get(), r.item.get(), SHGDN_FORPARSING);
             NoteProgress();
             try {
                 if (batch.empty())
                     batchBegan = Clock::now();
                 batch.push_back(std::move(r));
             } catch (...) {
-                freeItem(r);
                 hr = E_OUTOFMEMORY;
                 break;
             }
@@ -264,7 +301,7 @@ void FolderRead::Run() {
     request_.prepare = nullptr;
     request_.finish = nullptr;
     if (cancelled_)
-        freeItems(batch);
+        batch.clear();
     Queue(batch, true, hr);
     folder_.Reset();
     std::lock_guard lock(mutex_);

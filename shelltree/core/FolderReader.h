@@ -33,16 +33,16 @@ namespace listavo {
 
 // One enumerated item with what the worker found out about it.
 struct ReadItem {
-    LPITEMIDLIST item = nullptr; // one-item list; the receiver owns it
-    uint32_t attributes = 0;     // 0 when the folder could not tell
-    std::string parsingName;     // SHGDN_FORPARSING name, for file items when asked for
-    size_t number = 0;           // its place in the enumeration (0, 1, ...)
+    ScopedPidl item;         // one-item list
+    uint32_t attributes = 0; // 0 when the folder could not tell
+    std::string parsingName; // SHGDN_FORPARSING name, for file items when asked for
+    size_t number = 0;       // its place in the enumeration (0, 1, ...)
 
     // Filled by the request's `prepare`, for the receiver to take as they are instead of
     // asking the folder itself.
-    LPITEMIDLIST absolute = nullptr; // the item's absolute list; the receiver owns it
-    bool prepared = false;           // the fields below hold what the receiver would ask
-    std::string displayName;         // SHGDN_NORMAL name
+    ScopedPidl absolute;     // the item's absolute list
+    bool prepared = false;   // the fields below hold what the receiver would ask
+    std::string displayName; // SHGDN_NORMAL name
     int image = -1, selectedImage = -1;
     std::string path;   // file-system path of the absolute list
     uint32_t order = 0; // position class among the items: equal for items that compare equal
@@ -58,6 +58,9 @@ struct FolderReadRequest {
     // (and at the end).
     size_t batchItems = 512;
     std::chrono::milliseconds batchAge{25};
+    // A read the receiver can do without for a while (a look for a first child): it waits
+    // behind every other read for a thread.
+    bool background = false;
     // Run on the worker over each batch before it is queued, and once at the end of a read
     // that was not cancelled (its result is the receiver's to fetch from where `finish`
     // put it).
@@ -95,6 +98,10 @@ public:
     bool Cancelled() const;
     // When the worker last got an item or an answer (or began).
     Clock::time_point LastProgress() const;
+    // Has the pool look again whether reads that wait may have a thread: a read that has made
+    // no progress for a while (stuck in a mount) does not count against the pool's limit. The
+    // receiver calls it now and then while it has reads under way.
+    static void NudgePool();
 
     FolderRead(ComPtr<IShellFolder> folder, FolderReadRequest request); // through Start
 

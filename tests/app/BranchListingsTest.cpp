@@ -340,11 +340,13 @@ void BranchListingsTest::infoButtonStopsTheDescent() {
     OnNextModal([&](QWidget* modal) {
         aboutShown = modal == w->Form2;
         QVERIFY(w->StopFlag.load());
+        // The walk goes on while the box is up: a walk that gets nothing from the disk for a
+        // moment after the click counts as stuck and ends without its lines.
+        gate.Open();
         w->Form2->BitBtn1->click();
     });
     w->BInfo->click();
     QVERIFY(aboutShown);
-    gate.Open();
     QVERIFY(done.wait(10000));
 
     // The folders entered before the flag went up are listed; no further one was entered.

@@ -16,7 +16,7 @@ struct FormerLanguageRow {
     const char* german;
 };
 
-inline constexpr std::array<FormerLanguageRow, 84> FormerLanguageRows = {{
+inline constexpr std::array<FormerLanguageRow, 90> FormerLanguageRows = {{
     {"Menu1", false, "Datei", "file", "Datei"},
     {"BSpeichern", true, "Den Text als Datei speichern", "save the text as a file",
      "den text als datei speichern"},
@@ -122,6 +122,7 @@ inline constexpr std::array<FormerLanguageRow, 84> FormerLanguageRows = {{
     {"CompareHere", false, "Mit Snapshot vergleichen (ausgewählter Ordner)...",
      "compare with snapshot (selected folder)...",
      "Mit Snapshot vergleichen (ausgewählter Ordner)..."},
+    {"Checksums", false, "Prüfsummen", "checksums", "Prüfsummen"},
     {"Menu2", true, "Den Text als Datei speichern", "Save the text as a file",
      "Den Text als Datei speichern"},
     {"ExportJson", true,
@@ -151,6 +152,13 @@ inline constexpr std::array<FormerLanguageRow, 84> FormerLanguageRows = {{
      "Einen Snapshot mit dem im Baum gewählten Ordner statt mit seinem eigenen vergleichen",
      "Compare a snapshot with the folder selected in the tree instead of its own",
      "Einen Snapshot mit dem im Baum gewählten Ordner statt mit seinem eigenen vergleichen"},
+    {"Checksums", true,
+     "Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c "
+     "prüft",
+     "The SHA-256 checksum of every file of the selected branch, in the form sha256sum -c "
+     "verifies",
+     "Die SHA-256-Prüfsumme jeder Datei des gewählten Zweiges, in der Form, die sha256sum -c "
+     "prüft"},
     {"Menu3", true, "Den Text drucken", "Print the text", "Den Text drucken"},
     {"Menu4", true, "Beendet das Programm", "Quit this program", "Beendet das Programm"},
     {"Menu6", true, "Den gesamten Text markieren und in die Zwischenablage kopieren",
@@ -196,4 +204,18 @@ inline constexpr std::array<FormerLanguageRow, 84> FormerLanguageRows = {{
      "Show information about this program", "Zeigt Informationen über dieses Programm an"},
     {"menu18", true, "Zeigt die Hilfe zu diesem Programm", "Show the help of this program",
      "Zeigt die Hilfe zu diesem Programm"},
+    {"CatalogueAdd", false, "Ordner katalogisieren …", "add folder to catalogue …",
+     "Ordner katalogisieren …"},
+    {"CatalogueSearch", false, "Im Katalog suchen …", "search catalogue …", "Im Katalog suchen …"},
+    {"CatalogueAdd", true,
+     "Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne den "
+     "Datenträger aufzulisten und zu durchsuchen",
+     "Record the selected folder and everything below it in the catalogue, to list and search "
+     "it when the disk is gone",
+     "Den gewählten Ordner mit allem darunter in den Katalog aufnehmen, um ihn auch ohne den "
+     "Datenträger aufzulisten und zu durchsuchen"},
+    {"CatalogueSearch", true,
+     "Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text",
+     "Search the names of every catalogued snapshot; the hits go into the text",
+     "Die Namen aller katalogisierten Snapshots durchsuchen; die Treffer kommen in den Text"},
 }};

@@ -250,14 +250,15 @@ void MainWindowTest::menuCaptions() {
     QCOMPARE(captions(w->Menu1),
              QStringList({"Speichern...", "Exportieren", "Snapshot speichern...",
                           "Mit Snapshot vergleichen...",
-                          "Mit Snapshot vergleichen (ausgewählter Ordner)...", "Drucken", "Ende"}));
+                          "Mit Snapshot vergleichen (ausgewählter Ordner)...",
+                          "Ordner katalogisieren …", "Im Katalog suchen …", "Drucken", "Ende"}));
     QCOMPARE(captions(w->ExportMenu), QStringList({"JSON...", "CSV...", "Webseite (HTML)..."}));
     QCOMPARE(captions(w->Menu5), QStringList({"Kopieren", "Undo"}));
     QCOMPARE(captions(w->Menu8),
              QStringList({"Dateien einlesen", "Dateien mit Dateigrösse einlesen",
                           "Dateien mit allen Angaben einlesen", "Nur Verzeichnisse einlesen",
                           "Mit Unterverzeichnissen einlesen", "Zeilen zählen", "Liste sortieren",
-                          "Ordnerbaum neu einlesen"}));
+                          "Ordnerbaum neu einlesen", "Prüfsummen"}));
     QCOMPARE(captions(w->menu12),
              QStringList({"change language", "Schriftart", "Verzeichnispfad anzeigen",
                           "Zeit und Pfad eintragen", "Alles öffnen bei Tree", "weitere..."}));

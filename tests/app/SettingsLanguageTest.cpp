@@ -103,6 +103,9 @@ QString shownText(TForm1& w, const FormerLanguageRow& row) {
                                                {"ExportHtml", w.ExportHtml},
                                                {"ReadTree", w.ReadTree},
                                                {"CompareHere", w.CompareHere},
+                                               {"Checksums", w.Checksums},
+                                               {"CatalogueAdd", w.CatalogueAdd},
+                                               {"CatalogueSearch", w.CatalogueSearch},
                                                {"ExportJson", w.ExportJson},
                                                {"ExportCsv", w.ExportCsv}};
     QObject* control = controls.value(name);
@@ -623,8 +626,8 @@ static int reportStartLanguage(int argc, char** argv) {
     std::printf("%s %d\n", qPrintable(w.BStempel->text()), w.menu15->Tag);
     w.AboutOnFirstShow = false;
     w.show();
-    // The tree gets to the folders in the background.
-    if (!QTest::qWaitFor([&] { return w.ShellTree1->Idle(); }, 20000))
+    // The tree gets to the folders in the background, and the folder's names are read so.
+    if (!QTest::qWaitFor([&] { return w.ShellTree1->Idle() && w.PendingFolder().empty(); }, 20000))
         std::fprintf(stderr, "the tree's readings did not end\n");
     std::printf("%s %s\n", w.ShellTree1->Path().c_str(), w.FileListBox1.folder().c_str());
     return 0;

@@ -140,6 +140,40 @@ def walk(root, unreadable):
     return found
 
 
+def file_digest(algorithm, full):
+    """The file's digest in hex: Python's hashlib, or xxh128sum for XXH3 128-bit."""
+    import hashlib
+    import subprocess
+    if algorithm == "xxh128":
+        out = subprocess.run(["xxh128sum", "--", full], capture_output=True, check=True).stdout
+        return out.split(b" ", 1)[0].lstrip(b"\\").decode()
+    h = hashlib.new({"blake2b": "blake2b"}.get(algorithm, algorithm))
+    with open(full, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def check_checksum(algorithm, e, full, st, where):
+    """With a checksumAlgorithm in the header, every regular file this user may read has
+    its content's checksum; nothing else has one."""
+    if not algorithm:
+        if "checksum" in e:
+            fault(f"{where}: a checksum, but the header names no algorithm")
+        return
+    if e["type"] != "file" or not stat.S_ISREG(st.st_mode):
+        if "checksum" in e:
+            fault(f"{where}: a checksum for a {e['type']}")
+        return
+    if not os.access(full, os.R_OK):
+        if "checksum" in e:
+            fault(f"{where}: a checksum, but the file cannot be read")
+        return
+    want = file_digest(algorithm, full)
+    if e.get("checksum") != want:
+        fault(f"{where}: checksum {e.get('checksum')!r} is not {want!r}")
+
+
 def main():
     path, root = sys.argv[1], os.fsencode(sys.argv[2])
     with open(path, "rb") as f:
@@ -217,6 +251,7 @@ def main():
                 fault(f"{where}: target {e['target']!r}")
         elif "target" in e:
             fault(f"{where}: a target, but no link")
+        check_checksum(doc.get("checksumAlgorithm"), e, full, st, where)
 
     expected = walk(root, unreadable)
     for p in sorted(expected - entries.keys()):
@@ -284,10 +319,14 @@ def check_csv(csv_path, json_path):
         fault("a byte order mark")
     text = data.decode("utf-8")
     rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
-    if rows[0] != COLUMNS:
-        fault(f"header row {rows[0]}")
     with open(json_path, "rb") as f:
-        entries = json.loads(f.read().decode("utf-8"))["entries"]
+        doc = json.loads(f.read().decode("utf-8"))
+    entries = doc["entries"]
+    # Checksums come last, in a column named by their algorithm.
+    algorithm = doc.get("checksumAlgorithm")
+    columns = COLUMNS + [algorithm] if algorithm else COLUMNS
+    if rows[0] != columns:
+        fault(f"header row {rows[0]}")
     if len(rows) - 1 != len(entries):
         fault(f"{len(rows) - 1} rows for {len(entries)} entries")
     # Every row ends with CRLF; a bare LF only inside a quoted field.
@@ -297,15 +336,17 @@ def check_csv(csv_path, json_path):
         for field in row:
             if field.startswith(GUARDED[:-1]):
                 fault(f"field {field!r} is not guarded")
-        got = {c: (v[1:] if v.startswith("'") else v) for c, v in zip(COLUMNS, row)}
-        want = {c: "" for c in COLUMNS}
+        got = {c: (v[1:] if v.startswith("'") else v) for c, v in zip(columns, row)}
+        want = {c: "" for c in columns}
         for c in COLUMNS:
             if c in e and e[c] is not None:  # unknown: empty
                 want[c] = str(e[c])
+        if algorithm:
+            want[algorithm] = e.get("checksum", "")
         if e["type"] == "folder":
             want["entered"] = "no" if e.get("entered", True) is False else "yes"
         if got != want:
-            diff = {c: (got[c], want[c]) for c in COLUMNS if got[c] != want[c]}
+            diff = {c: (got[c], want[c]) for c in columns if got[c] != want[c]}
             fault(f"row {row[0]!r} differs from the JSON entry: {diff}")
     return report()
 

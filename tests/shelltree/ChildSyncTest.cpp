@@ -32,7 +32,7 @@ public:
     }
     ReadItem Read(const std::string& name, uint32_t attributes = kFolder, uint32_t order = 0) {
         ReadItem r;
-        r.item = const_cast<LPITEMIDLIST>((*this)(name));
+        r.item = ScopedPidl::Copy((*this)(name));
         r.attributes = attributes;
         r.parsingName = "/some/folder/" + name;
         r.order = order;

@@ -149,7 +149,7 @@ TEST_F(ItemMenuTest, TheMenuShownIsAQtMenuWithTheCommands) {
                 menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    const LPCITEMIDLIST item = a->FNodeInfo.RelativePidl;
+    const LPCITEMIDLIST item = a->FNodeInfo.RelativePidl.get();
     EXPECT_TRUE(ItemProp::ShowItemMenu(a->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
                                        t->mapToGlobal(QPoint(5, 5)), 1));
     EXPECT_EQ(texts.first(), "Ö&ffnen");
@@ -202,7 +202,7 @@ TEST_F(ItemMenuTest, ActionsByIdentifierList) {
     TShellnode* a = Child(t->RootNode(), "a.txt");
     ASSERT_NE(a, nullptr);
     IShellFolder* folder = a->FNodeInfo.ParentFolder.Get();
-    const LPCITEMIDLIST item = a->FNodeInfo.RelativePidl;
+    const LPCITEMIDLIST item = a->FNodeInfo.RelativePidl.get();
 
     // Properties only with the property-sheet attribute.
     EXPECT_FALSE(
@@ -265,7 +265,7 @@ TEST_F(ItemMenuTest, MoveToTrashFromTheMenuAndItsFailure) {
     auto t = FolderTree("data", {TF_FOLDERS, TF_NONFOLDERS});
     TShellnode* gone = Child(t->RootNode(), "gone.txt");
     ASSERT_NE(gone, nullptr);
-    const LPCITEMIDLIST item = gone->FNodeInfo.RelativePidl;
+    const LPCITEMIDLIST item = gone->FNodeInfo.RelativePidl.get();
     EXPECT_TRUE(ItemProp::DoItemAction("", gone->FNodeInfo.ParentFolder.Get(), &item, 0,
                                        ItemProp::iaVerb, "delete", 0, {}, 1));
     EXPECT_FALSE(std::filesystem::exists(path("data/gone.txt")));
@@ -277,7 +277,7 @@ TEST_F(ItemMenuTest, MoveToTrashFromTheMenuAndItsFailure) {
     std::filesystem::remove_all(env.trashDir);
     WriteFile(env.trashDir, "a file where the trash should be");
     TShellnode* keep = Child(t->RootNode(), "keep");
-    const LPCITEMIDLIST k = keep->FNodeInfo.RelativePidl;
+    const LPCITEMIDLIST k = keep->FNodeInfo.RelativePidl.get();
     EXPECT_FALSE(ItemProp::DoItemAction("", keep->FNodeInfo.ParentFolder.Get(), &k, 0,
                                         ItemProp::iaVerb, "delete", 0, {}, 1));
     EXPECT_TRUE(std::filesystem::exists(path("data/keep")));

@@ -544,7 +544,7 @@ TEST_F(ShellTreeTest, FindNodeByPidl) {
         EXPECT_TRUE(t->ParsePath(t->DesktopFolder().Get(), p, list, false)) << p;
         return ScopedPidl(list);
     };
-    EXPECT_EQ(t->FindNodeByPidl(root->FNodeInfo.AbsolutePidl, false, true), root);
+    EXPECT_EQ(t->FindNodeByPidl(root->FNodeInfo.AbsolutePidl.get(), false, true), root);
     EXPECT_EQ(t->FindNodeByPidl(parse(root->NodePath() + "/..").get(), true, false), nullptr)
         << "a list shorter than the root's";
 
@@ -836,14 +836,17 @@ TEST_F(ShellTreeTest, ReloadNodeTakesTheItemAgain) {
     tree.dir("data/a");
     auto t = FolderTree("data");
     TShellnode* a = Child(t->RootNode(), "a");
-    ScopedPidl before(CombinePidls(&TaskAllocator::instance(), a->FNodeInfo.RelativePidl, nullptr));
+    // The folder's watcher would read it again and put a new node in a's place first.
+    t->UpdAutoThread = false;
+    ScopedPidl before(
+        CombinePidls(&TaskAllocator::instance(), a->FNodeInfo.RelativePidl.get(), nullptr));
     // Another folder takes the name: an item with other bytes under the same path.
     tree.dir("data/b");
     std::filesystem::remove(path("data/a"));
     std::filesystem::rename(path("data/b"), path("data/a"));
     t->ReloadNode(a);
     Settle(*t);
-    EXPECT_FALSE(ItemEquals(0, a->FNodeInfo.RelativePidl, before.get()));
+    EXPECT_FALSE(ItemEquals(0, a->FNodeInfo.RelativePidl.get(), before.get()));
     EXPECT_EQ(a->NodePath(), path("data/a"));
     EXPECT_EQ(a->Text(), "a");
 }

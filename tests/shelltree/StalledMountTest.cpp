@@ -3,10 +3,12 @@
 // window answers throughout, a folder that does not answer says so and is never shown
 // empty, and it fills in when the mount answers again.
 
+#include "ItemProp.h"
 #include "LoopGap.h"
 #include "StallFs.h"
 #include "TreeFixture.h"
 
+#include <QContextMenuEvent>
 #include <QSignalSpy>
 
 using namespace listavo;
@@ -66,6 +68,70 @@ TEST_F(StalledMountTest, AFolderThatStallsIsShownSoWhileTheWindowAnswersAndFills
     EXPECT_TRUE(WaitFor([&] { return Names(stall) == Names_{"s1", "s2"}; }, 10000));
     EXPECT_EQ(stall->ReadState(), TReadState::Read);
     EXPECT_FALSE(stall->data(0, Qt::DisplayRole).toString().endsWith("(antwortet nicht)"));
+}
+
+TEST_F(StalledMountTest, AChildThatDoesNotAnswerHoldsUpNoneOfItsSiblingsAndItsArrowSettlesLater) {
+    // "stall" does not answer from the start: looking into it for its arrow waits as long.
+    fs->Hold("readdir /stall");
+    const LoopGap gap;
+    t = std::make_unique<TShellTree>();
+    t->ShowMessages = false;
+    t->SetRootUsePIDL(false);
+    t->SetRootDir(path("mnt"));
+    t->HandleNeeded();
+    TShellnode* root = t->RootNode();
+    ASSERT_TRUE(WaitFor([&] { return !t->IsReading(root); }, 10000));
+    EXPECT_EQ(Names(root), (Names_{"fast", "stall"})) << "the list came whole meanwhile";
+    TShellnode* stall = Child(root, "stall");
+    EXPECT_TRUE(stall->HasChildren()) << "an arrow while its answer is out";
+    EXPECT_TRUE(t->IsReading(stall)) << "the look that settles it waits for the mount";
+    EXPECT_EQ(stall->ReadState(), TReadState::Reading);
+    EXPECT_TRUE(Child(root, "fast")->HasChildren());
+
+    // Meanwhile a sibling opens at once, and a child without subfolders that does not answer
+    // has its arrow until it answers.
+    fs->Hold("readdir /fast/x");
+    TShellnode* fast = Child(root, "fast");
+    t->Expand(fast);
+    ASSERT_TRUE(WaitFor([&] { return Names(fast) == Names_{"x", "y"}; }, 10000));
+    TShellnode* x = Child(fast, "x");
+    TShellnode* y = Child(fast, "y");
+    EXPECT_TRUE(x->HasChildren());
+    EXPECT_TRUE(WaitFor([&] { return !y->HasChildren(); }, 10000)) << "y answers: no arrow";
+    EXPECT_TRUE(x->HasChildren());
+    EXPECT_LE(gap.LongestMs(), 100) << "the window answered throughout";
+
+    fs->Release();
+    Settle(*t);
+    EXPECT_TRUE(stall->HasChildren()) << "settled: it has subfolders";
+    EXPECT_FALSE(x->HasChildren()) << "settled: it has none";
+    t->Expand(stall);
+    EXPECT_TRUE(WaitFor([&] { return Names(stall) == Names_{"s1", "s2"}; }, 10000));
+}
+
+TEST_F(StalledMountTest, TheMenuOfAFolderThatDoesNotAnswerOpensAtOnce) {
+    t = FolderTree("mnt");
+    t->resize(200, 200);
+    t->show();
+    TShellnode* stall = Child(t->RootNode(), "stall");
+    ASSERT_NE(stall, nullptr);
+    fs->Hold("any /stall"); // not even its status answers
+    std::vector<std::string> verbs;
+    ItemProp::SetMenuTracker(
+        [&](const PopupMenu& menu, const QPoint&, WindowId, const std::function<void(uint32_t)>&) {
+            for (const listavo::MenuItem& item : menu.Items())
+                if (!item.separator)
+                    verbs.push_back(item.text);
+            return 0u;
+        });
+    const LoopGap gap;
+    const QRect row = t->visualItemRect(stall);
+    const QPoint at(row.left() + 20, row.center().y());
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(t->viewport(), &e);
+    ItemProp::SetMenuTracker(nullptr);
+    EXPECT_FALSE(verbs.empty()) << "the menu, from what the tree knows of the folder";
+    EXPECT_LE(gap.LongestMs(), 100) << "it opened at once";
 }
 
 TEST_F(StalledMountTest, APathThroughAStalledFolderIsFollowedWhenItAnswersUnlessAClickCameFirst) {

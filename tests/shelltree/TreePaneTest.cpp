@@ -42,6 +42,8 @@ protected:
         const QRect row = t->visualItemRect(node);
         const QPoint at(std::max(row.left(), 0) + 30, row.center().y());
         QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        // The folder's names are read on a worker.
+        EXPECT_TRUE(WaitFor([&] { return w->PendingFolder().empty(); }));
     }
 
     std::unique_ptr<TForm1> w;
@@ -127,8 +129,8 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
     using Names_ = std::vector<std::string>;
     TShellTree* t = w->ShellTree1;
     TShellnode* root = t->RootNode();
-    const Names_ german = {"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk"};
-    const Names_ english = {"Home", "Computer", "Trash", "Network"};
+    const Names_ german = {"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk", "Katalog"};
+    const Names_ english = {"Home", "Computer", "Trash", "Network", "Catalogue"};
     EXPECT_EQ(Names(root), german);
 
     std::vector<std::string> texts;
@@ -152,17 +154,17 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
         t->SetPath(path(folder));
         Settle(*t);
         TShellnode* node = t->Selected();
-        const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl;
+        const LPCITEMIDLIST item = node->FNodeInfo.RelativePidl.get();
         ItemProp::ShowItemMenu(node->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
                                QPoint(5, 5), 1);
     };
     newFolderIn("data/one");
-    EXPECT_EQ(texts,
-              (Names_{"Ö&ffnen", "Über&geordneten Ordner öffnen", "Pfad &kopieren", "&Umbenennen",
-                      "&Neuer Ordner", "In den &Papierkorb verschieben", "&Eigenschaften"}));
+    EXPECT_EQ(texts, (Names_{"Ö&ffnen", "Über&geordneten Ordner öffnen", "Pfad &kopieren",
+                             "&Umbenennen", "&Neuer Ordner", "In den &Papierkorb verschieben",
+                             "&Eigenschaften", "Ordner k&atalogisieren …"}));
     EXPECT_TRUE(std::filesystem::is_directory(path("data/one/Neuer Ordner")));
 
-    const LPCITEMIDLIST oneItem = t->Selected()->FNodeInfo.RelativePidl;
+    const LPCITEMIDLIST oneItem = t->Selected()->FNodeInfo.RelativePidl.get();
     ASSERT_TRUE(ItemProp::DoItemAction("", t->Selected()->FNodeInfo.ParentFolder.Get(), &oneItem,
                                        SFGAO_HASPROPSHEET, ItemProp::iaProperties, "", 0, {}, 1));
     auto* properties = w->findChild<PropertiesDialog*>();
@@ -184,7 +186,7 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
     delete properties;
     newFolderIn("data/two");
     EXPECT_EQ(texts.front(), "&Open");
-    EXPECT_EQ(texts.back(), "P&roperties");
+    EXPECT_EQ(texts.back(), "Add folder to c&atalogue ...");
     EXPECT_TRUE(std::filesystem::is_directory(path("data/two/New Folder")));
 
     w->menu15Click(w->menu15);

@@ -105,7 +105,7 @@ TEST_F(VolumeChangeTest, RootThatIsAVolumeIsReadAgainQuietly) {
     Settle(*t);
     t->UpdAutoThread = false; // only the volume change reads the root again
     TShellnode* root = t->RootNode();
-    ASSERT_EQ(PidlCount(root->FNodeInfo.AbsolutePidl), 2u) << "the root is a volume";
+    ASSERT_EQ(PidlCount(root->FNodeInfo.AbsolutePidl.get()), 2u) << "the root is a volume";
     ASSERT_EQ(Names(root), (std::vector<std::string>{"inner"}));
     tree.dir("media/disc/other");
 
