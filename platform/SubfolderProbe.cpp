@@ -65,9 +65,10 @@ std::optional<bool> SubfolderProbe::take(const std::string& name) {
     uint8_t seen = Free;
     if (state.compare_exchange_strong(seen, Callers, std::memory_order_acq_rel))
         return std::nullopt;
-    // The thread is on it: one probe, some microseconds.
+    // The thread is on it: one probe, usually some microseconds; on a slow disk the reading
+    // sleeps until the answer is stored rather than spinning.
     while (seen == Probing) {
-        std::this_thread::yield();
+        state.wait(Probing, std::memory_order_acquire);
         seen = state.load(std::memory_order_acquire);
     }
     if (seen == Callers)
@@ -89,6 +90,7 @@ void SubfolderProbe::Run(Table& t) {
             S_ISDIR(st.st_mode))
             has = HasSubfolder(t.dirfd, t.names[i], st, t.hidden);
         t.state[i].store(has ? HasSome : HasNone, std::memory_order_release);
+        t.state[i].notify_all();
     }
 }
 

@@ -168,13 +168,21 @@ bool FolderRead::Cancelled() const {
 }
 
 void FolderRead::Cancel() {
-    std::lock_guard lock(mutex_);
-    if (cancelled_)
-        return;
-    cancelled_ = true;
-    queue_.clear();
-    if (running_)
-        ++abandonedRunning;
+    bool abandoned = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_)
+            return;
+        cancelled_ = true;
+        queue_.clear();
+        abandoned = running_;
+        if (running_)
+            ++abandonedRunning;
+    }
+    // A worker left stuck in this reading no longer counts against the pool: readings that
+    // wait for a place get one now rather than at the next request.
+    if (abandoned)
+        NudgePool();
     // What the preparation holds goes with the receiver's part once the worker lets go.
 }
 

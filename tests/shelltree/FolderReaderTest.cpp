@@ -174,10 +174,7 @@ TEST_F(FolderReaderTest, AStalledFolderDeliversOnceItAnswers) {
     EXPECT_GT(r->read->LastProgress(), FolderRead::Clock::time_point{});
 }
 
-// Off for now: with other tests beside it, readings the test let go sometimes never end
-// (FolderReadsAlive stays above 0), which points at the pool's handling of readings given up
-// while queued; to be found and mended, then this test on again.
-TEST_F(FolderReaderTest, DISABLED_ReadsStuckInAMountLeaveTheirPlacesInThePoolToTheOthers) {
+TEST_F(FolderReaderTest, ReadsStuckInAMountLeaveTheirPlacesInThePoolToTheOthers) {
     // More readings stuck than the pool runs at once, then one that would answer.
     // Shared with the workers: those cancelled below may still arrive after the test ends.
     auto gate = std::make_shared<Gate>();
@@ -206,6 +203,9 @@ TEST_F(FolderReaderTest, DISABLED_ReadsStuckInAMountLeaveTheirPlacesInThePoolToT
     EXPECT_EQ(quick->taken, std::vector<std::string>{"x|"});
     for (const auto& r : stuck)
         r->read->Cancel();
+    // The receivers let go of their readings; the workers hold the rest until they end.
+    stuck.clear();
+    quick.reset();
     gate->Open();
     // The readings let go end, also on a machine busy with other tests.
     EXPECT_TRUE(

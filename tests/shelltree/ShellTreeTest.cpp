@@ -448,6 +448,8 @@ TEST_F(ShellTreeTest, FolderThatCannotBeReadBecomesEmptySilently) {
     t->Expand(a);
     Settle(*t);
     ASSERT_EQ(a->Count(), 1);
+    // Only the refresh reads `a` again: the monitor of `data` would drop its node.
+    t->UpdAutoThread = false;
     std::filesystem::remove_all(path("data/a"));
     t->RefreshNode(a);
     Settle(*t);

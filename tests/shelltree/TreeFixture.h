@@ -6,6 +6,7 @@
 // every identifier list was given back once its trees are gone. A scripted folder for what
 // the file system cannot show on demand is in ScriptedFolder.h.
 
+#include "BackgroundWork.h"
 #include "FolderReader.h"
 #include "ScriptedFolder.h"
 #include "ShellFolder.h"
@@ -66,8 +67,12 @@ protected:
     }
 
     void TearDown() override {
-        // A reading cancelled with its tree gives its lists back when its worker lets go.
-        EXPECT_TRUE(WaitFor([] { return FolderReadsAlive() == 0; }));
+        // A reading cancelled with its tree gives its lists back when its worker lets go; a
+        // path parsed on a thread of its own gives its list back when its answer, queued to
+        // the application, is dropped.
+        EXPECT_TRUE(WaitFor([this] {
+            return FolderReadsAlive() == 0 && BackgroundWork::Running() == 0 && ListsGivenBack();
+        }));
         LeaveSandbox();
     }
 

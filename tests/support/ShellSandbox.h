@@ -33,6 +33,11 @@ protected:
             << "a list was not freed";
     }
 
+    // Whether every list handed out since the sandbox was made has come back.
+    bool ListsGivenBack() const {
+        return listavo::TaskAllocator::instance().LiveBlocks() == blocksBefore_;
+    }
+
     TempTree tree;
     std::string root = RealPath(tree.root());
     listavo::ShellEnvironment env = listavo::ShellEnvironment::Below(root);
