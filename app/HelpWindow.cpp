@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -42,9 +43,22 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(Browser, &QTextBrowser::forwardAvailable, ForwardAction, &QAction::setEnabled);
     connect(BackAction, &QAction::triggered, Browser, &QTextBrowser::backward);
     connect(ForwardAction, &QAction::triggered, Browser, &QTextBrowser::forward);
-    connect(ContentsAction, &QAction::triggered, this, [this] { ShowContents(english_); });
+    connect(ContentsAction, &QAction::triggered, this, [this] { ShowContents(language_); });
     connect(Browser, &QTextBrowser::sourceChanged, this,
             [this] { setWindowTitle(Browser->documentTitle()); });
+    Retranslate();
+}
+
+void HelpWindow::Retranslate() {
+    BackAction->setText(tr("Zurück"));
+    ForwardAction->setText(tr("Vor"));
+    ContentsAction->setText(tr("Inhalt"));
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
 }
 
 namespace {
@@ -71,34 +85,26 @@ QString HelpWindow::HelpFolder() {
     return HelpFolder(QCoreApplication::applicationDirPath());
 }
 
-QUrl HelpWindow::ContentsUrl(bool english) {
+QUrl HelpWindow::ContentsUrl(const QString& language) {
     const QString folder = HelpFolder();
     if (folder.isEmpty())
         return QUrl();
-    return QUrl::fromLocalFile(QDir(folder).filePath(english ? QStringLiteral("index_en.html")
-                                                             : QStringLiteral("index.html")));
+    const QString page = language == QLatin1String("de")
+                             ? QStringLiteral("index.html")
+                             : QStringLiteral("index_") + language + QStringLiteral(".html");
+    return QUrl::fromLocalFile(QDir(folder).filePath(page));
 }
 
-void HelpWindow::ShowContents(bool english) {
-    english_ = english;
-    BackAction->setText(english ? QStringLiteral("Back") : QStringLiteral("Zurück"));
-    ForwardAction->setText(english ? QStringLiteral("Forward") : QStringLiteral("Vor"));
-    ContentsAction->setText(english ? QStringLiteral("Contents") : QStringLiteral("Inhalt"));
-    const QUrl contents = ContentsUrl(english);
+void HelpWindow::ShowContents(const QString& language) {
+    language_ = language;
+    const QUrl contents = ContentsUrl(language);
     if (contents.isEmpty()) {
         // Said in the window itself, where the user looks for the help.
-        Browser->setHtml(
-            english ? QStringLiteral("<html><head><title>Listavo – Help</title></head><body>"
-                                     "<h1>Listavo – Help</h1><p>The help pages were not found. "
-                                     "They belong in the folder <code>%1</code>; installing "
-                                     "Listavo again puts them there.</p></body></html>")
-                          .arg(expectedFolder().toHtmlEscaped())
-                    : QStringLiteral("<html><head><title>Listavo – Hilfe</title></head><body>"
-                                     "<h1>Listavo – Hilfe</h1><p>Die Hilfeseiten wurden nicht "
-                                     "gefunden. Sie gehören in den Ordner <code>%1</code>; eine "
-                                     "neue Installation von Listavo legt sie dorthin.</p>"
-                                     "</body></html>")
-                          .arg(expectedFolder().toHtmlEscaped()));
+        Browser->setHtml(tr("<html><head><title>Listavo – Hilfe</title></head><body>"
+                            "<h1>Listavo – Hilfe</h1><p>Die Hilfeseiten wurden nicht gefunden. "
+                            "Sie gehören in den Ordner <code>%1</code>; eine neue Installation "
+                            "von Listavo legt sie dorthin.</p></body></html>")
+                             .arg(expectedFolder().toHtmlEscaped()));
     } else {
         Browser->setSource(contents);
     }

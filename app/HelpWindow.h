@@ -7,7 +7,7 @@
 class QAction;
 class QTextBrowser;
 
-// The help: the program's HTML help document, German or English, in a window of its own
+// The help: the program's HTML help document, in German, English or French, in a window of its own
 // with back, forward and contents. The document is read from the folder where it was
 // installed; the window follows only links inside it and never goes to the network.
 class HelpWindow : public QWidget {
@@ -15,12 +15,13 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    // Shows the help in the language of the interface at its contents page, and brings the
-    // window to the front.
-    void ShowContents(bool english);
+    // Shows the help in the language of the interface ("de", "en", "fr") at its contents
+    // page, and brings the window to the front.
+    void ShowContents(const QString& language);
 
-    // Where the contents page of each language lies; empty when the help is not found.
-    static QUrl ContentsUrl(bool english);
+    // Where the contents page of each language lies: index.html (German), index_en.html,
+    // index_fr.html; empty when the help is not found.
+    static QUrl ContentsUrl(const QString& language);
 
     // The folder of the help document: installed with the program's data, found from the
     // executable's folder (so an installation can be moved as a whole); for a program built
@@ -33,10 +34,14 @@ public:
     QAction* ForwardAction = nullptr;
     QAction* ContentsAction = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void Retranslate();
     void follow(const QUrl& link);
     // Where an installation puts the help, for the message when it is missing.
     static QString expectedFolder();
 
-    bool english_ = false;
+    QString language_ = QStringLiteral("de");
 };

@@ -6,10 +6,8 @@
 #include "CatalogueJobs.h"
 #include "CatalogueProvider.h"
 #include "FolderListingWorker.h"
-#include "GermanTexts.h"
 #include "HintTracker.h"
 #include "Icons.h"
-#include "LanguageTable.h"
 #include "PanePrintJob.h"
 #include "SettingsStore.h"
 #include "StartArguments.h"
@@ -17,7 +15,9 @@
 #include "TForm2.h"
 #include "TForm3.h"
 #include "TForm4.h"
+#include "Translations.h"
 #include "WindowCatalogue.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -32,7 +32,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -53,23 +52,20 @@ namespace {
 constexpr QSize upperIcon(20, 20);
 constexpr QSize lowerIcon(24, 24);
 
+// The buttons' captions and hints are set with every other text (TForm1Language.cpp).
 SpeedButton* makeButton(QWidget* parent, const QRect& place, const QIcon& picture,
-                        const QSize& iconSize, const QString& hint) {
+                        const QSize& iconSize) {
     auto* b = new SpeedButton(parent);
     b->setGeometry(place);
     b->setIcon(picture);
     b->setIconSize(iconSize);
-    b->setStatusTip(hint);
     return b;
 }
 
-SpeedButton* makeCaptionButton(QWidget* parent, const QRect& place, const QString& caption,
-                               const QString& hint) {
+SpeedButton* makeCaptionButton(QWidget* parent, const QRect& place) {
     auto* b = new SpeedButton(parent);
     b->setGeometry(place);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setText(caption);
-    b->setStatusTip(hint);
     return b;
 }
 
@@ -100,11 +96,7 @@ bool toInt(const QString& text, int& value) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), germanTexts_(std::make_unique<listavo::GermanTranslator>()) {
-    // The interface starts German, the tree and the dialogs made below included.
-    germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
-    FollowLanguageInQt(true);
-    setWindowTitle(QStringLiteral("Listavo Version " LISTAVO_VERSION));
+    : QMainWindow(parent), translations_(std::make_unique<listavo::Translations>()) {
     setWindowIcon(Picture(QStringLiteral("listavo")));
     // The window's font, 8 points, for the fixed toolbar layout; the dialogs take it too.
     QFont uiFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -186,7 +178,7 @@ TForm1::TForm1(QWidget* parent)
     setStatusBar(StatusBar1);
 
     buildMenu();
-    SetStartupMenuTips();
+    RetranslateUi();
     // A menu that closes over a toolbar button leaves it drawn as if the pointer were still
     // on it (the menu took the pointer's leaving): once it has closed, the buttons the
     // pointer is not on lose the frame.
@@ -217,6 +209,12 @@ TForm1::TForm1(QWidget* parent)
     Form2 = new TForm2(this);
     Form3 = new TForm3(this);
     Form4 = new TForm4(Label2, this);
+    Form4->ShowLanguage(menu15->Tag);
+    connect(Form4, &TForm4::languageChosen, this, &TForm1::ChooseStartLanguage);
+    // German as the window is built: the source texts, Qt's own in German. A first argument
+    // may have chosen English meanwhile (FormCreate).
+    if (!languageSwitched_)
+        translations_->UseSourceGerman();
     connectCatalogueCommands();
 }
 
@@ -230,86 +228,58 @@ TForm1::~TForm1() {
     // The namespace's folders made from now on show no catalogue of a window that is gone.
     if (listavo::CurrentCatalogueProvider() == Catalogue)
         listavo::SetCatalogueProvider(nullptr);
+    // The language's translators go while every window is whole: Qt tells the windows.
+    translations_.reset();
 }
 
 void TForm1::buildToolbar() {
     QWidget* p = Panel2;
     auto upper = [](int left, int width) { return QRect(left, 8, width, 30); };
-    BSpeichern = makeButton(p, upper(4, 30), ThemeIcon("document-save", "save"), upperIcon,
-                            QStringLiteral("Den Text als Datei speichern"));
-    BDrucken = makeButton(p, upper(40, 29), ThemeIcon("document-print", "print"), upperIcon,
-                          QStringLiteral("Den Text drucken"));
-    BKopieren = makeButton(
-        p, upper(76, 30), ThemeIcon("edit-copy", "copy"), upperIcon,
-        QStringLiteral("Den gesamten Text markieren und in die Zwischenablage kopieren"));
-    BUndo = makeButton(p, upper(112, 30), ThemeIcon("edit-undo", "undo"), upperIcon,
-                       QStringLiteral("Macht die letzte Eingabe rückgängig"));
-    BCount = makeButton(p, upper(148, 30), Picture("count"), upperIcon,
-                        QStringLiteral("Alle Zeilen des Textes werden gezählt"));
-    BSprache = makeButton(p, upper(184, 30), Picture("language"), upperIcon,
-                          QStringLiteral("Change the language"));
-    BPfad = makeCaptionButton(p, upper(220, 30), QStringLiteral("/..."), QString());
-    BSort = makeButton(p, upper(256, 30), Picture("sort"), upperIcon,
-                       QStringLiteral("Die Einträge des Textes sortieren"));
-    DB7 = makeButton(p, upper(292, 29), Picture("font"), upperIcon,
-                     QStringLiteral("DEN ZEICHENSATZ DES TEXTES ÄNDERN"));
-    BStempel =
-        makeCaptionButton(p, upper(328, 77), QStringLiteral("Zeitstempel"),
-                          QStringLiteral("Das Erstellungsdatum und den Pfad vorher eintragen"));
-    BAlles = makeCaptionButton(p, upper(408, 56), QStringLiteral("Tree alles"), QString());
+    BSpeichern = makeButton(p, upper(4, 30), ThemeIcon("document-save", "save"), upperIcon);
+    BDrucken = makeButton(p, upper(40, 29), ThemeIcon("document-print", "print"), upperIcon);
+    BKopieren = makeButton(p, upper(76, 30), ThemeIcon("edit-copy", "copy"), upperIcon);
+    BUndo = makeButton(p, upper(112, 30), ThemeIcon("edit-undo", "undo"), upperIcon);
+    BCount = makeButton(p, upper(148, 30), Picture("count"), upperIcon);
+    BSprache = makeButton(p, upper(184, 30), Picture("language"), upperIcon);
+    BPfad = makeCaptionButton(p, upper(220, 30));
+    BPfad->setText(QStringLiteral("/...")); // the path option's look, in every language
+    BSort = makeButton(p, upper(256, 30), Picture("sort"), upperIcon);
+    DB7 = makeButton(p, upper(292, 29), Picture("font"), upperIcon);
+    BStempel = makeCaptionButton(p, upper(328, 77));
+    BAlles = makeCaptionButton(p, upper(408, 56));
     BAlles->setFlat(false);
-    BInfo = makeButton(p, upper(468, 30), ThemeIcon("help-about", "info"), upperIcon,
-                       QStringLiteral("Zeigt Informationen über dieses Programm an"));
-    BHilfe = makeButton(p, upper(504, 30), ThemeIcon("help-contents", "help"), upperIcon,
-                        QStringLiteral("Ruft die Hilfedatei dieses Programms auf"));
-    BEnde = makeButton(p, upper(540, 30), ThemeIcon("application-exit", "exit"), upperIcon,
-                       QStringLiteral("Beendet das Programm"));
+    BInfo = makeButton(p, upper(468, 30), ThemeIcon("help-about", "info"), upperIcon);
+    BHilfe = makeButton(p, upper(504, 30), ThemeIcon("help-contents", "help"), upperIcon);
+    BEnde = makeButton(p, upper(540, 30), ThemeIcon("application-exit", "exit"), upperIcon);
 
     // The four buttons side by side, the column width label and box to the right of them,
     // so that nothing lies over a button and each can be clicked in full; the group and
     // the two groups after it are wider or further right by the box's width.
-    GroupBox1 = new QGroupBox(QStringLiteral("Nur das ausgewählte Verzeichnis"), p);
+    GroupBox1 = new QGroupBox(p);
     GroupBox1->setGeometry(8, 40, 221, 53);
-    DB1 = makeButton(GroupBox1, QRect(8, 16, 36, 30), Picture("files"), lowerIcon,
-                     QStringLiteral("DATEIEN EINLESEN"));
-    DB12 = makeButton(GroupBox1, QRect(48, 16, 36, 30), Picture("sizes"), lowerIcon,
-                      QStringLiteral("DATEIEN EINLESEN"));
-    DB13 = makeButton(
-        GroupBox1, QRect(88, 16, 36, 30), Picture("times"), lowerIcon,
-        QStringLiteral("DATEIEN DES GEWÄHLTEN VERZEICHNISSES MIT DATEIGRÖSSE/DATUM/ZEIT EINLESEN"));
-    DB14 = makeButton(
-        GroupBox1, QRect(128, 16, 36, 30), Picture("details"), lowerIcon,
-        QStringLiteral("DATEIEN DES GEWÄHLTEN VERZEICHNISSES (BYTES/DATUM/ZEIT/ATTRIB.) EINLESEN"));
-    Label1 = new QLabel(QStringLiteral("1.Tab bei"), GroupBox1);
+    DB1 = makeButton(GroupBox1, QRect(8, 16, 36, 30), Picture("files"), lowerIcon);
+    DB12 = makeButton(GroupBox1, QRect(48, 16, 36, 30), Picture("sizes"), lowerIcon);
+    DB13 = makeButton(GroupBox1, QRect(88, 16, 36, 30), Picture("times"), lowerIcon);
+    DB14 = makeButton(GroupBox1, QRect(128, 16, 36, 30), Picture("details"), lowerIcon);
+    Label1 = new QLabel(GroupBox1);
     Label1->move(168, 12);
-    Label1->adjustSize();
     ComboBox1 = makeEditableCombo(GroupBox1, QRect(168, 24, 45, 21),
                                   {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"});
     ComboBox1->setCurrentIndex(4); // "50"
 
     GroupBox2 = new QGroupBox(p);
     GroupBox2->setGeometry(232, 40, 169, 53);
-    DB5 = makeButton(GroupBox2, QRect(8, 12, 33, 33), Picture("folders"), lowerIcon,
-                     QStringLiteral("NUR VERZEICHNIS-NAMEN EINLESEN (OHNE DATEIEN)"));
-    DB20 = makeButton(
-        GroupBox2, QRect(44, 12, 37, 33), Picture("summary"), lowerIcon,
-        QStringLiteral("EINLESEN MIT ZUSAMMENFASSUNG GRÖSSE/ANZAHL DER DATEIEN EINLESEN"));
-    DB21 = makeButton(GroupBox2, QRect(84, 12, 37, 33), Picture("treecopy"), lowerIcon,
-                      QStringLiteral("DIE BESCHRIFTUNGEN AUS DER LINKEN DIRECTORY-BOX KOPIEREN"));
-    B30 = makeButton(GroupBox2, QRect(124, 12, 33, 33), Picture("clipboard"), lowerIcon,
-                     QStringLiteral("Liest hintereinander Name/Bytes/Zeit des Verzeichnisses "
-                                    "ein und kopiert alles in die Zwischenablage"));
+    DB5 = makeButton(GroupBox2, QRect(8, 12, 33, 33), Picture("folders"), lowerIcon);
+    DB20 = makeButton(GroupBox2, QRect(44, 12, 37, 33), Picture("summary"), lowerIcon);
+    DB21 = makeButton(GroupBox2, QRect(84, 12, 37, 33), Picture("treecopy"), lowerIcon);
+    B30 = makeButton(GroupBox2, QRect(124, 12, 33, 33), Picture("clipboard"), lowerIcon);
     B30->Tag = 1;
 
     SecretPanel1 = new QFrame(p);
     SecretPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SecretPanel1->setGeometry(412, 44, 153, 49);
-    DB6a = makeButton(SecretPanel1, QRect(8, 12, 33, 30), Picture("branchdetails"), lowerIcon,
-                      QStringLiteral("ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN "
-                                     "EINLESEN MIT ALLEN ANGABEN - Kann etwas dauern !!"));
-    DB6 = makeButton(SecretPanel1, QRect(48, 12, 33, 30), Picture("branch"), lowerIcon,
-                     QStringLiteral("ALLE  VERZEICHNISSE UND DATEIEN AB DEM AUSGEWÄHLTEN "
-                                    "EINLESEN - Kann etwas dauern !!"));
+    DB6a = makeButton(SecretPanel1, QRect(8, 12, 33, 30), Picture("branchdetails"), lowerIcon);
+    DB6 = makeButton(SecretPanel1, QRect(48, 12, 33, 30), Picture("branch"), lowerIcon);
     ComboBox2 = makeEditableCombo(SecretPanel1, QRect(92, 16, 53, 21),
                                   {"*.*", "*.htm", "*.mp3", "*.mpg", "*.bmp", "*.jpg", "*.gif",
                                    "*.txt", "*.sys", "*.tmp", "*.zip"});
@@ -317,58 +287,57 @@ void TForm1::buildToolbar() {
 
 void TForm1::buildMenu() {
     MainMenu1 = menuBar();
-    auto item = [this](QMenu* menu, const QString& caption) {
-        auto* m = new MenuItem(caption, this);
+    auto item = [this](QMenu* menu) {
+        auto* m = new MenuItem(QString(), this);
         menu->addAction(m);
         return m;
     };
 
-    Menu1 = MainMenu1->addMenu(QStringLiteral("Datei"));
-    Menu2 = item(Menu1, QStringLiteral("Speichern..."));
-    ExportMenu = Menu1->addMenu(QStringLiteral("Exportieren"));
-    ExportJson = item(ExportMenu, QStringLiteral("JSON..."));
-    ExportCsv = item(ExportMenu, QStringLiteral("CSV..."));
-    ExportHtml = item(ExportMenu, QStringLiteral("Webseite (HTML)..."));
-    SaveSnapshot = item(Menu1, QStringLiteral("Snapshot speichern..."));
-    CompareSnapshot = item(Menu1, QStringLiteral("Mit Snapshot vergleichen..."));
-    CompareHere = item(Menu1, QStringLiteral("Mit Snapshot vergleichen (ausgewählter Ordner)..."));
-    CatalogueAdd = item(Menu1, QStringLiteral("Ordner katalogisieren …"));
-    CatalogueSearch = item(Menu1, QStringLiteral("Im Katalog suchen …"));
+    Menu1 = MainMenu1->addMenu(QString());
+    Menu2 = item(Menu1);
+    ExportMenu = Menu1->addMenu(QString());
+    ExportJson = item(ExportMenu);
+    ExportCsv = item(ExportMenu);
+    ExportHtml = item(ExportMenu);
+    SaveSnapshot = item(Menu1);
+    CompareSnapshot = item(Menu1);
+    CompareHere = item(Menu1);
+    CatalogueAdd = item(Menu1);
+    CatalogueSearch = item(Menu1);
     CatalogueSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    Menu3 = item(Menu1, QStringLiteral("Drucken"));
-    Menu4 = item(Menu1, QStringLiteral("Ende"));
+    Menu3 = item(Menu1);
+    Menu4 = item(Menu1);
 
-    Menu5 = MainMenu1->addMenu(QStringLiteral("Bearbeiten"));
-    Menu6 = item(Menu5, QStringLiteral("Kopieren"));
-    Menu7 = item(Menu5, QStringLiteral("Undo"));
+    Menu5 = MainMenu1->addMenu(QString());
+    Menu6 = item(Menu5);
+    Menu7 = item(Menu5);
 
-    Menu8 = MainMenu1->addMenu(QStringLiteral("&Aktion"));
-    menu10 = item(Menu8, QStringLiteral("Dateien einlesen"));
-    Menu19 = item(Menu8, QStringLiteral("Dateien mit Dateigrösse einlesen"));
-    menu21 = item(Menu8, QStringLiteral("Dateien mit allen Angaben einlesen"));
-    menu20 = item(Menu8, QStringLiteral("Nur Verzeichnisse einlesen"));
-    Menu9 = item(Menu8, QStringLiteral("Mit Unterverzeichnissen einlesen"));
-    menu11 = item(Menu8, QStringLiteral("Zeilen zählen"));
-    Sortieren1 = item(Menu8, QStringLiteral("Liste sortieren"));
-    ReadTree = item(Menu8, QStringLiteral("Ordnerbaum neu einlesen"));
-    Checksums = item(Menu8, QStringLiteral("Prüfsummen"));
+    Menu8 = MainMenu1->addMenu(QString());
+    menu10 = item(Menu8);
+    Menu19 = item(Menu8);
+    menu21 = item(Menu8);
+    menu20 = item(Menu8);
+    Menu9 = item(Menu8);
+    menu11 = item(Menu8);
+    Sortieren1 = item(Menu8);
+    ReadTree = item(Menu8);
+    Checksums = item(Menu8);
 
-    menu12 = MainMenu1->addMenu(QStringLiteral("Optionen"));
-    menu15 = item(menu12, QStringLiteral("change language"));
-    menu13 = item(menu12, QStringLiteral("Schriftart"));
-    menu14 = item(menu12, QStringLiteral("Verzeichnispfad anzeigen"));
-    ZeitPfad = item(menu12, QStringLiteral("Zeit und Pfad eintragen"));
-    Alles = item(menu12, QStringLiteral("Alles öffnen bei Tree"));
-    weitere1 = item(menu12, QStringLiteral("weitere..."));
-    weitere1->setStatusTip(QStringLiteral("Weitere Einstellungen: der Seiteneinzug"));
+    menu12 = MainMenu1->addMenu(QString());
+    menu15 = item(menu12);
+    menu13 = item(menu12);
+    menu14 = item(menu12);
+    ZeitPfad = item(menu12);
+    Alles = item(menu12);
+    weitere1 = item(menu12);
     for (MenuItem* m : {menu14, ZeitPfad, Alles})
         m->setCheckable(true);
     menu14->setChecked(true);
     ZeitPfad->setChecked(true);
 
-    menu16 = MainMenu1->addMenu(QStringLiteral("Hilfe"));
-    menu17 = item(menu16, QStringLiteral("Info"));
-    menu18 = item(menu16, QStringLiteral("Hilfe..."));
+    menu16 = MainMenu1->addMenu(QString());
+    menu17 = item(menu16);
+    menu18 = item(menu16);
 
     // The keys users know from other desktop programs. The pane's editing keys (undo,
     // redo, cut, copy, paste, select all) are its own; F2 renames in the tree.
@@ -441,7 +410,7 @@ void TForm1::FormCreate(QObject*) {
     const StartArguments start = ReadStartArguments(QCoreApplication::arguments());
     StartFolder = start.folder;
     if (start.english)
-        menu15Click(this);
+        ChooseLanguage(listavo::EnglishTag);
 }
 
 void TForm1::ShellTree1Click(QObject*) {
@@ -528,13 +497,9 @@ listavo::SingleListingOptions TForm1::ListingOptions() const {
 bool TForm1::PageIndent(int& points) {
     if (toInt(Label2->text(), points))
         return true;
-    const QString text = menu15->Tag == listavo::EnglishTag
-                             ? QStringLiteral("The page indent \"%1\" is not a whole number.\n"
-                                              "Please enter a whole number under options > more... "
-                                              "The text stays as it is.")
-                             : QStringLiteral("Der Seiteneinzug „%1“ ist keine ganze Zahl.\n"
-                                              "Bitte unter Optionen > weitere... eine ganze Zahl "
-                                              "eintragen. Der Text bleibt unverändert.");
+    const QString text = tr("Der Seiteneinzug „%1“ ist keine ganze Zahl.\n"
+                            "Bitte unter Optionen > weitere... eine ganze Zahl eintragen. Der "
+                            "Text bleibt unverändert.");
     QMessageBox::warning(this, QStringLiteral("Listavo"), text.arg(Label2->text()));
     return false;
 }
@@ -646,7 +611,7 @@ void TForm1::BInfoClick(QObject* Sender) {
         FolderListings->cancel();
         folderTicket_ = 0;
         branchBusy_.reset();
-        StatusBar1->showMessage(listavo::ListingEndWord(true, BranchTextsInEnglish()));
+        StatusBar1->showMessage(StatusTexts::ListingEndWord(true));
     }
     if (branchTicket_ && Branches->isRunning())
         if (const std::optional<quint64> mark = Branches->diskProgress()) {
@@ -665,7 +630,7 @@ void TForm1::EndStuckWalk(quint64 ticket, quint64 mark) {
     // Nothing came from the disk since the click: its worker ends alone, nothing of it
     // reaches the pane.
     CancelRunningListing();
-    StatusBar1->showMessage(listavo::ListingEndWord(true, BranchTextsInEnglish()));
+    StatusBar1->showMessage(StatusTexts::ListingEndWord(true));
 }
 
 void TForm1::Menu4Click(QObject*) {

@@ -42,14 +42,13 @@ class TForm3;
 class TForm4;
 class QTimer;
 class QToolButton;
-class QTranslator;
 
 namespace listavo {
 class BranchWorker;
 struct CompareSides;
 struct CompareWords;
-class GermanTranslator;
 class SnapshotFolders;
+class Translations;
 struct StoredSettings;
 struct BranchResult;
 enum class BranchCommand;
@@ -282,17 +281,17 @@ public:
     HelpWindow* Help = nullptr; // made on first use
     PaneJobs* Jobs = nullptr;
 
-    // Settings and language (TForm1Settings.cpp).
+    // The language (TForm1Language.cpp): menu15 and BSprache switch German <-> English
+    // (from French to German); the options choose any (listavo::LanguageTag). Every window
+    // takes the new language before the call returns.
     void menu15Click(QObject* Sender = nullptr);
-    // Every text beyond the language table's rows takes the language of menu15's Tag: the
-    // tree and its dialogs, the options and confirmation dialogs, "weitere...".
-    void FollowLanguage();
-    // The menu items' status tips as the window is built (the language table's).
-    void SetStartupMenuTips();
     void BSpracheClick(QObject* Sender = nullptr);
-    // The question the recursive listings ask before they start, German while BStempel's
-    // caption reads "Zeitstempel", English otherwise.
+    void ChooseLanguage(int tag);
+    // The options' choice: the language now and at the next starts (stored).
+    void ChooseStartLanguage(int tag);
+    // The question the recursive listings ask before they start.
     QString ConfirmationQuestion() const;
+    // Settings (TForm1Settings.cpp).
     // Placement and the stored properties from / to IniFileName. Saving answers false
     // with the reason in *error when the file cannot be written.
     void LoadSettings();
@@ -316,6 +315,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -335,14 +335,14 @@ private:
     QLabel* jobStatus_ = nullptr;
     std::unique_ptr<PanePrinter> printer_;
     std::unique_ptr<BusyCursor> printBusy_; // shown while PrintJob runs
-    // Installed as the application's translator while the interface is German.
-    std::unique_ptr<listavo::GermanTranslator> germanTexts_;
-    bool germanInstalled_ = false;
-    // Qt's own texts (its dialogs and buttons, the pane's menu) in German, from the
-    // translations Qt ships; installed with germanTexts_.
-    std::vector<std::unique_ptr<QTranslator>> qtGermanTexts_;
-    bool qtGermanInstalled_ = false;
-    void FollowLanguageInQt(bool german);
+    // Every text of the window in the language installed now.
+    void RetranslateUi();
+    std::unique_ptr<listavo::Translations> translations_;
+    // The language was switched since the window was built: BPfad and BAlles, built without
+    // hints, have theirs.
+    bool languageSwitched_ = false;
+    // The language the window starts in, as stored ("de", "en", "fr"); empty: German.
+    QString startLanguage_;
     bool settingsLoaded_ = false; // read at the first show; nothing is saved before
     bool settingsSaved_ = false;  // written since they were read
     // The settings read as the window is first shown; the placement is applied at once,
@@ -388,7 +388,6 @@ private:
     bool ConfirmLongListing();
     // The first steps of the two long listings: branch, page indent, confirmation.
     bool BeginLongListing(std::string& root);
-    bool BranchTextsInEnglish() const;
     void StartBranchListing(listavo::BranchCommand command, const std::string& root, bool busy,
                             bool header);
     // Stops whatever listing or tree expansion runs; nothing of it reaches the pane.
@@ -410,7 +409,7 @@ private:
     void BranchFinished(const listavo::BranchResult& result);
     // Keeps the folders a walk could not read for BUnread, shows the button when there are
     // any, and returns the words for the status bar (empty when there are none).
-    QString KeepUnreadFolders(const listavo::BranchResult& result, bool english);
+    QString KeepUnreadFolders(const listavo::BranchResult& result);
     // A warning box with `message`, shown once the running signal has returned.
     void WarnLater(const QString& message);
     void StartExport(listavo::ExportFormat format);
@@ -463,6 +462,6 @@ int FirstStartTreeWidth(int windowWidth);
 
 // The pane's first line over a compare with a snapshot: the snapshot's file, folder and
 // time, and the folder it is compared with now (TForm1Export.cpp).
-QString CompareSidesLine(const listavo::CompareSides& sides, bool english);
+QString CompareSidesLine(const listavo::CompareSides& sides);
 // The words of the compare's lines in the pane, in the interface language.
-listavo::CompareWords PaneCompareWords(bool english);
+listavo::CompareWords PaneCompareWords();

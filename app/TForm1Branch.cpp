@@ -17,7 +17,6 @@
 #include "Catalogue.h"
 #include "ColumnListing.h"
 #include "FolderListingWorker.h"
-#include "LanguageTable.h"
 #include "PaneDocument.h"
 #include "PaneJobs.h"
 #include "TextFormat.h"
@@ -55,8 +54,7 @@ void TForm1::connectBranchCommands() {
     connect(Branches, &listavo::BranchWorker::progress, this, &TForm1::BranchProgress);
     connect(Branches, &listavo::BranchWorker::sorting, this, [this](quint64 ticket, quint64 lines) {
         if (ticket == branchTicket_)
-            StatusBar1->showMessage(
-                listavo::SortingLinesText(lines, dotted(lines), BranchTextsInEnglish()));
+            StatusBar1->showMessage(StatusTexts::SortingLinesText(lines, dotted(lines)));
     });
     connect(Branches, &listavo::BranchWorker::finished, this, &TForm1::BranchFinished);
     connect(Branches, &listavo::BranchWorker::reading, this, &TForm1::ChecksumsProgress);
@@ -110,13 +108,8 @@ void TForm1::connectBranchCommands() {
 void TForm1::BUnreadClick(QObject*) {
     if (UnreadFolders.empty() && LeftOutFolders == 0)
         return;
-    UnreadFoldersDialog dialog(UnreadFolders, BranchTextsInEnglish(), this, LeftOutFolders);
+    UnreadFoldersDialog dialog(UnreadFolders, this, LeftOutFolders);
     dialog.exec();
-}
-
-// The status texts follow the language of the confirmation question.
-bool TForm1::BranchTextsInEnglish() const {
-    return !listavo::AsksInGerman(BStempel->text());
 }
 
 bool TForm1::ConfirmLongListing() {
@@ -141,10 +134,7 @@ bool TForm1::SelectedBranch(std::string& root) {
         return true;
     }
     StatusBar1->showMessage(
-        BranchTextsInEnglish()
-            ? QStringLiteral("The selected item is no folder of the file system: nothing listed.")
-            : QStringLiteral("Das gewählte Element ist kein Ordner des Dateisystems: "
-                             "nichts eingelesen."));
+        tr("Das gewählte Element ist kein Ordner des Dateisystems: nichts eingelesen."));
     return false;
 }
 
@@ -193,12 +183,10 @@ void TForm1::StartBranchListing(BranchCommand command, const std::string& root, 
     branchRoot_ = root;
     branchDocument_ = std::make_shared<PaneDocument>(*RichEdit1, 0, false, true);
     branchTicket_ = Branches->start(command, options, branchDocument_);
-    StatusBar1->showMessage(BranchTextsInEnglish()
-                                ? QStringLiteral("Reading %1 ...").arg(shown(root))
-                                : QStringLiteral("Liest %1 ...").arg(shown(root)));
+    StatusBar1->showMessage(tr("Liest %1 ...").arg(shown(root)));
 }
 
-QString TForm1::KeepUnreadFolders(const listavo::BranchResult& result, bool english) {
+QString TForm1::KeepUnreadFolders(const listavo::BranchResult& result) {
     // A walk that missed folders says so; the button keeps the list of them. Folders the
     // Info button kept it from entering count among them: their contents are missing too.
     UnreadFolders = result.unreadable;
@@ -211,14 +199,13 @@ QString TForm1::KeepUnreadFolders(const listavo::BranchResult& result, bool engl
     QString words;
     if (LeftOutFolders)
         words += QStringLiteral(" - ") +
-                 listavo::LeftOutFoldersText(LeftOutFolders, dotted(LeftOutFolders), english);
+                 StatusTexts::LeftOutFoldersText(LeftOutFolders, dotted(LeftOutFolders));
     if (n)
-        words += QStringLiteral(" - ") + listavo::UnreadFoldersText(n, dotted(n), english);
+        words += QStringLiteral(" - ") + StatusTexts::UnreadFoldersText(n, dotted(n));
     // The status line gives way to the next hint; the button keeps saying it.
-    BUnread->setStatusTip((LeftOutFolders
-                               ? listavo::ListingEndWord(true, english) + QStringLiteral(": ")
-                               : QString()) +
-                          words.mid(3));
+    BUnread->setStatusTip(
+        (LeftOutFolders ? StatusTexts::ListingEndWord(true) + QStringLiteral(": ") : QString()) +
+        words.mid(3));
     return words;
 }
 
@@ -236,12 +223,9 @@ void TForm1::BranchProgress(quint64 ticket, quint64 folders, quint64 files, cons
     }
     if (ticket != branchTicket_)
         return;
-    const bool english = BranchTextsInEnglish();
-    const QString f = counted(folders, listavo::Counted::Folders, english);
-    const QString n = counted(files, listavo::Counted::Files, english);
-    StatusBar1->showMessage(english
-                                ? QStringLiteral("Reading: %1, %2 so far - %3").arg(f, n, folder)
-                                : QStringLiteral("Liest: bisher %1, %2 - %3").arg(f, n, folder));
+    const QString f = counted(folders, Counted::Folders);
+    const QString n = counted(files, Counted::Files);
+    StatusBar1->showMessage(tr("Liest: bisher %1, %2 - %3").arg(f, n, folder));
 }
 
 void TForm1::BranchFinished(const listavo::BranchResult& result) {
@@ -261,17 +245,13 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         ChecksumsFinished(result, document);
         return;
     }
-    const bool english = BranchTextsInEnglish();
     const bool summary = result.command == BranchCommand::Summary;
 
     if (result.status == listavo::WalkStatus::Unreadable) {
         branchBusy_.reset();
-        const QString reason = listavo::ErrorReason(result.error, english);
         const QString message =
-            english
-                ? QStringLiteral("Cannot read the folder %1: %2").arg(shown(branchRoot_), reason)
-                : QStringLiteral("Der Ordner %1 kann nicht gelesen werden: %2")
-                      .arg(shown(branchRoot_), reason);
+            tr("Der Ordner %1 kann nicht gelesen werden: %2")
+                .arg(shown(branchRoot_), StatusTexts::ErrorReason(result.error));
         StatusBar1->showMessage(message);
         // The summary ends in a message box; a walk that read nothing does not say "OK !".
         if (summary)
@@ -285,13 +265,10 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
         StatusBar1->clearMessage();
         QMetaObject::invokeMethod(
             this,
-            [this, english] {
-                QMessageBox::warning(
-                    this, QStringLiteral("Listavo"),
-                    english ? QStringLiteral("There is not enough memory for the listing's "
-                                             "text; the pane stays empty.")
-                            : QStringLiteral("Für den Text der Auflistung reicht der Speicher "
-                                             "nicht; das Textfeld bleibt leer."));
+            [this] {
+                QMessageBox::warning(this, QStringLiteral("Listavo"),
+                                     tr("Für den Text der Auflistung reicht der Speicher nicht; "
+                                        "das Textfeld bleibt leer."));
             },
             Qt::QueuedConnection);
         return;
@@ -305,20 +282,17 @@ void TForm1::BranchFinished(const listavo::BranchResult& result) {
     }
     branchBusy_.reset();
     // A listing the Info button stopped ended, but is not complete: it does not say "Fertig".
-    QString done = QStringLiteral("%1: %2, %3, %4")
-                       .arg(listavo::ListingEndWord(result.leftOut > 0, english),
-                            counted(quint64(result.lineCount), listavo::Counted::Lines, english),
-                            counted(result.folders, listavo::Counted::Folders, english),
-                            counted(result.files, listavo::Counted::Files, english));
-    done += KeepUnreadFolders(result, english);
+    QString done =
+        QStringLiteral("%1: %2, %3, %4")
+            .arg(StatusTexts::ListingEndWord(result.leftOut > 0),
+                 counted(quint64(result.lineCount), Counted::Lines),
+                 counted(result.folders, Counted::Folders), counted(result.files, Counted::Files));
+    done += KeepUnreadFolders(result);
     StatusBar1->showMessage(done);
     // After the worker has delivered, so the box's own event loop runs outside its signal.
     if (summary)
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                QMessageBox::information(this, QStringLiteral("Listavo"), QStringLiteral("OK !"));
-            },
+            this, [this] { QMessageBox::information(this, QStringLiteral("Listavo"), tr("OK !")); },
             Qt::QueuedConnection);
 }
 
@@ -432,12 +406,9 @@ void TForm1::ExpandTreeStep() {
     // While only readings are awaited, the walk looks again now and then.
     expandTimer_->setInterval(expandTodo_.empty() ? 20 : 0);
     if (!expandTodo_.empty() || !expandWaiting_.empty()) {
-        const bool english = BranchTextsInEnglish();
-        const QString f = counted(expandedFolders_, listavo::Counted::Folders, english);
+        const QString f = counted(expandedFolders_, Counted::Folders);
         if (!last.isEmpty() || expandTodo_.empty())
-            StatusBar1->showMessage(
-                english ? QStringLiteral("Opening the tree: %1 so far - %2").arg(f, last)
-                        : QStringLiteral("Öffnet den Baum: bisher %1 - %2").arg(f, last));
+            StatusBar1->showMessage(tr("Öffnet den Baum: bisher %1 - %2").arg(f, last));
         return;
     }
     expandTimer_->stop();
@@ -450,10 +421,8 @@ void TForm1::WriteTreeCaptions() {
     std::vector<std::string> lines = ShellTree1->NodeCaptions();
     listavo::RemoveOutlinePlaceholders(lines);
     RichEdit1->setLines(lines);
-    const bool english = BranchTextsInEnglish();
-    const QString n = counted(lines.size(), listavo::Counted::Lines, english);
-    StatusBar1->showMessage(english ? QStringLiteral("Done: %1").arg(n)
-                                    : QStringLiteral("Fertig: %1").arg(n));
+    const QString n = counted(lines.size(), Counted::Lines);
+    StatusBar1->showMessage(tr("Fertig: %1").arg(n));
 }
 
 void TForm1::StartFolderListing(FolderListingFunction listing, const int* indent, bool fixedFont) {
@@ -490,14 +459,10 @@ void TForm1::FolderListingFinished(quint64 ticket, const QByteArray& text, quint
     branchBusy_.reset();
     // Files whose details could not be read are missing from the lines: the listing says so.
     if (failedFiles) {
-        const bool english = BranchTextsInEnglish();
-        const QString reason = listavo::ErrorReason(failure, english);
-        const QString n = counted(failedFiles, listavo::Counted::Files, english);
+        const QString reason = StatusTexts::ErrorReason(failure);
+        const QString n = counted(failedFiles, Counted::Files);
         StatusBar1->showMessage(
-            english ? QStringLiteral("The details of %1 could not be read; they are left out: %2")
-                          .arg(n, reason)
-                    : QStringLiteral("Die Angaben zu %1 sind nicht lesbar und fehlen: %2")
-                          .arg(n, reason));
+            tr("Die Angaben zu %1 sind nicht lesbar und fehlen: %2").arg(n, reason));
     }
 }
 

@@ -24,10 +24,6 @@
 
 namespace {
 
-QString Say(const TForm1& w, const char* german, const char* english) {
-    return QString::fromUtf8(w.menu15->Tag == listavo::EnglishTag ? english : german);
-}
-
 QString fileName(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -37,15 +33,12 @@ QString fileName(const std::string& path) {
 void TForm1::connectCatalogueCommands() {
     CatalogueWork = new CatalogueJobs(this);
     connect(CatalogueWork, &CatalogueJobs::finished, this, &TForm1::CatalogueJobFinished);
-    connect(
-        CatalogueWork, &CatalogueJobs::progress, this,
-        [this](quint64 folders, quint64 files, const QString& folder) {
-            const bool english = BranchTextsInEnglish();
-            StatusBar1->showMessage(
-                Say(*this, "Katalogisiert: bisher %1, %2 - %3", "Cataloguing: %1, %2 so far - %3")
-                    .arg(counted(folders, listavo::Counted::Folders, english),
-                         counted(files, listavo::Counted::Files, english), folder));
-        });
+    connect(CatalogueWork, &CatalogueJobs::progress, this,
+            [this](quint64 folders, quint64 files, const QString& folder) {
+                StatusBar1->showMessage(tr("Katalogisiert: bisher %1, %2 - %3")
+                                            .arg(counted(folders, Counted::Folders),
+                                                 counted(files, Counted::Files), folder));
+            });
     CatalogueAdd->setEnabled(true);
     connect(CatalogueAdd, &QAction::triggered, this, [this] { CatalogueAddClick(CatalogueAdd); });
     CatalogueSearch->setEnabled(true);
@@ -142,11 +135,8 @@ TForm1::OnCurrentFolder(
 void TForm1::CatalogueAddClick(QObject*) {
     const std::string path = ShellTree1->Path();
     if (path.empty()) {
-        StatusBar1->showMessage(Say(*this,
-                                    "Das gewählte Element ist kein Ordner des Dateisystems: "
-                                    "nichts katalogisiert.",
-                                    "The selected item is no folder of the file system: "
-                                    "nothing catalogued."));
+        StatusBar1->showMessage(tr("Das gewählte Element ist kein Ordner des Dateisystems: "
+                                   "nichts katalogisiert."));
         return;
     }
     AddToCatalogue(path);
@@ -154,21 +144,18 @@ void TForm1::CatalogueAddClick(QObject*) {
 
 void TForm1::AddToCatalogue(const std::string& folder) {
     if (CatalogueWork->isRunning()) {
-        StatusBar1->showMessage(
-            Say(*this, "Der Katalog ist noch beschäftigt.", "The catalogue is still busy."));
+        StatusBar1->showMessage(tr("Der Katalog ist noch beschäftigt."));
         return;
     }
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("CatalogueName"));
-    dialog.setWindowTitle(Say(*this, "Ordner katalogisieren", "Add folder to catalogue"));
-    dialog.setLabelText(
-        Say(*this, "Name des Snapshots von %1:", "Name of the snapshot of %1:").arg(shown(folder)));
+    dialog.setWindowTitle(tr("Ordner katalogisieren"));
+    dialog.setLabelText(tr("Name des Snapshots von %1:").arg(shown(folder)));
     dialog.setTextValue(QString());
     // Empty: the volume's label, else the folder's name, found out on the worker (the mount
     // table is not read on the window's thread).
     if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setPlaceholderText(Say(*this, "Bezeichnung des Datenträgers, sonst der Ordnername",
-                                     "the volume's label, else the folder's name"));
+        edit->setPlaceholderText(tr("Bezeichnung des Datenträgers, sonst der Ordnername"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::string name = dialog.textValue().trimmed().toStdString();
@@ -180,22 +167,18 @@ void TForm1::AddToCatalogue(const std::string& folder) {
         }
     }
     CatalogueWork->startAdd(Catalogue->location(), folder, name);
-    StatusBar1->showMessage(Say(*this, "Katalogisiert %1 ... (Info-Knopf: abbrechen)",
-                                "Cataloguing %1 ... (Info button: cancel)")
-                                .arg(shown(folder)));
+    StatusBar1->showMessage(tr("Katalogisiert %1 ... (Info-Knopf: abbrechen)").arg(shown(folder)));
 }
 
 void TForm1::CatalogueSearchClick(QObject*) {
     if (CatalogueWork->isRunning()) {
-        StatusBar1->showMessage(
-            Say(*this, "Der Katalog ist noch beschäftigt.", "The catalogue is still busy."));
+        StatusBar1->showMessage(tr("Der Katalog ist noch beschäftigt."));
         return;
     }
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("CatalogueSearch"));
-    dialog.setWindowTitle(Say(*this, "Im Katalog suchen", "Search catalogue"));
-    dialog.setLabelText(Say(*this, "Namen, die dies enthalten (Groß- und Kleinschreibung egal):",
-                            "Names that contain (letter case ignored):"));
+    dialog.setWindowTitle(tr("Im Katalog suchen"));
+    dialog.setLabelText(tr("Namen, die dies enthalten (Groß- und Kleinschreibung egal):"));
     dialog.setTextValue(searchPattern_);
     if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty())
         return;
@@ -207,9 +190,7 @@ void TForm1::CatalogueSearchClick(QObject*) {
     searchDocument_ = std::make_shared<PaneDocument>(*RichEdit1, 0, false, true);
     branchBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
     CatalogueWork->startSearch(Catalogue->location(), query, searchDocument_);
-    StatusBar1->showMessage(
-        Say(*this, "Sucht \"%1\" im Katalog ...", "Searching \"%1\" in the catalogue ...")
-            .arg(searchPattern_));
+    StatusBar1->showMessage(tr("Sucht \"%1\" im Katalog ...").arg(searchPattern_));
 }
 
 void TForm1::RemoveFromCatalogue(int64_t snapshot, const QString& caption) {
@@ -217,15 +198,12 @@ void TForm1::RemoveFromCatalogue(int64_t snapshot, const QString& caption) {
     if (!Catalogue->known(snapshot, info))
         return;
     if (CatalogueWork->isRunning()) {
-        StatusBar1->showMessage(
-            Say(*this, "Der Katalog ist noch beschäftigt.", "The catalogue is still busy."));
+        StatusBar1->showMessage(tr("Der Katalog ist noch beschäftigt."));
         return;
     }
     const auto answer =
         QMessageBox::question(this, QStringLiteral("Listavo"),
-                              Say(*this, "Den Snapshot %1 aus dem Katalog entfernen?",
-                                  "Remove the snapshot %1 from the catalogue?")
-                                  .arg(caption),
+                              tr("Den Snapshot %1 aus dem Katalog entfernen?").arg(caption),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
@@ -237,41 +215,36 @@ void TForm1::RemoveFromCatalogue(int64_t snapshot, const QString& caption) {
 }
 
 void TForm1::CatalogueJobFinished(const CatalogueJobResult& r) {
-    const bool english = BranchTextsInEnglish();
     if (r.kind == CatalogueJobResult::Kind::Search) {
         branchBusy_.reset();
         const std::shared_ptr<PaneDocument> document = std::move(searchDocument_);
         if (r.cancelled) {
-            StatusBar1->showMessage(Say(*this, "Suche abgebrochen.", "Search cancelled."));
+            StatusBar1->showMessage(tr("Suche abgebrochen."));
             return;
         }
         if (!r.error.empty()) {
-            const QString message =
-                Say(*this, "Keine Suche: %1", "No search: %1").arg(QString::fromStdString(r.error));
+            const QString message = tr("Keine Suche: %1").arg(QString::fromStdString(r.error));
             StatusBar1->showMessage(message);
             WarnLater(message);
             return;
         }
         if (document && !RichEdit1->takeDocument(*document)) {
-            StatusBar1->showMessage(Say(*this, "Für die Treffer reicht der Speicher nicht.",
-                                        "There is not enough memory for the hits."));
+            StatusBar1->showMessage(tr("Für die Treffer reicht der Speicher nicht."));
             return;
         }
         StatusBar1->showMessage(
-            Say(*this, "Gefunden: %1 Treffer für \"%2\"", "Found: %1 hits for \"%2\"")
-                .arg(dotted(r.count), searchPattern_));
+            tr("Gefunden: %1 Treffer für \"%2\"").arg(dotted(r.count), searchPattern_));
         return;
     }
     if (r.cancelled) {
-        StatusBar1->showMessage(Say(*this, "Abgebrochen: der Katalog ist unverändert.",
-                                    "Cancelled: the catalogue is unchanged."));
+        StatusBar1->showMessage(tr("Abgebrochen: der Katalog ist unverändert."));
         return;
     }
     if (!r.error.empty()) {
-        const QString message = (r.kind == CatalogueJobResult::Kind::Add
-                                     ? Say(*this, "Nicht katalogisiert: %1", "Not catalogued: %1")
-                                     : Say(*this, "Nicht entfernt: %1", "Not removed: %1"))
-                                    .arg(QString::fromStdString(r.error));
+        const QString message =
+            (r.kind == CatalogueJobResult::Kind::Add ? tr("Nicht katalogisiert: %1")
+                                                     : tr("Nicht entfernt: %1"))
+                .arg(QString::fromStdString(r.error));
         StatusBar1->showMessage(message);
         WarnLater(message);
         return;
@@ -280,16 +253,14 @@ void TForm1::CatalogueJobFinished(const CatalogueJobResult& r) {
     RefreshCatalogueNode();
     if (r.kind == CatalogueJobResult::Kind::Remove) {
         StatusBar1->showMessage(
-            Say(*this, "Aus dem Katalog entfernt: %1", "Removed from the catalogue: %1")
-                .arg(QString::fromStdString(r.name)));
+            tr("Aus dem Katalog entfernt: %1").arg(QString::fromStdString(r.name)));
         return;
     }
-    QString done =
-        Say(*this, "Katalogisiert als %1: %2, %3, %4 Bytes", "Catalogued as %1: %2, %3, %4 bytes")
-            .arg(QString::fromStdString(r.name), counted(r.count, listavo::Counted::Files, english),
-                 counted(r.folders, listavo::Counted::Folders, english), dotted(r.bytes));
+    QString done = tr("Katalogisiert als %1: %2, %3, %4 Bytes")
+                       .arg(QString::fromStdString(r.name), counted(r.count, Counted::Files),
+                            counted(r.folders, Counted::Folders), dotted(r.bytes));
     if (r.unreadable)
         done += QStringLiteral(" - ") +
-                listavo::UnreadFoldersText(r.unreadable, dotted(r.unreadable), english);
+                StatusTexts::UnreadFoldersText(r.unreadable, dotted(r.unreadable));
     StatusBar1->showMessage(done);
 }

@@ -9,8 +9,8 @@
 #include "BranchWorker.h"
 #include "BusyCursor.h"
 #include "ChecksumAlgorithm.h"
-#include "LanguageTable.h"
 #include "PaneDocument.h"
+#include "Translations.h"
 #include "WindowTexts.h"
 
 #include <QComboBox>
@@ -21,17 +21,14 @@
 
 namespace {
 
-QString say(const TForm1& w, const char* german, const char* english) {
-    return QString::fromUtf8(w.menu15->Tag == 1 ? english : german);
-}
-
 qint64 nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-QString bytesText(quint64 bytes, bool english) {
-    const QLocale locale(english ? QLocale::English : QLocale::German);
+// "1,5 GB" as the interface language writes it.
+QString bytesText(quint64 bytes, int language) {
+    const QLocale locale(listavo::LanguageCode(language));
     return locale.formattedDataSize(qint64(bytes), 1, QLocale::DataSizeSIFormat);
 }
 
@@ -64,36 +61,33 @@ void TForm1::ChecksumsClick(QObject*) {
     hashStartBytes_ = 0;
     branchTicket_ = Branches->startHash(options, branchDocument_);
     hashTicket_ = branchTicket_;
-    StatusBar1->showMessage(say(*this,
-                                "Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info",
-                                "Checksums: finding the files in %1 ... - Info cancels")
-                                .arg(shown(root)));
+    StatusBar1->showMessage(
+        tr("Prüfsummen: sucht die Dateien in %1 ... - Abbrechen mit Info").arg(shown(root)));
 }
 
 void TForm1::ChecksumsProgress(quint64 ticket, quint64 bytesDone, quint64 bytesTotal,
                                quint64 filesDone, quint64 filesTotal) {
     if (ticket == 0 || ticket != hashTicket_ || ticket != branchTicket_)
         return;
-    const bool english = menu15->Tag == 1;
+    const int language = menu15->Tag;
     const qint64 now = nowMs();
     if (hashStarted_ == 0) {
         hashStarted_ = now;
         hashStartBytes_ = bytesDone;
     }
-    QString text = say(*this, "Prüfsummen: %1 von %2 gelesen, %3 von %4 Dateien",
-                       "Checksums: %1 of %2 read, %3 of %4 files")
-                       .arg(bytesText(bytesDone, english), bytesText(bytesTotal, english),
+    QString text = tr("Prüfsummen: %1 von %2 gelesen, %3 von %4 Dateien")
+                       .arg(bytesText(bytesDone, language), bytesText(bytesTotal, language),
                             dotted(filesDone), dotted(filesTotal));
     // Rate and time left once there is something to measure them by.
     const qint64 elapsed = now - hashStarted_;
     if (elapsed >= 1000 && bytesDone > hashStartBytes_) {
         const double rate = double(bytesDone - hashStartBytes_) * 1000.0 / double(elapsed);
-        text += QStringLiteral(" - %1/s").arg(bytesText(quint64(rate), english));
+        text += QStringLiteral(" - %1/s").arg(bytesText(quint64(rate), language));
         if (bytesTotal > bytesDone)
-            text += say(*this, " - noch %1", " - %1 left")
+            text += tr(" - noch %1")
                         .arg(durationText(quint64(double(bytesTotal - bytesDone) / rate + 0.5)));
     }
-    text += say(*this, " - Abbrechen mit Info", " - Info cancels");
+    text += tr(" - Abbrechen mit Info");
     StatusBar1->showMessage(text);
 }
 
@@ -102,36 +96,34 @@ void TForm1::CancelChecksums() {
         return;
     CancelRunningListing();
     hashTicket_ = 0;
-    StatusBar1->showMessage(say(*this, "Prüfsummen abgebrochen.", "Checksums cancelled."));
+    StatusBar1->showMessage(tr("Prüfsummen abgebrochen."));
 }
 
 void TForm1::ChecksumsFinished(const listavo::BranchResult& result,
                                const std::shared_ptr<PaneDocument>& document) {
     hashTicket_ = 0;
     branchBusy_.reset();
-    const bool english = menu15->Tag == 1;
+    const int language = menu15->Tag;
     if (result.status == listavo::WalkStatus::Unreadable) {
         const QString message =
-            say(*this, "Der Ordner %1 kann nicht gelesen werden: %2",
-                "Cannot read the folder %1: %2")
-                .arg(shown(branchRoot_), listavo::ErrorReason(result.error, english));
+            tr("Der Ordner %1 kann nicht gelesen werden: %2")
+                .arg(shown(branchRoot_), StatusTexts::ErrorReason(result.error));
         StatusBar1->showMessage(message);
         WarnLater(message);
         return;
     }
     if (!RichEdit1->takeDocument(*document)) {
-        StatusBar1->showMessage(say(*this, "Für den Text der Prüfsummen reicht der Speicher nicht.",
-                                    "There is not enough memory for the checksums' text."));
+        StatusBar1->showMessage(tr("Für den Text der Prüfsummen reicht der Speicher nicht."));
         return;
     }
-    QString done = say(*this, "Prüfsummen: %1, %2 gelesen", "Checksums: %1, %2 read")
-                       .arg(counted(result.files, listavo::Counted::Files, english),
-                            bytesText(result.hashedBytes, english));
-    done += KeepUnreadFolders(result, english);
+    QString done =
+        tr("Prüfsummen: %1, %2 gelesen")
+            .arg(counted(result.files, Counted::Files), bytesText(result.hashedBytes, language));
+    done += KeepUnreadFolders(result);
     if (!result.hashProblems.empty()) {
         // The files left out are named in a box: the pane holds only lines a check reads.
         const size_t n = result.hashProblems.size();
-        done += say(*this, " - %1 Dateien ausgelassen", " - %1 files left out").arg(dotted(n));
+        done += tr(" - %1 Dateien ausgelassen").arg(dotted(n));
         QString list;
         constexpr size_t shownAtMost = 20;
         for (size_t i = 0; i < n && i < shownAtMost; ++i)
@@ -139,9 +131,7 @@ void TForm1::ChecksumsFinished(const listavo::BranchResult& result,
                     QString::fromStdString(listavo::ChecksumProblemText(result.hashProblems[i]));
         if (n > shownAtMost)
             list += QStringLiteral("\n...");
-        WarnLater(say(*this, "Ohne Prüfsumme (nicht lesbar oder beim Lesen geändert):",
-                      "Without a checksum (not readable, or changed while read):") +
-                  list);
+        WarnLater(tr("Ohne Prüfsumme (nicht lesbar oder beim Lesen geändert):") + list);
     }
     StatusBar1->showMessage(done);
 }

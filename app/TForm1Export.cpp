@@ -10,10 +10,10 @@
 
 #include "BranchWorker.h"
 #include "BusyCursor.h"
-#include "LanguageTable.h"
 #include "PaneDocument.h"
 #include "SnapshotCompare.h"
 #include "SnapshotTime.h"
+#include "Translations.h"
 #include "WindowTexts.h"
 
 #include <QComboBox>
@@ -28,39 +28,33 @@
 
 #include <cstring>
 
-// The words of the compare's lines in the pane: the command line's in English, German in
-// the German interface; the totals with thousands dots either way, as the status bar has them.
-listavo::CompareWords PaneCompareWords(bool english) {
+// The words of the compare's lines in the pane, in the interface language (English: the
+// command line's); the totals with thousands dots, as the status bar has them.
+listavo::CompareWords PaneCompareWords() {
+    auto say = [](const char* text) { return TForm1::tr(text).toStdString(); };
     listavo::CompareWords w;
     w.groupedTotals = true;
-    w.reason = [english](int error) { return listavo::ErrorReason(error, english).toStdString(); };
-    if (english)
-        return w;
-    w.added = "neu";
-    w.gone = "weg";
-    w.changed = "geändert";
-    w.contentChanged = "Inhalt geändert";
-    w.changedWhileRead = "beim Lesen geändert";
-    w.type = "Typ";
-    w.size = "Größe";
-    w.time = "Zeit";
-    w.target = "Ziel";
-    w.typeNames[0] = "Datei";
-    w.typeNames[1] = "Ordner";
-    w.typeNames[2] = "Verknüpfung";
-    w.typeNames[3] = "anderes";
-    w.notCompared = "nicht verglichen";
-    w.inSnapshot = "im Snapshot";
-    w.cannotRead = "nicht lesbarer Ordner";
+    w.reason = [](int error) { return StatusTexts::ErrorReason(error).toStdString(); };
+    w.added = say(QT_TRANSLATE_NOOP("TForm1", "neu"));
+    w.gone = say(QT_TRANSLATE_NOOP("TForm1", "weg"));
+    w.changed = say(QT_TRANSLATE_NOOP("TForm1", "geändert"));
+    w.contentChanged = say(QT_TRANSLATE_NOOP("TForm1", "Inhalt geändert"));
+    w.changedWhileRead = say(QT_TRANSLATE_NOOP("TForm1", "beim Lesen geändert"));
+    w.type = say(QT_TRANSLATE_NOOP("TForm1", "Typ"));
+    w.size = say(QT_TRANSLATE_NOOP("TForm1", "Größe"));
+    w.time = say(QT_TRANSLATE_NOOP("TForm1", "Zeit"));
+    w.target = say(QT_TRANSLATE_NOOP("TForm1", "Ziel"));
+    w.typeNames[0] = say(QT_TRANSLATE_NOOP("TForm1", "Datei"));
+    w.typeNames[1] = say(QT_TRANSLATE_NOOP("TForm1", "Ordner"));
+    w.typeNames[2] = say(QT_TRANSLATE_NOOP("TForm1", "Verknüpfung"));
+    w.typeNames[3] = say(QT_TRANSLATE_NOOP("TForm1", "anderes"));
+    w.notCompared = say(QT_TRANSLATE_NOOP("TForm1", "nicht verglichen"));
+    w.inSnapshot = say(QT_TRANSLATE_NOOP("TForm1", "im Snapshot"));
+    w.cannotRead = say(QT_TRANSLATE_NOOP("TForm1", "nicht lesbarer Ordner"));
     return w;
 }
 
 namespace {
-
-// The program's own notices follow the interface language (menu15's Tag).
-QString Say(const TForm1& w, const char* german, const char* english) {
-    return QString::fromUtf8(w.menu15->Tag == 1 ? english : german);
-}
 
 QString nativePath(const std::string& path) {
     return QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
@@ -80,14 +74,12 @@ QString takenText(const std::string& walkStarted) {
 
 // The pane's first line over a compare: the snapshot (its file, folder and time) and the
 // folder it is compared with now.
-QString CompareSidesLine(const listavo::CompareSides& sides, bool english) {
+QString CompareSidesLine(const listavo::CompareSides& sides) {
     const QString file = shown(sides.snapshot);
     QString of = shown(sides.snapshotRoot);
     if (!sides.walkStarted.empty())
-        of += (english ? QStringLiteral(", as of %1") : QStringLiteral(", Stand %1"))
-                  .arg(takenText(sides.walkStarted));
-    return (english ? QStringLiteral("Compare: snapshot %1 (folder %2) with folder %3 now")
-                    : QStringLiteral("Vergleich: Snapshot %1 (Ordner %2) mit Ordner %3 jetzt"))
+        of += TForm1::tr(", Stand %1").arg(takenText(sides.walkStarted));
+    return TForm1::tr("Vergleich: Snapshot %1 (Ordner %2) mit Ordner %3 jetzt")
         .arg(file, of, shown(sides.folder));
 }
 
@@ -125,11 +117,10 @@ void TForm1::CompareHereClick(QObject*) {
 }
 
 QString TForm1::AskForSnapshot() {
-    QFileDialog dialog(this, QStringLiteral("Listavo SNAPSHOT"));
+    QFileDialog dialog(this, tr("Listavo SNAPSHOT"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("JSON (*.json)"), Say(*this, "alle Dateien (*)", "all files (*)")});
+    dialog.setNameFilters({QStringLiteral("JSON (*.json)"), tr("alle Dateien (*)")});
     dialog.setDirectory(lastExported_.isEmpty() ? QDir::currentPath()
                                                 : QFileInfo(lastExported_).absolutePath());
     if (!lastExported_.isEmpty())
@@ -149,18 +140,14 @@ void TForm1::StartCompare(const QString& snapshot, const std::string& folder) {
     branchRoot_ = folder;
     compareSnapshot_ = snapshot;
     branchDocument_ = std::make_shared<PaneDocument>(*RichEdit1, 0, false, true);
-    const bool english = menu15->Tag == 1;
     branchTicket_ = Branches->startCompare(
         QFile::encodeName(snapshot).toStdString(), folder, branchDocument_,
-        [english](const listavo::CompareSides& sides) {
-            return CompareSidesLine(sides, english).toStdString();
-        },
-        PaneCompareWords(english));
+        [](const listavo::CompareSides& sides) { return CompareSidesLine(sides).toStdString(); },
+        PaneCompareWords());
     StatusBar1->showMessage(
         folder.empty()
-            ? Say(*this, "Vergleicht %1 mit seinem Ordner ...", "Comparing %1 with its folder ...")
-                  .arg(QDir::toNativeSeparators(snapshot))
-            : Say(*this, "Vergleicht %1 mit %2 ...", "Comparing %1 with %2 ...")
+            ? tr("Vergleicht %1 mit seinem Ordner ...").arg(QDir::toNativeSeparators(snapshot))
+            : tr("Vergleicht %1 mit %2 ...")
                   .arg(QDir::toNativeSeparators(snapshot), shown(folder)));
 }
 
@@ -169,27 +156,24 @@ void TForm1::CompareFinished(const listavo::BranchResult& result,
     branchBusy_.reset();
     if (!result.compareError.empty()) {
         // The snapshot could not be used or the branch not read: nothing goes into the pane.
-        const QString message = Say(*this, "Kein Vergleich: %1", "No compare: %1")
-                                    .arg(QString::fromStdString(result.compareError));
+        const QString message =
+            tr("Kein Vergleich: %1").arg(QString::fromStdString(result.compareError));
         StatusBar1->showMessage(message);
         WarnLater(message);
         return;
     }
     if (!RichEdit1->takeDocument(*document)) {
-        StatusBar1->showMessage(Say(*this, "Für den Text des Vergleichs reicht der Speicher nicht.",
-                                    "There is not enough memory for the compare's text."));
+        StatusBar1->showMessage(tr("Für den Text des Vergleichs reicht der Speicher nicht."));
         return;
     }
     const listavo::CompareTotals& t = result.compareTotals;
     QString done =
-        Say(*this, "Vergleich: %1 neu, %2 weg, %3 geändert - %4 mit %5",
-            "Compared: %1 new, %2 gone, %3 changed - %4 with %5")
+        tr("Vergleich: %1 neu, %2 weg, %3 geändert - %4 mit %5")
             .arg(dotted(t.added), dotted(t.gone), dotted(t.changed),
                  QDir::toNativeSeparators(compareSnapshot_), shown(result.comparedFolder));
     if (result.notCompared)
-        done += Say(*this, " - %1 Ordner nicht verglichen (im Text genannt)",
-                    " - %1 folders not compared (named in the text)")
-                    .arg(dotted(result.notCompared));
+        done +=
+            tr(" - %1 Ordner nicht verglichen (im Text genannt)").arg(dotted(result.notCompared));
     StatusBar1->showMessage(done);
 }
 
@@ -203,14 +187,14 @@ void TForm1::StartExport(listavo::ExportFormat format) {
         filter = QStringLiteral("CSV (*.csv)");
     } else if (format == listavo::ExportFormat::Html) {
         suffix = QStringLiteral("html");
-        filter = Say(*this, "Webseite (*.html *.htm)", "web page (*.html *.htm)");
+        filter = tr("Webseite (*.html *.htm)");
     }
 
     // A dialog of its own for each export, as for saving the text.
-    QFileDialog dialog(this, QStringLiteral("Listavo EXPORT"));
+    QFileDialog dialog(this, tr("Listavo EXPORT"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({filter, Say(*this, "alle Dateien (*)", "all files (*)")});
+    dialog.setNameFilters({filter, tr("alle Dateien (*)")});
     dialog.setDefaultSuffix(suffix);
     // It opens in the folder exported to last (the first time, the working folder), with
     // the branch's name proposed.
@@ -228,20 +212,18 @@ void TForm1::StartExport(listavo::ExportFormat format) {
     lastExported_ = file;
     exportFile_ = file;
     exportRoot_ = root;
-    // The web page's own texts in the interface's language.
+    // The web page's own texts in German in the German interface, English otherwise.
     exportTicket_ = Branches->startExport(root, ComboBox2->currentText().toStdString(), format,
-                                          QFile::encodeName(file).toStdString(), menu15->Tag != 1);
-    StatusBar1->showMessage(Say(*this, "Exportiert %1 nach %2 ... - Abbrechen mit Info",
-                                "Exporting %1 to %2 ... - Info cancels")
+                                          QFile::encodeName(file).toStdString(),
+                                          menu15->Tag == listavo::GermanTag);
+    StatusBar1->showMessage(tr("Exportiert %1 nach %2 ... - Abbrechen mit Info")
                                 .arg(shown(root), QDir::toNativeSeparators(file)));
 }
 
 void TForm1::ExportProgress(quint64 folders, quint64 files, const QString& folder) {
-    const bool english = menu15->Tag == 1;
-    StatusBar1->showMessage(Say(*this, "Exportiert: bisher %1, %2 - %3 - Abbrechen mit Info",
-                                "Exporting: %1, %2 so far - %3 - Info cancels")
-                                .arg(counted(folders, listavo::Counted::Folders, english),
-                                     counted(files, listavo::Counted::Files, english), folder));
+    StatusBar1->showMessage(
+        tr("Exportiert: bisher %1, %2 - %3 - Abbrechen mit Info")
+            .arg(counted(folders, Counted::Folders), counted(files, Counted::Files), folder));
 }
 
 void TForm1::CancelExport() {
@@ -249,33 +231,29 @@ void TForm1::CancelExport() {
         return;
     Branches->cancel();
     exportTicket_ = 0;
-    StatusBar1->showMessage(Say(*this, "Export abgebrochen: %1 wurde nicht geschrieben.",
-                                "Export cancelled: %1 was not written.")
+    StatusBar1->showMessage(tr("Export abgebrochen: %1 wurde nicht geschrieben.")
                                 .arg(QDir::toNativeSeparators(exportFile_)));
 }
 
 void TForm1::ExportFinished(const listavo::BranchResult& result) {
     exportTicket_ = 0;
-    const bool english = menu15->Tag == 1;
     QString failure;
     if (result.status == listavo::WalkStatus::Unreadable)
-        failure = Say(*this, "Der Ordner %1 kann nicht gelesen werden: %2; nichts exportiert.",
-                      "Cannot read the folder %1: %2; nothing exported.")
-                      .arg(shown(exportRoot_), listavo::ErrorReason(result.error, english));
+        failure = tr("Der Ordner %1 kann nicht gelesen werden: %2; nichts exportiert.")
+                      .arg(shown(exportRoot_), StatusTexts::ErrorReason(result.error));
     else if (result.exportError)
-        failure = Say(*this, "%1 kann nicht geschrieben werden: %2", "%1 cannot be written: %2")
-                      .arg(nativePath(result.exportFile),
-                           listavo::ErrorReason(result.exportError, english));
+        failure =
+            tr("%1 kann nicht geschrieben werden: %2")
+                .arg(nativePath(result.exportFile), StatusTexts::ErrorReason(result.exportError));
     if (!failure.isEmpty()) {
         StatusBar1->showMessage(failure);
         WarnLater(failure);
         return;
     }
-    QString done = Say(*this, "Exportiert: %1, %2 nach %3", "Exported: %1, %2 to %3")
-                       .arg(counted(result.folders, listavo::Counted::Folders, english),
-                            counted(result.files, listavo::Counted::Files, english),
-                            nativePath(result.exportFile));
+    QString done = tr("Exportiert: %1, %2 nach %3")
+                       .arg(counted(result.folders, Counted::Folders),
+                            counted(result.files, Counted::Files), nativePath(result.exportFile));
     // Folders that could not be read are missing from the file, as from a listing.
-    done += KeepUnreadFolders(result, english);
+    done += KeepUnreadFolders(result);
     StatusBar1->showMessage(done);
 }

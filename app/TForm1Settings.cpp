@@ -1,146 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's stored settings (placement and eleven properties in "listavo.ini",
-// section "position") and the switch of its interface language.
+// section "position").
 
 #include "TForm1.h"
 
-#include "GermanTexts.h"
 #include "HelpWindow.h"
-#include "LanguageTable.h"
 #include "PaneJobs.h"
 #include "SettingsStore.h"
+#include "Translations.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
-#include <QTranslator>
 
 #include <algorithm>
 
 namespace {
 
 using listavo::StoredSettings;
-using listavo::TextProperty;
 using listavo::WindowState;
-
-// The controls that the language table names, by their names.
-QHash<QString, QObject*> LanguageControls(const TForm1& w) {
-    return {
-        {QStringLiteral("Menu1"), w.Menu1},
-        {QStringLiteral("Menu2"), w.Menu2},
-        {QStringLiteral("Menu3"), w.Menu3},
-        {QStringLiteral("Menu4"), w.Menu4},
-        {QStringLiteral("Menu5"), w.Menu5},
-        {QStringLiteral("Menu6"), w.Menu6},
-        {QStringLiteral("Menu7"), w.Menu7},
-        {QStringLiteral("Menu8"), w.Menu8},
-        {QStringLiteral("Menu9"), w.Menu9},
-        {QStringLiteral("menu10"), w.menu10},
-        {QStringLiteral("menu11"), w.menu11},
-        {QStringLiteral("menu12"), w.menu12},
-        {QStringLiteral("menu13"), w.menu13},
-        {QStringLiteral("menu14"), w.menu14},
-        {QStringLiteral("menu15"), w.menu15},
-        {QStringLiteral("menu16"), w.menu16},
-        {QStringLiteral("menu17"), w.menu17},
-        {QStringLiteral("menu18"), w.menu18},
-        {QStringLiteral("Menu19"), w.Menu19},
-        {QStringLiteral("menu20"), w.menu20},
-        {QStringLiteral("Sortieren1"), w.Sortieren1},
-        {QStringLiteral("ZeitPfad"), w.ZeitPfad},
-        {QStringLiteral("Alles"), w.Alles},
-        {QStringLiteral("BSpeichern"), w.BSpeichern},
-        {QStringLiteral("BDrucken"), w.BDrucken},
-        {QStringLiteral("BKopieren"), w.BKopieren},
-        {QStringLiteral("BUndo"), w.BUndo},
-        {QStringLiteral("BCount"), w.BCount},
-        {QStringLiteral("BSprache"), w.BSprache},
-        {QStringLiteral("BPfad"), w.BPfad},
-        {QStringLiteral("BSort"), w.BSort},
-        {QStringLiteral("BStempel"), w.BStempel},
-        {QStringLiteral("BAlles"), w.BAlles},
-        {QStringLiteral("BInfo"), w.BInfo},
-        {QStringLiteral("BHilfe"), w.BHilfe},
-        {QStringLiteral("BEnde"), w.BEnde},
-        {QStringLiteral("DB1"), w.DB1},
-        {QStringLiteral("DB12"), w.DB12},
-        {QStringLiteral("DB13"), w.DB13},
-        {QStringLiteral("DB14"), w.DB14},
-        {QStringLiteral("DB5"), w.DB5},
-        {QStringLiteral("DB6"), w.DB6},
-        {QStringLiteral("DB6a"), w.DB6a},
-        {QStringLiteral("DB7"), w.DB7},
-        {QStringLiteral("DB20"), w.DB20},
-        {QStringLiteral("DB21"), w.DB21},
-        {QStringLiteral("B30"), w.B30},
-        {QStringLiteral("Label1"), w.Label1},
-        {QStringLiteral("GroupBox1"), w.GroupBox1},
-        {QStringLiteral("menu21"), w.menu21},
-        {QStringLiteral("ExportMenu"), w.ExportMenu},
-        {QStringLiteral("SaveSnapshot"), w.SaveSnapshot},
-        {QStringLiteral("CompareSnapshot"), w.CompareSnapshot},
-        {QStringLiteral("ExportHtml"), w.ExportHtml},
-        {QStringLiteral("ReadTree"), w.ReadTree},
-        {QStringLiteral("CompareHere"), w.CompareHere},
-        {QStringLiteral("Checksums"), w.Checksums},
-        {QStringLiteral("ExportJson"), w.ExportJson},
-        {QStringLiteral("ExportCsv"), w.ExportCsv},
-        {QStringLiteral("CatalogueAdd"), w.CatalogueAdd},
-        {QStringLiteral("CatalogueSearch"), w.CatalogueSearch},
-    };
-}
-
-// A row's text as the control shows it now. A hint is the status tip.
-QString RowText(QObject* control, TextProperty property) {
-    if (property == TextProperty::Hint) {
-        if (auto* widget = qobject_cast<QWidget*>(control))
-            return widget->statusTip();
-        if (auto* action = qobject_cast<QAction*>(control))
-            return action->statusTip();
-        return {};
-    }
-    if (auto* menu = qobject_cast<QMenu*>(control))
-        return menu->title();
-    if (auto* action = qobject_cast<QAction*>(control))
-        return action->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* box = qobject_cast<QGroupBox*>(control))
-        return box->title();
-    return {};
-}
-
-void SetRowText(QObject* control, TextProperty property, const QString& text) {
-    if (property == TextProperty::Hint) {
-        if (auto* widget = qobject_cast<QWidget*>(control))
-            widget->setStatusTip(text);
-        else if (auto* action = qobject_cast<QAction*>(control))
-            action->setStatusTip(text);
-        return;
-    }
-    if (auto* menu = qobject_cast<QMenu*>(control)) {
-        menu->setTitle(text);
-    } else if (auto* action = qobject_cast<QAction*>(control)) {
-        action->setText(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        button->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-        label->adjustSize();
-    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
-        box->setTitle(text);
-    }
-}
 
 // A stored position is used only where some screen shows the window's title bar, so a
 // window saved on a screen that has gone since does not open out of sight.
@@ -153,76 +34,6 @@ bool ReachableOnScreen(const QRect& frame) {
 }
 
 } // namespace
-
-void TForm1::menu15Click(QObject*) {
-    const auto rows = listavo::LanguageRows();
-    const QHash<QString, QObject*> controls = LanguageControls(*this);
-    QStringList current;
-    for (const auto& row : rows)
-        current << RowText(controls.value(QString::fromLatin1(row.control)), row.property);
-    const listavo::LanguageSwitch next = listavo::SwitchLanguage(menu15->Tag, current);
-    for (size_t i = 0; i < rows.size(); ++i)
-        SetRowText(controls.value(QString::fromLatin1(rows[i].control)), rows[i].property,
-                   next.texts.at(static_cast<int>(i)));
-    menu15->Tag = next.tag;
-    FollowLanguage();
-}
-
-void TForm1::SetStartupMenuTips() {
-    // The menu items' status tips are the table's; the buttons are built with theirs.
-    const auto rows = listavo::LanguageRows();
-    const QHash<QString, QObject*> controls = LanguageControls(*this);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QObject* control = controls.value(QString::fromLatin1(rows[i].control));
-        if (rows[i].property == TextProperty::Hint && qobject_cast<QAction*>(control))
-            SetRowText(control, TextProperty::Hint, listavo::StartupText(int(i)));
-    }
-}
-
-void TForm1::FollowLanguage() {
-    const bool german = menu15->Tag != listavo::EnglishTag;
-    // Qt then tells every window, which takes its texts anew.
-    if (german && !germanInstalled_)
-        germanInstalled_ = QCoreApplication::installTranslator(germanTexts_.get());
-    else if (!german && germanInstalled_)
-        germanInstalled_ = !QCoreApplication::removeTranslator(germanTexts_.get());
-    FollowLanguageInQt(german);
-    weitere1->setText(german ? QStringLiteral("weitere...") : QStringLiteral("more..."));
-    weitere1->setStatusTip(german ? QStringLiteral("Weitere Einstellungen: der Seiteneinzug")
-                                  : QStringLiteral("More settings: the page indent"));
-}
-
-void TForm1::FollowLanguageInQt(bool german) {
-    // Loaded once, from where Qt keeps its translations (Debian: qt6-translations-l10n;
-    // the pane's menu from QScintilla's). English needs none: it is Qt's own language.
-    if (german && qtGermanTexts_.empty()) {
-        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        for (const char* name : {"qtbase_de", "qscintilla_de"}) {
-            auto texts = std::make_unique<QTranslator>();
-            if (texts->load(QString::fromLatin1(name), folder))
-                qtGermanTexts_.push_back(std::move(texts));
-        }
-    }
-    if (german == qtGermanInstalled_)
-        return;
-    for (const auto& texts : qtGermanTexts_) {
-        if (german)
-            QCoreApplication::installTranslator(texts.get());
-        else
-            QCoreApplication::removeTranslator(texts.get());
-    }
-    qtGermanInstalled_ = german;
-}
-
-void TForm1::BSpracheClick(QObject* Sender) {
-    menu15Click(Sender);
-}
-
-QString TForm1::ConfirmationQuestion() const {
-    if (listavo::AsksInGerman(BStempel->text()))
-        return QStringLiteral("Diese Aktion kann etwas dauern !\nWirklich ausführen ?");
-    return QStringLiteral("Maybe you have a long waiting with this action !\nReally do it ??");
-}
 
 void TForm1::setVisible(bool visible) {
     // The placement goes on before the window system makes the window: only then is a
@@ -320,6 +131,13 @@ void TForm1::LoadSettings() {
     }
     if (v.label2Caption)
         Label2->setText(*v.label2Caption);
+    // The language chosen in the options, unless the command line asked for English.
+    if (v.startLanguage) {
+        startLanguage_ = *v.startLanguage;
+        const auto tag = listavo::LanguageFromCode(startLanguage_);
+        if (tag && *tag != listavo::GermanTag && !languageSwitched_)
+            ChooseLanguage(*tag);
+    }
     if (v.catalogueFile)
         SetCatalogueFile(*v.catalogueFile);
     // The width of the tree pane; the text pane takes the rest, and only it grows and
@@ -372,6 +190,8 @@ bool TForm1::SaveSettings(QString* error) {
             v.shellTree1Path = QString::fromStdString(path);
     }
     v.label2Caption = Label2->text();
+    if (!startLanguage_.isEmpty())
+        v.startLanguage = startLanguage_;
     if (!catalogueFile_.isEmpty())
         v.catalogueFile = catalogueFile_;
     if (const int width = Splitter1->sizes().value(0); width > 0)

@@ -7,9 +7,9 @@
 
 #include "BusyCursor.h"
 #include "HelpWindow.h"
-#include "LineCount.h"
 #include "PaneJobs.h"
 #include "PanePrintJob.h"
+#include "Translations.h"
 #include "WindowTexts.h"
 
 #include <QComboBox>
@@ -26,11 +26,6 @@
 namespace {
 
 const QString AppTitle = QStringLiteral("Listavo");
-
-// The program's own notices follow the interface language (menu15's Tag).
-QString Say(const TForm1& w, const char* german, const char* english) {
-    return QString::fromUtf8(w.menu15->Tag == 1 ? english : german);
-}
 
 // Cancels a print when Esc is pressed in any of the program's windows, whichever control
 // has the focus (the pane would take Esc for itself); it goes with the print job.
@@ -90,18 +85,14 @@ void TForm1::connectTextCommands() {
     Jobs = new PaneJobs(RichEdit1, this);
     connect(Jobs, &PaneJobs::saveFinished, this, &TForm1::SaveFinished);
     connect(Jobs, &PaneJobs::sortFinished, this, &TForm1::SortFinished);
-    connect(Jobs, &PaneJobs::sortProgress, this, [this](int percent) {
-        ShowJobStatus(listavo::SortProgressText(percent, menu15->Tag == listavo::EnglishTag));
-    });
+    connect(Jobs, &PaneJobs::sortProgress, this,
+            [this](int percent) { ShowJobStatus(StatusTexts::SortProgressText(percent)); });
     connect(Jobs, &PaneJobs::countFinished, this, &TForm1::CountFinished);
 
     // While a job reads the text, the pane does not take typing: it says why.
     connect(RichEdit1, &QsciScintillaBase::SCN_MODIFYATTEMPTRO, this, [this] {
-        StatusBar1->showMessage(Say(*this,
-                                    "Der Text wird gerade gespeichert, gezählt, sortiert oder "
-                                    "gedruckt; danach kann er wieder bearbeitet werden.",
-                                    "The text is being saved, counted, sorted or printed; it "
-                                    "can be edited again when that is done."),
+        StatusBar1->showMessage(tr("Der Text wird gerade gespeichert, gezählt, sortiert oder "
+                                   "gedruckt; danach kann er wieder bearbeitet werden."),
                                 noticeMs);
     });
     // Ending without closing the window (the session ends, the application is told to
@@ -116,11 +107,12 @@ void TForm1::Menu2Click(QObject*) {
     // A dialog of its own for each save, gone once it closes: a dialog kept for later kept
     // its name completion list too, which stayed on screen after Return and took the next
     // click.
-    QFileDialog dialog(this, QStringLiteral("Listavo SAVE"));
+    // Title and filters as the first design had them, English in German and English too.
+    QFileDialog dialog(this, tr("Listavo SAVE"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // "All files" matches every name: "*.*" would hide the names without a dot here.
-    dialog.setNameFilters({QStringLiteral("text-files (*.txt)"), QStringLiteral("all files (*)")});
+    dialog.setNameFilters({tr("text-files (*.txt)"), tr("all files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     // An existing file is replaced only once the user has said so, as the exports ask.
     // It opens in the folder saved to last, that file's name selected, so that a name typed
@@ -138,8 +130,8 @@ void TForm1::Menu2Click(QObject*) {
         return;
     // The text as it is now goes to the file on a worker; the window stays usable.
     Jobs->save(files.first());
-    StatusBar1->showMessage(Say(*this, "Der Text wird gespeichert: %1", "Saving the text: %1")
-                                .arg(QDir::toNativeSeparators(files.first())));
+    StatusBar1->showMessage(
+        tr("Der Text wird gespeichert: %1").arg(QDir::toNativeSeparators(files.first())));
 }
 
 void TForm1::SaveFinished(const QString& fileName, const QString& error) {
@@ -149,9 +141,8 @@ void TForm1::SaveFinished(const QString& fileName, const QString& error) {
         return;
     }
     lastSaved_ = fileName;
-    StatusBar1->showMessage(
-        Say(*this, "Gespeichert: %1", "Saved: %1").arg(QDir::toNativeSeparators(fileName)),
-        noticeMs);
+    StatusBar1->showMessage(tr("Gespeichert: %1").arg(QDir::toNativeSeparators(fileName)),
+                            noticeMs);
 }
 
 void TForm1::BSpeichernClick(QObject* Sender) {
@@ -167,8 +158,7 @@ PanePrinter& TForm1::Printer() {
 void TForm1::Menu3Click(QObject*) {
     // One print at a time: the printer is the running job's until it ends.
     if (PrintJob) {
-        StatusBar1->showMessage(Say(*this, "Es wird schon gedruckt.", "Printing already."),
-                                noticeMs);
+        StatusBar1->showMessage(tr("Es wird schon gedruckt."), noticeMs);
         return;
     }
     PanePrinter& printer = Printer();
@@ -189,15 +179,13 @@ void TForm1::Menu3Click(QObject*) {
     PrintJob = new PanePrintJob(*RichEdit1, printer, this);
     connect(PrintJob, &PanePrintJob::progress, this, [this](qint64 done, qint64 lines, int pages) {
         const int percent = lines > 0 ? int(done * 100 / lines) : 100;
-        StatusBar1->showMessage(Say(*this, "Drucken: %1 %, Seite %2 - Abbrechen mit Esc oder Info",
-                                    "Printing: %1 %, page %2 - Esc or Info cancels")
-                                    .arg(percent)
-                                    .arg(pages));
+        StatusBar1->showMessage(
+            tr("Drucken: %1 %, Seite %2 - Abbrechen mit Esc oder Info").arg(percent).arg(pages));
     });
     connect(PrintJob, &PanePrintJob::finished, this, &TForm1::PrintFinished);
     new EscCancelsPrint(PrintJob);
     printBusy_ = std::make_unique<BusyCursor>(Qt::BusyCursor);
-    StatusBar1->showMessage(Say(*this, "Drucken ...", "Printing ..."));
+    StatusBar1->showMessage(tr("Drucken ..."));
     PrintJob->start();
 }
 
@@ -206,15 +194,12 @@ void TForm1::PrintFinished(bool printed, bool cancelled) {
     PrintJob = nullptr;
     printBusy_.reset();
     if (cancelled) {
-        StatusBar1->showMessage(Say(*this, "Drucken abgebrochen.", "Printing cancelled."),
-                                noticeMs);
+        StatusBar1->showMessage(tr("Drucken abgebrochen."), noticeMs);
         return;
     }
     StatusBar1->clearMessage();
     if (!printed)
-        QMessageBox::warning(
-            this, AppTitle,
-            Say(*this, "Der Text konnte nicht gedruckt werden.", "The text could not be printed."));
+        QMessageBox::warning(this, AppTitle, tr("Der Text konnte nicht gedruckt werden."));
 }
 
 void TForm1::BDruckenClick(QObject* Sender) {
@@ -252,22 +237,16 @@ void TForm1::menu11Click(QObject*) {
     if (!Jobs->count(ZeitPfad->isChecked()))
         return;
     if (Jobs->counting())
-        StatusBar1->showMessage(
-            Say(*this, "Die Zeilen werden gezählt ...", "Counting the lines ..."));
+        StatusBar1->showMessage(tr("Die Zeilen werden gezählt ..."));
 }
 
 void TForm1::CountFinished(long long count) {
-    if (StatusBar1->currentMessage() ==
-        Say(*this, "Die Zeilen werden gezählt ...", "Counting the lines ..."))
+    if (StatusBar1->currentMessage() == tr("Die Zeilen werden gezählt ..."))
         StatusBar1->clearMessage();
-    // English in the command-line tool's words, German in the German interface; the number
-    // with thousands dots as in the status bar.
+    // The number with thousands dots as in the status bar (English in the command-line
+    // tool's words, "1 Lines" included).
     const QString number = count >= 0 ? dotted(quint64(count)) : QString::number(count);
-    const QString message =
-        menu15->Tag == 1
-            ? QString::fromStdString(listavo::LineCountMessage(count))
-                  .replace(QString::number(count), number)
-            : (count == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(number));
+    const QString message = count == 1 ? tr("1 Zeile") : tr("%1 Zeilen").arg(number);
     QMessageBox box(QMessageBox::NoIcon, AppTitle, message, QMessageBox::Ok, this);
     box.exec();
 }
@@ -291,7 +270,7 @@ void TForm1::DB7Click(QObject* Sender) {
 void TForm1::menu18Click(QObject*) {
     if (!Help)
         Help = new HelpWindow(this);
-    Help->ShowContents(menu15->Tag == 1);
+    Help->ShowContents(listavo::LanguageCode(menu15->Tag));
 }
 
 void TForm1::BHilfeClick(QObject* Sender) {
@@ -300,28 +279,22 @@ void TForm1::BHilfeClick(QObject* Sender) {
 
 void TForm1::BSortClick(QObject*) {
     if (!Jobs->sort()) {
-        StatusBar1->showMessage(
-            Say(*this, "Die Zeilen werden schon sortiert.", "The lines are being sorted already."),
-            noticeMs);
+        StatusBar1->showMessage(tr("Die Zeilen werden schon sortiert."), noticeMs);
         return;
     }
-    ShowJobStatus(listavo::SortProgressText(0, menu15->Tag == listavo::EnglishTag));
+    ShowJobStatus(StatusTexts::SortProgressText(0));
 }
 
 void TForm1::SortFinished(bool applied, qint64 lines) {
     if (applied) {
         const auto n = static_cast<quint64>(lines);
-        ShowJobStatus(listavo::SortedLinesText(n, dotted(n), menu15->Tag == listavo::EnglishTag),
-                      true);
+        ShowJobStatus(StatusTexts::SortedLinesText(n, dotted(n)), true);
         return;
     }
     ShowJobStatus({});
     // The text changed while the sort ran: the pane keeps the newer text.
-    StatusBar1->showMessage(Say(*this,
-                                "Der Text wurde während des Sortierens geändert; er bleibt "
-                                "unsortiert. Bitte erneut sortieren.",
-                                "The text changed while it was being sorted and stays "
-                                "unsorted. Please sort again."),
+    StatusBar1->showMessage(tr("Der Text wurde während des Sortierens geändert; er bleibt "
+                               "unsortiert. Bitte erneut sortieren."),
                             noticeMs);
 }
 

@@ -20,4 +20,10 @@ public:
     QPushButton* BitBtn1 = nullptr;
 
     void BitBtn1Click(QObject* Sender = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
 };

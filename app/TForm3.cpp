@@ -32,7 +32,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::Retranslate() {
     OKBtn->setText(tr("OK"));
-    CancelBtn->setText(tr("Cancel"));
+    CancelBtn->setText(tr("Abbrechen"));
 }
 
 void TForm3::changeEvent(QEvent* event) {

@@ -2,11 +2,13 @@
 #include "TForm4.h"
 
 #include "Icons.h"
+#include "Translations.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,14 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
     ComboBox1->setEditText(pageIndent_->text());
     Label1->setBuddy(ComboBox1);
 
+    LanguageLabel = new QLabel(this);
+    LanguageBox = new QComboBox(this);
+    for (const listavo::OfferedLanguage& l : listavo::OfferedLanguages())
+        LanguageBox->addItem(QString::fromUtf8(l.name), int(l.tag));
+    LanguageLabel->setBuddy(LanguageBox);
+    connect(LanguageBox, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT languageChosen(LanguageBox->itemData(index).toInt()); });
+
     // A close button with the platform's picture; its caption follows the interface language
     // (a standard button's would follow the system's).
     auto* buttons = new QDialogButtonBox(this);
@@ -43,7 +53,7 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
             [this] { Q_EMIT CatalogueFileChanged(CatalogueFile->text()); });
     connect(CatalogueBrowse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getSaveFileName(
-            this, tr("Choose the catalogue file"),
+            this, tr("Katalogdatei wählen"),
             CatalogueFile->text().isEmpty() ? CatalogueFile->placeholderText()
                                             : CatalogueFile->text(),
             QString(), nullptr, QFileDialog::DontConfirmOverwrite);
@@ -53,18 +63,21 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
         Q_EMIT CatalogueFileChanged(chosen);
     });
     Retranslate();
-    resize(420, 110);
+    resize(420, 140);
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(ComboBox1, 1);
     auto* catalogueRow = new QHBoxLayout;
-    catalogueRow->addWidget(Label2);
     catalogueRow->addWidget(CatalogueFile, 1);
     catalogueRow->addWidget(CatalogueBrowse);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(LanguageLabel, 1, 0);
+    grid->addWidget(LanguageBox, 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addLayout(catalogueRow, 2, 1);
+    grid->setColumnStretch(1, 1);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(row);
-    column->addLayout(catalogueRow);
+    column->addLayout(grid);
     column->addStretch(1);
     column->addWidget(buttons);
 
@@ -72,10 +85,17 @@ TForm4::TForm4(QLabel* pageIndent, QWidget* parent) : QDialog(parent), pageInden
 }
 
 void TForm4::Retranslate() {
-    setWindowTitle(tr("Listavo options"));
-    Label1->setText(tr("Page indent:"));
-    BitBtn1->setText(tr("Close"));
-    Label2->setText(tr("Catalogue file:"));
+    setWindowTitle(tr("Listavo Optionen"));
+    Label1->setText(tr("Seiteneinzug:"));
+    LanguageLabel->setText(tr("Sprache:"));
+    BitBtn1->setText(tr("Schließen"));
+    Label2->setText(tr("Katalogdatei:"));
+}
+
+void TForm4::ShowLanguage(int tag) {
+    const int index = LanguageBox->findData(tag);
+    if (index >= 0)
+        LanguageBox->setCurrentIndex(index);
 }
 
 void TForm4::changeEvent(QEvent* event) {

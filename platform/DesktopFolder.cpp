@@ -71,7 +71,7 @@ std::string DesktopFolder::ownPath() const {
 
 std::string DesktopFolder::ownName(uint32_t flags) const {
     if (!(flags & SHGDN_FORPARSING))
-        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Desktop"));
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Schreibtisch"));
     const std::string path = ownPath();
     return path.empty() ? std::string(kDesktopScheme) : path;
 }

@@ -24,23 +24,31 @@ struct CommandInfo {
 };
 
 // Captions and help texts are translated when a menu is filled or asked for them.
-#define TR(text) QT_TRANSLATE_NOOP("Namespace", text)
 constexpr CommandInfo kCommands[ItemContextMenu::CommandCount] = {
-    {kVerbOpen, TR("&Open"), TR("Opens the item with its default program"), "document-open", 0},
-    {kVerbOpenContaining, TR("Open &Containing Folder"), TR("Opens the folder that holds the item"),
-     "folder-open", 0},
-    {kVerbCopy, TR("&Copy Path"), TR("Copies the item's path to the clipboard"), "edit-copy", 1},
-    {kVerbRename, TR("Rena&me"), TR("Gives the item a new name"), "edit-rename", 2},
-    {kVerbNewFolder, TR("&New Folder"), TR("Makes a new folder in this folder"), "folder-new", 2},
-    {kVerbDelete, TR("Move to &Trash"), TR("Moves the items to the trash"), "user-trash", 2},
-    {kVerbProperties, TR("P&roperties"), TR("Shows the item's properties"), "document-properties",
+    {kVerbOpen, QT_TRANSLATE_NOOP("Namespace", "Ö&ffnen"),
+     QT_TRANSLATE_NOOP("Namespace", "Öffnet das Objekt mit seinem Standardprogramm"),
+     "document-open", 0},
+    {kVerbOpenContaining, QT_TRANSLATE_NOOP("Namespace", "Über&geordneten Ordner öffnen"),
+     QT_TRANSLATE_NOOP("Namespace", "Öffnet den Ordner, der das Objekt enthält"), "folder-open", 0},
+    {kVerbCopy, QT_TRANSLATE_NOOP("Namespace", "Pfad &kopieren"),
+     QT_TRANSLATE_NOOP("Namespace", "Kopiert den Pfad des Objekts in die Zwischenablage"),
+     "edit-copy", 1},
+    {kVerbRename, QT_TRANSLATE_NOOP("Namespace", "&Umbenennen"),
+     QT_TRANSLATE_NOOP("Namespace", "Gibt dem Objekt einen neuen Namen"), "edit-rename", 2},
+    {kVerbNewFolder, QT_TRANSLATE_NOOP("Namespace", "&Neuer Ordner"),
+     QT_TRANSLATE_NOOP("Namespace", "Legt in diesem Ordner einen neuen Ordner an"), "folder-new",
+     2},
+    {kVerbDelete, QT_TRANSLATE_NOOP("Namespace", "In den &Papierkorb verschieben"),
+     QT_TRANSLATE_NOOP("Namespace", "Verschiebt die Objekte in den Papierkorb"), "user-trash", 2},
+    {kVerbProperties, QT_TRANSLATE_NOOP("Namespace", "&Eigenschaften"),
+     QT_TRANSLATE_NOOP("Namespace", "Zeigt die Eigenschaften des Objekts"), "document-properties",
      3},
-    {kVerbCatalogueAdd, TR("Add folder to c&atalogue ..."),
-     TR("Records the folder and everything below it in the catalogue"), "document-save", 4},
-    {kVerbCatalogueRemove, TR("Remove from c&atalogue ..."),
-     TR("Removes the snapshot from the catalogue"), "edit-delete", 4},
+    {kVerbCatalogueAdd, QT_TRANSLATE_NOOP("Namespace", "Ordner k&atalogisieren …"),
+     QT_TRANSLATE_NOOP("Namespace", "Nimmt den Ordner mit allem darunter in den Katalog auf"),
+     "document-save", 4},
+    {kVerbCatalogueRemove, QT_TRANSLATE_NOOP("Namespace", "Aus dem K&atalog entfernen …"),
+     QT_TRANSLATE_NOOP("Namespace", "Entfernt den Snapshot aus dem Katalog"), "edit-delete", 4},
 };
-#undef TR
 
 // "catalogue:///<id>", the parsing name of a catalogued snapshot: its id, else 0.
 int64_t snapshotIdOf(const std::string& parsingName) {
@@ -76,11 +84,11 @@ std::string CreateNewFolder(const std::string& parent) {
         return {};
     std::string made;
     // The name in the language in force when the folder is made.
-    const std::string first = NamespaceText(QT_TRANSLATE_NOOP("Namespace", "New Folder"));
+    const std::string first = NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Neuer Ordner"));
     for (int n = 1; n <= 1000; ++n) {
         const std::string name =
             n == 1 ? first
-                   : NamespaceText(QT_TRANSLATE_NOOP("Namespace", "New Folder (%1)"),
+                   : NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Neuer Ordner (%1)"),
                                    {std::to_string(n)});
         if (::mkdirat(fd, name.c_str(), 0777) == 0) {
             made = JoinPath(parent, name);

@@ -154,17 +154,17 @@ int CompareItems(uint32_t column, const ItemData& a, const ItemData& b) {
 std::string VirtualItemName(ItemKind kind) {
     switch (kind) {
     case ItemKind::Home:
-        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Home"));
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Persönlicher Ordner"));
     case ItemKind::Computer:
         return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Computer"));
     case ItemKind::Trash:
-        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Trash"));
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Papierkorb"));
     case ItemKind::Network:
-        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Network"));
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Netzwerk"));
     case ItemKind::Bookmarks:
-        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Bookmarks"));
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Lesezeichen"));
     case ItemKind::Catalogue:
-        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Catalogue"));
+        return NamespaceText(QT_TRANSLATE_NOOP("Namespace", "Katalog"));
     default:
         return {};
     }

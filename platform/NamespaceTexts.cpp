@@ -7,12 +7,12 @@
 
 namespace listavo {
 
-std::string NamespaceText(const char* english) {
-    return QCoreApplication::translate(kNamespaceContext, english).toStdString();
+std::string NamespaceText(const char* source) {
+    return QCoreApplication::translate(kNamespaceContext, source).toStdString();
 }
 
-std::string NamespaceText(const char* english, std::initializer_list<std::string> args) {
-    const std::string text = NamespaceText(english);
+std::string NamespaceText(const char* source, std::initializer_list<std::string> args) {
+    const std::string text = NamespaceText(source);
     const std::vector<std::string> values(args);
     std::string out;
     out.reserve(text.size());

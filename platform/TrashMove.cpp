@@ -21,7 +21,7 @@ bool MakeFolder(const std::string& path) {
 }
 
 const char* const kCannotMove =
-    QT_TRANSLATE_NOOP("Namespace", "\"%1\" cannot be moved to the trash");
+    QT_TRANSLATE_NOOP("Namespace", "„%1“ kann nicht in den Papierkorb verschoben werden");
 
 std::string Reason(const std::string& what, int err) {
     return what + ": " + std::strerror(err);
@@ -64,7 +64,8 @@ TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, lo
     }
     if (!MakeFolder(files) || !MakeFolder(info)) {
         r.error =
-            Reason(NamespaceText(QT_TRANSLATE_NOOP("Namespace", "The trash %1 cannot be made"),
+            Reason(NamespaceText(QT_TRANSLATE_NOOP("Namespace",
+                                                   "Der Papierkorb %1 kann nicht angelegt werden"),
                                  {env.trashDir}),
                    errno);
         return r;
@@ -76,8 +77,8 @@ TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, lo
     }
     if (trash.st_dev != item.st_dev) {
         r.error = NamespaceText(QT_TRANSLATE_NOOP("Namespace",
-                                                  "\"%1\" is on another file system than the "
-                                                  "trash (%2) and is left where it is"),
+                                                  "„%1“ liegt auf einem anderen Dateisystem als "
+                                                  "der Papierkorb (%2) und bleibt, wo es ist"),
                                 {path, env.trashDir});
         return r;
     }
@@ -131,8 +132,8 @@ TrashResult MoveToTrash(const ShellEnvironment& env, const std::string& path, lo
         r.trashedAs = target;
         return r;
     }
-    r.error = NamespaceText(QT_TRANSLATE_NOOP("Namespace", "No free name in the trash for \"%1\""),
-                            {base});
+    r.error = NamespaceText(
+        QT_TRANSLATE_NOOP("Namespace", "Kein freier Name im Papierkorb für „%1“"), {base});
     return r;
 }
 

@@ -49,16 +49,16 @@ QString Permissions(mode_t m) {
 QString AttributeWords(uint32_t a) {
     QStringList words;
     if (a & 1)
-        words << PropertiesDialog::tr("read-only");
+        words << PropertiesDialog::tr("schreibgeschützt");
     if (a & 2)
-        words << PropertiesDialog::tr("hidden");
+        words << PropertiesDialog::tr("versteckt");
     if (a & 4)
-        words << PropertiesDialog::tr("system");
+        words << PropertiesDialog::tr("System");
     if (a & 16)
-        words << PropertiesDialog::tr("folder");
+        words << PropertiesDialog::tr("Ordner", "attribute");
     if (a & 32)
-        words << PropertiesDialog::tr("archive");
-    return words.isEmpty() ? PropertiesDialog::tr("none") : words.join(", ");
+        words << PropertiesDialog::tr("Archiv");
+    return words.isEmpty() ? PropertiesDialog::tr("keine") : words.join(", ");
 }
 
 } // namespace
@@ -90,49 +90,49 @@ PropertiesDialog::PropertiesDialog(const std::string& path, const std::string& d
 void PropertiesDialog::Fill() {
     while (form_->rowCount() > 0)
         form_->removeRow(0);
-    setWindowTitle(tr("Properties of %1").arg(Bytes(displayName_)));
-    close_->setText(tr("Close"));
+    setWindowTitle(tr("Eigenschaften von %1").arg(Bytes(displayName_)));
+    close_->setText(tr("Schließen"));
     // Each row is found by its English name (the object name), whatever language it shows.
     auto add = [&](const char* row, const QString& value) {
         auto* v = new QLabel(value);
-        v->setObjectName(QString::fromLatin1(row));
+        v->setObjectName(QString::fromUtf8(row));
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form_->addRow(tr(row) + ":", v);
     };
     add(QT_TR_NOOP("Name"), Bytes(displayName_));
-    add(QT_TR_NOOP("Path"), Bytes(path_));
+    add(QT_TR_NOOP("Pfad"), Bytes(path_));
     if (error_) {
-        add(QT_TR_NOOP("Error"), QString::fromLocal8Bit(std::strerror(error_)));
+        add(QT_TR_NOOP("Fehler"), QString::fromLocal8Bit(std::strerror(error_)));
         return;
     }
     QString type;
     if (S_ISLNK(st_.st_mode))
-        type = tr("Link to %1").arg(Bytes(linkTarget_));
+        type = tr("Verweis auf %1").arg(Bytes(linkTarget_));
     else if (S_ISDIR(st_.st_mode))
-        type = tr("Folder");
+        type = tr("Ordner", "type");
     else if (S_ISREG(st_.st_mode))
         type =
             QMimeDatabase().mimeTypeForFile(Bytes(path_), QMimeDatabase::MatchExtension).comment();
     else
-        type = tr("Special file");
-    add(QT_TR_NOOP("Type"), type);
-    add(QT_TR_NOOP("Size"), S_ISDIR(st_.st_mode)
-                                ? tr("(not summed up)")
-                                : tr("%1 bytes")
-                                      .arg(QString::fromStdString(listavo::IntToDottedStr(
-                                          static_cast<uint64_t>(st_.st_size)))));
-    add(QT_TR_NOOP("Modified"), TimeText(st_.st_mtim));
-    add(QT_TR_NOOP("Accessed"), TimeText(st_.st_atim));
-    add(QT_TR_NOOP("Changed"), TimeText(st_.st_ctim));
+        type = tr("Spezialdatei");
+    add(QT_TR_NOOP("Typ"), type);
+    add(QT_TR_NOOP("Größe"), S_ISDIR(st_.st_mode)
+                                 ? tr("(nicht zusammengezählt)")
+                                 : tr("%1 Bytes")
+                                       .arg(QString::fromStdString(listavo::IntToDottedStr(
+                                           static_cast<uint64_t>(st_.st_size)))));
+    add(QT_TR_NOOP("Geändert"), TimeText(st_.st_mtim));
+    add(QT_TR_NOOP("Letzter Zugriff"), TimeText(st_.st_atim));
+    add(QT_TR_NOOP("Status geändert"), TimeText(st_.st_ctim));
     const passwd* pw = ::getpwuid(st_.st_uid);
     const group* gr = ::getgrgid(st_.st_gid);
-    add(QT_TR_NOOP("Owner"),
+    add(QT_TR_NOOP("Eigentümer"),
         pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st_.st_uid));
-    add(QT_TR_NOOP("Group"),
+    add(QT_TR_NOOP("Gruppe"),
         gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st_.st_gid));
-    add(QT_TR_NOOP("Permissions"), Permissions(st_.st_mode));
+    add(QT_TR_NOOP("Zugriffsrechte"), Permissions(st_.st_mode));
     const std::string name = path_.substr(path_.rfind('/') + 1);
-    add(QT_TR_NOOP("Attributes"), AttributeWords(listavo::AttributesOf(name, st_)));
+    add(QT_TR_NOOP("Attribute"), AttributeWords(listavo::AttributesOf(name, st_)));
 }
 
 void PropertiesDialog::changeEvent(QEvent* event) {

@@ -36,11 +36,11 @@ void TShellTree::UpdateCaptions() {
 }
 
 QString TShellTree::ReadingCaption() const {
-    return tr("reading …");
+    return tr("wird gelesen …");
 }
 
 QString TShellTree::NotAnsweringCaption(const QString& caption) const {
-    return tr("%1 (not answering)").arg(caption);
+    return tr("%1 (antwortet nicht)").arg(caption);
 }
 
 QIcon TShellTree::NotAnsweringIcon() const {
@@ -48,5 +48,5 @@ QIcon TShellTree::NotAnsweringIcon() const {
 }
 
 QString TShellTree::NotAnsweringMessage(const QString& path) const {
-    return tr("The folder \"%1\" is not answering; it is shown as soon as it answers.").arg(path);
+    return tr("Der Ordner „%1“ antwortet nicht; er wird gezeigt, sobald er antwortet.").arg(path);
 }

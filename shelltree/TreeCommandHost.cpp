@@ -109,9 +109,10 @@ HRESULT TreeCommandHost::MoveToTrash(WindowId owner, const std::vector<ShellItem
     if (failures.isEmpty())
         return S_OK;
     // Not a nested event loop: the message stays open beside the program.
-    auto* box = new QMessageBox(QMessageBox::Warning,
-                                QCoreApplication::translate("TreeCommandHost", "Move to Trash"),
-                                failures.join("\n"), QMessageBox::Ok, OwnerWidget(owner));
+    auto* box = new QMessageBox(
+        QMessageBox::Warning,
+        QCoreApplication::translate("TreeCommandHost", "In den Papierkorb verschieben"),
+        failures.join("\n"), QMessageBox::Ok, OwnerWidget(owner));
     box->setObjectName("TrashFailure");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

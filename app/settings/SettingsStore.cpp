@@ -30,6 +30,7 @@ const QString KeyWidth = QStringLiteral("WindowWidth");
 const QString KeyHeight = QStringLiteral("WindowHeight");
 const QString KeyFontColor = QStringLiteral("RichEdit1.Font.Color");
 const QString KeyPanel1Width = QStringLiteral("Panel1.Width");
+const QString KeyStartLanguage = QStringLiteral("StartLanguage");
 const QString KeyCatalogue = QStringLiteral("Catalogue.File");
 
 bool Writable(const QString& path) {
@@ -149,6 +150,7 @@ void Write(QSettings& s, const StoredSettings& v) {
     setText(keys[10], v.label2Caption);
     if (v.panel1Width)
         s.setValue(KeyPanel1Width, QString::number(*v.panel1Width));
+    setText(KeyStartLanguage, v.startLanguage);
     setText(KeyCatalogue, v.catalogueFile);
     s.endGroup();
 }
@@ -186,6 +188,12 @@ StoredSettings Read(QSettings& s) {
     if (v.panel1Width && *v.panel1Width <= 0) {
         Ignored(KeyPanel1Width, QString::number(*v.panel1Width));
         v.panel1Width.reset();
+    }
+    v.startLanguage = Text(s, KeyStartLanguage);
+    static const QRegularExpression code(QStringLiteral("^[a-z]{2}$"));
+    if (v.startLanguage && !code.match(*v.startLanguage).hasMatch()) {
+        Ignored(KeyStartLanguage, *v.startLanguage);
+        v.startLanguage.reset();
     }
     v.catalogueFile = Text(s, KeyCatalogue);
     if (v.catalogueFile && v.catalogueFile->isEmpty())

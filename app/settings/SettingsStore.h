@@ -36,6 +36,9 @@ struct StoredSettings {
     std::optional<QString> label2Caption;  // the page indent, as text, stored unchanged
     // The width of the tree pane in pixels (a later addition: files without it still read).
     std::optional<int> panel1Width;
+    // The interface language chosen in the options ("de", "en", "fr"; a later addition): the
+    // window starts in it. The language button's switches are not kept.
+    std::optional<QString> startLanguage;
     // The catalogue file the window uses (options dialog); unset: the command line's default.
     std::optional<QString> catalogueFile;
 };

@@ -216,7 +216,7 @@ void BranchListingsTest::confirmationDeclined() {
         QCOMPARE(w->Form3->Tag, 0);
     }
     // The question follows the language.
-    w->BStempel->setText("Timestamp");
+    w->BSprache->click();
     QString question;
     answer(*w, false, &question);
     w->DB6Click(w->DB6);

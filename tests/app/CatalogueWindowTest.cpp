@@ -15,6 +15,7 @@
 #include "TForm1.h"
 #include "TForm3.h"
 #include "TForm4.h"
+#include "Translations.h"
 #include "WindowCatalogue.h"
 #include "WindowTestHelpers.h"
 
@@ -169,6 +170,8 @@ private Q_SLOTS:
     void searchIntoThePane();
     void removeAfterConfirmation();
     void ctrlFIsTheSearchAlone();
+    void speaksTheInterfaceLanguage_data();
+    void speaksTheInterfaceLanguage();
 
 private:
     // Adds `folder` through the window's add under `name` and waits for it.
@@ -388,6 +391,46 @@ void CatalogueWindowTest::ctrlFIsTheSearchAlone() {
     const std::string other = tree_->path("other.db");
     w->SetCatalogueFile(QString::fromStdString(other));
     QCOMPARE(w->Catalogue->location(), other);
+}
+
+// The name question, the add's and the search's status lines in each interface language.
+void CatalogueWindowTest::speaksTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("de") << int(listavo::GermanTag) << "Name des Snapshots von %1:"
+                        << R"(^Katalogisiert als Backup: \d+ Dateien, \d+ Ordner, [\d.]+ Bytes$)"
+                        << "Gefunden: 1 Treffer für \"A1\"";
+    QTest::newRow("en") << int(listavo::EnglishTag) << "Name of the snapshot of %1:"
+                        << R"(^Catalogued as Backup: \d+ files, \d+ folders, [\d.]+ bytes$)"
+                        << "Found: 1 hits for \"A1\"";
+    QTest::newRow("fr")
+        << int(listavo::FrenchTag) << "Nom de l’instantané de %1 :"
+        << R"(^Catalogué sous le nom Backup : \d+ fichiers, \d+ dossiers, [\d.]+ octets$)"
+        << "Trouvé : 1 résultat(s) pour « A1 »";
+}
+
+void CatalogueWindowTest::speaksTheInterfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, question);
+    QFETCH(QString, added);
+    QFETCH(QString, found);
+    auto w = windowOn(data_);
+    if (language != listavo::GermanTag)
+        w->ChooseLanguage(language);
+    QSignalSpy done(w->CatalogueWork, &CatalogueJobs::finished);
+    QString asked;
+    typeInto("Backup", true, &asked);
+    w->AddToCatalogue(data_);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(asked, question.arg(QString::fromStdString(data_)));
+    const QString status = w->StatusBar1->currentMessage();
+    QVERIFY2(QRegularExpression(added).match(status).hasMatch(), qPrintable(status));
+    typeInto("A1");
+    w->CatalogueSearch->trigger();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(w->StatusBar1->currentMessage(), found);
 }
 
 int main(int argc, char** argv) {

@@ -11,6 +11,7 @@
 #include "TempTree.h"
 #include "TForm1.h"
 #include "TForm2.h"
+#include "Translations.h"
 #include "WindowTestHelpers.h"
 
 #include <QPushButton>
@@ -41,6 +42,7 @@ class ChecksumsWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void listingVerifiesWithSha256sum_data();
     void listingVerifiesWithSha256sum();
     void progressAndCancel();
 
@@ -61,9 +63,22 @@ void ChecksumsWindowTest::init() {
 }
 
 // The menu item fills the pane with one line per file, full paths, in list order, that
-// sha256sum -c verifies as they stand; the FIFO and the hidden folder are left out.
+// sha256sum -c verifies as they stand; the FIFO and the hidden folder are left out. The
+// status line speaks the interface language.
+void ChecksumsWindowTest::listingVerifiesWithSha256sum_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("de") << int(listavo::GermanTag) << QString("Prüfsummen: 4 Dateien, ");
+    QTest::newRow("en") << int(listavo::EnglishTag) << QString("Checksums: 4 files, ");
+    QTest::newRow("fr") << int(listavo::FrenchTag) << QString("Sommes de contrôle : 4 fichiers, ");
+}
+
 void ChecksumsWindowTest::listingVerifiesWithSha256sum() {
+    QFETCH(int, language);
+    QFETCH(QString, status);
     auto w = windowOn(data_);
+    if (language != listavo::GermanTag)
+        w->ChooseLanguage(language);
     QSignalSpy done(w->Branches, &listavo::BranchWorker::finished);
     w->Checksums->trigger();
     QVERIFY(done.wait(20000));
@@ -77,7 +92,7 @@ void ChecksumsWindowTest::listingVerifiesWithSha256sum() {
     WriteFile(tree_->path("list"), lines.join('\n').toStdString() + "\n");
     const CliResult check = RunShell("sha256sum -c " + ShellQuote(tree_->path("list")));
     QVERIFY2(check.code == 0, (check.out + check.err).c_str());
-    QVERIFY2(w->StatusBar1->currentMessage().startsWith("Prüfsummen: 4 Dateien, "),
+    QVERIFY2(w->StatusBar1->currentMessage().startsWith(status),
              qPrintable(w->StatusBar1->currentMessage()));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GermanTexts.h"
 #include "Icons.h"
 #include "ModalHelper.h"
 #include "TForm2.h"
@@ -16,8 +15,8 @@
 class DialogsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The dialogs as the program makes them: in its start language, German.
-    void initTestCase() { QCoreApplication::installTranslator(&german_); }
+    // The dialogs as the program makes them: in its start language, German, the source
+    // language, without a catalogue.
 
     void confirmationAnswer_data();
     void confirmationAnswer();
@@ -30,9 +29,6 @@ private Q_SLOTS:
 
     void aboutBox();
     void picturesLoad();
-
-private:
-    listavo::GermanTranslator german_;
 };
 
 // How the user leaves the confirmation dialog, and the Tag that it leaves.

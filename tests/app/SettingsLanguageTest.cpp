@@ -2,13 +2,14 @@
 // The main window's stored settings (through a settings file in a temporary folder) and
 // its language switch, the start in English with a command-line argument included.
 
-#include "LanguageTable.h"
+#include "LanguageRows.h"
 #include "ModalHelper.h"
 #include "TempTree.h"
 #include "TForm1.h"
 #include "TForm3.h"
 #include "TForm4.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,9 +26,6 @@
 #include <memory>
 
 namespace {
-
-using listavo::Lowering;
-using listavo::TextProperty;
 
 // A window on a settings file of the test's own, without the About box.
 std::unique_ptr<TForm1> windowOn(const QString& ini) {
@@ -46,8 +44,8 @@ void writeIni(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// The text of a row of the language table as the window shows it.
-QString shownText(TForm1& w, const listavo::LanguageRow& row) {
+// The text of a row of the former language table as the window shows it.
+QString shownText(TForm1& w, const FormerLanguageRow& row) {
     const QString name = QString::fromLatin1(row.control);
     const QHash<QString, QObject*> controls = {{"Menu1", w.Menu1},
                                                {"Menu2", w.Menu2},
@@ -113,7 +111,7 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
     QObject* control = controls.value(name);
     if (!control)
         return "<no control " + name + ">";
-    if (row.property == TextProperty::Hint) {
+    if (row.hint) {
         if (auto* a = qobject_cast<QAction*>(control))
             return a->statusTip();
         return qobject_cast<QWidget*>(control)->statusTip();
@@ -127,14 +125,6 @@ QString shownText(TForm1& w, const listavo::LanguageRow& row) {
     if (auto* l = qobject_cast<QLabel*>(control))
         return l->text();
     return qobject_cast<QGroupBox*>(control)->title();
-}
-
-// What a row reads after a switch in one direction.
-QString expectedText(const listavo::LanguageRow& row, bool english) {
-    QString t = QString::fromUtf8(english ? row.english : row.german);
-    if (row.lowered == Lowering::Both || (english && row.lowered == Lowering::EnglishOnly))
-        t = listavo::LowerAsciiLetters(t);
-    return t;
 }
 
 } // namespace
@@ -160,7 +150,8 @@ private Q_SLOTS:
 
     void switchToEnglishAndBack();
     void dialogsFollowTheLanguage();
-    void confirmationQuestionFollowsBStempel();
+    void confirmationQuestionFollowsTheLanguage();
+    void frenchFromTheOptions();
     void startLanguageFromFirstArgument_data();
     void startLanguageFromFirstArgument();
 
@@ -458,8 +449,9 @@ void SettingsLanguageTest::loadedBeforeAboutBox() {
 
 void SettingsLanguageTest::switchToEnglishAndBack() {
     auto w = windowOn(ini_);
-    const auto rows = listavo::LanguageRows();
-    QCOMPARE(rows.size(), size_t(90));
+    // Every text of the former language table, as built, in English, and in German again.
+    for (const auto& row : FormerLanguageRows)
+        QCOMPARE(shownText(*w, row), QString::fromUtf8(row.start));
     // Qt's own dialogs and buttons speak the interface's language (Qt's translations).
     const char* replace = "%1 already exists.\nDo you want to replace it?";
     auto qtText = [replace] {
@@ -471,14 +463,11 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
 
     w->BSprache->click();
     QCOMPARE(w->menu15->Tag, 1);
-    for (const auto& row : rows)
-        QCOMPARE(shownText(*w, row), expectedText(row, true));
+    for (const auto& row : FormerLanguageRows)
+        QCOMPARE(shownText(*w, row), QString::fromUtf8(row.english));
     QCOMPARE(w->menu15->text(), QString("Sprache aendern"));
     QCOMPARE(w->BSprache->statusTip(), QString::fromUtf8("deutsche benutzerführung"));
     QCOMPARE(w->Alles->text(), QString("full expand on tree"));
-    QCOMPARE(w->BStempel->text(), QString("Timestamp"));
-    QCOMPARE(w->Label1->text(), QString("1.Tab at"));
-    QCOMPARE(w->menu21->text(), QString("read files with all details"));
     // The options dialog's item follows too; the path button's caption belongs to its option.
     QCOMPARE(w->weitere1->text(), QString("more..."));
     QCOMPARE(w->BPfad->text(), QString("/..."));
@@ -486,17 +475,18 @@ void SettingsLanguageTest::switchToEnglishAndBack() {
 
     w->menu15->trigger();
     QCOMPARE(w->menu15->Tag, 0);
-    for (const auto& row : rows)
-        QCOMPARE(shownText(*w, row), expectedText(row, false));
+    for (const auto& row : FormerLanguageRows)
+        QCOMPARE(shownText(*w, row), QString::fromUtf8(row.german));
     // Captions German again, hints in small letters from now on.
     QCOMPARE(w->Menu8->title(), QString("Aktion"));
-    QCOMPARE(w->menu15->text(), QString("change language"));
-    QCOMPARE(w->Alles->text(), QString::fromUtf8("Alles öffnen bei Tree"));
     QCOMPARE(w->DB5->statusTip(), QString("nur verzeichnis-namen einlesen (ohne dateien)"));
     QCOMPARE(w->BSprache->statusTip(), QString("change the language"));
-    QCOMPARE(w->BStempel->text(), QString("Zeitstempel"));
     QCOMPARE(w->weitere1->text(), QString("weitere..."));
     QCOMPARE(qtText().at(0), QString("Abbrechen"));
+    // A third switch is the first again.
+    w->BSprache->click();
+    for (const auto& row : FormerLanguageRows)
+        QCOMPARE(shownText(*w, row), QString::fromUtf8(row.english));
 }
 
 // The dialogs take the language switched to, also one that is open meanwhile.
@@ -519,16 +509,57 @@ void SettingsLanguageTest::dialogsFollowTheLanguage() {
     QTRY_COMPARE(texts(), german);
 }
 
-void SettingsLanguageTest::confirmationQuestionFollowsBStempel() {
+void SettingsLanguageTest::confirmationQuestionFollowsTheLanguage() {
     auto w = windowOn(ini_);
     QCOMPARE(w->ConfirmationQuestion(),
              QString::fromUtf8("Diese Aktion kann etwas dauern !\nWirklich ausführen ?"));
     w->menu15Click(w->menu15);
     QCOMPARE(w->ConfirmationQuestion(),
              QString("Maybe you have a long waiting with this action !\nReally do it ??"));
-    // Only the caption decides.
-    w->BStempel->setText("Zeitstempel");
+    w->menu15Click(w->menu15);
     QVERIFY(w->ConfirmationQuestion().startsWith("Diese Aktion"));
+}
+
+// French is chosen in the options; the language button then goes to German, and from there
+// to English as always.
+void SettingsLanguageTest::frenchFromTheOptions() {
+    auto w = windowOn(ini_);
+    w->weitere1->trigger();
+    QTRY_VERIFY(w->Form4->isVisible());
+    QCOMPARE(w->Form4->LanguageBox->currentText(), QString("Deutsch"));
+    const int french = w->Form4->LanguageBox->findText(QString::fromUtf8("Français"));
+    QVERIFY(french >= 0);
+    w->Form4->LanguageBox->setCurrentIndex(french);
+    Q_EMIT w->Form4->LanguageBox->activated(french);
+    QCOMPARE(w->menu15->Tag, 2);
+    QCOMPARE(w->Menu1->title(), QString("Fichier"));
+    QCOMPARE(w->BStempel->text(), QString("Horodatage"));
+    QCOMPARE(w->Form4->windowTitle(), QString("Options de Listavo"));
+    QCOMPARE(w->Form3->CancelBtn->text(), QString("Annuler"));
+    QCOMPARE(w->ConfirmationQuestion(),
+             QString::fromUtf8("Cette action peut durer un moment !\nVraiment l’exécuter ?"));
+    // Qt's own texts in French too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
+
+    w->BSprache->click();
+    QCOMPARE(w->menu15->Tag, 0);
+    QCOMPARE(w->Form4->LanguageBox->currentText(), QString("Deutsch"));
+    for (const auto& row : FormerLanguageRows)
+        QCOMPARE(shownText(*w, row), QString::fromUtf8(row.german));
+    w->BSprache->click();
+    QCOMPARE(w->menu15->Tag, 1);
+    QCOMPARE(w->Form4->LanguageBox->currentText(), QString("English"));
+
+    // The options' choice is the language of the next start; the button's is not.
+    w->Form4->close();
+    QVERIFY(w->SaveSettings());
+    w.reset();
+    auto next = windowOn(ini_);
+    QCOMPARE(next->menu15->Tag, 0);
+    next->show();
+    QCOMPARE(next->menu15->Tag, 2);
+    QCOMPARE(next->Menu1->title(), QString("Fichier"));
+    QCOMPARE(next->Form4->LanguageBox->currentText(), QString::fromUtf8("Français"));
 }
 
 void SettingsLanguageTest::startLanguageFromFirstArgument_data() {

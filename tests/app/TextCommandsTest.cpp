@@ -620,14 +620,14 @@ void TextCommandsTest::helpOpensAtContents() {
     QVERIFY(w->Help);
     QVERIFY(w->Help->isVisible());
     QTextBrowser* browser = w->Help->Browser;
-    QCOMPARE(browser->source(), HelpWindow::ContentsUrl(false));
+    QCOMPARE(browser->source(), HelpWindow::ContentsUrl("de"));
     QCOMPARE(w->Help->windowTitle(), QString("Listavo – Hilfe"));
     QVERIFY(browser->toPlainText().contains("Inhalt"));
     QVERIFY(browser->toPlainText().contains("Liste sortieren"));
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
 
     // A link inside the document is followed; one leading out of it is not.
-    const QUrl sorting = HelpWindow::ContentsUrl(false).resolved(QUrl("#sortieren"));
+    const QUrl sorting = HelpWindow::ContentsUrl("de").resolved(QUrl("#sortieren"));
     Q_EMIT browser->anchorClicked(QUrl("#sortieren"));
     QCOMPARE(browser->source(), sorting);
     Q_EMIT browser->anchorClicked(QUrl("https://example.org/"));
@@ -642,7 +642,7 @@ void TextCommandsTest::helpOpensAtContents() {
     browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
     w->menu18->trigger();
     QCOMPARE(w->Help, first);
-    QCOMPARE(browser->source(), HelpWindow::ContentsUrl(true));
+    QCOMPARE(browser->source(), HelpWindow::ContentsUrl("en"));
     QCOMPARE(w->Help->windowTitle(), QString("Listavo – Help"));
     QVERIFY(browser->toPlainText().contains("Contents"));
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
@@ -663,8 +663,8 @@ void TextCommandsTest::helpFoundWhereInstalled() {
     t.file("prefix/share/listavo/help/index.html");
     QCOMPARE(HelpWindow::HelpFolder(bin), installed);
     // This test program lies in the build tree: the source tree's help is found.
-    QVERIFY(QFileInfo(HelpWindow::ContentsUrl(false).toLocalFile()).isFile());
-    QVERIFY(QFileInfo(HelpWindow::ContentsUrl(true).toLocalFile()).isFile());
+    QVERIFY(QFileInfo(HelpWindow::ContentsUrl("de").toLocalFile()).isFile());
+    QVERIFY(QFileInfo(HelpWindow::ContentsUrl("en").toLocalFile()).isFile());
 }
 
 void TextCommandsTest::sortLines_data() {

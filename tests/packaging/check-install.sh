@@ -41,6 +41,7 @@ expected=(
     "usr/share/icons/hicolor/128x128/apps/$id.png"
     usr/share/man/man1/listavo.1.gz
     usr/share/man/man1/listavo-cli.1.gz
+    usr/share/man/fr/man1/listavo.1.gz
     usr/share/bash-completion/completions/listavo-cli
     usr/share/zsh/vendor-completions/_listavo-cli
     usr/share/fish/vendor_completions.d/listavo-cli.fish
@@ -108,8 +109,9 @@ for size in 48 128; do
 done
 
 # The manual pages render without a warning and carry the version.
-for page in listavo listavo-cli; do
+for page in listavo listavo-cli fr/listavo; do
     file=$usr/share/man/man1/$page.1.gz
+    [ "${page%%/*}" = fr ] && file=$usr/share/man/fr/man1/listavo.1.gz
     out=$(MANWIDTH=80 man --warnings=w -E UTF-8 -l "$file" 2>&1 >/dev/null)
     [ -z "$out" ] || fail "man -l $page.1 warns: $out"
     MANWIDTH=1000 man -E UTF-8 -l "$file" 2>/dev/null | grep -q "Listavo $version" ||

@@ -163,8 +163,8 @@ TEST_F(ContextMenuTest, CommandsWithoutTheUserInterface) {
     ComPtr<IContextMenu> sub = MenuOf({"Sub"});
     EXPECT_EQ(Invoke(sub, "newfolder"), S_OK);
     EXPECT_EQ(Invoke(sub, "newfolder"), S_OK);
-    EXPECT_TRUE(std::filesystem::is_directory(data + "/Sub/New Folder"));
-    EXPECT_TRUE(std::filesystem::is_directory(data + "/Sub/New Folder (2)"));
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/Sub/Neuer Ordner"));
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/Sub/Neuer Ordner (2)"));
 
     // Without a host the commands that need the user interface do not run.
     for (const char* verb : {"copy", "delete", "properties", "rename"})
@@ -186,5 +186,5 @@ TEST_F(ContextMenuTest, CommandsThroughTheHost) {
     EXPECT_EQ(Invoke(sub, "newfolder"), S_OK);
     EXPECT_EQ(host->calls,
               (Strings{"copy:" + data + "/a.txt\n" + data + "/b.txt", "trash:2", "properties:a.txt",
-                       "rename:" + data + "/Sub", "created:New Folder"}));
+                       "rename:" + data + "/Sub", "created:Neuer Ordner"}));
 }

@@ -70,10 +70,10 @@ using DesktopTest = ShellFixture;
 TEST_F(DesktopTest, DesktopItems) {
     ComPtr<IShellFolder> desktop = Desktop();
     EXPECT_EQ(SortedNames(desktop.Get(), SHCONTF_FOLDERS),
-              (Names{"Home", "Computer", "Trash", "Network", "Projects"}));
+              (Names{"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk", "Projects"}));
     EXPECT_EQ(SortedNames(desktop.Get(), SHCONTF_NONFOLDERS), (Names{"note.txt"}));
 
-    EXPECT_EQ(GetItemName(desktop.Get(), nullptr, SHGDN_NORMAL), "Desktop");
+    EXPECT_EQ(GetItemName(desktop.Get(), nullptr, SHGDN_NORMAL), "Schreibtisch");
     EXPECT_EQ(GetItemName(desktop.Get(), nullptr, SHGDN_FORPARSING), env.home + "/Desktop");
     ScopedPidl empty = Special(CSIDL_DESKTOP);
     ASSERT_TRUE(empty);
@@ -116,7 +116,7 @@ TEST_F(DesktopTest, WithoutADesktopFolder) {
     WriteFile(env.configHome + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/\"\n");
     ComPtr<IShellFolder> desktop = Desktop();
     EXPECT_EQ(SortedNames(desktop.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS),
-              (Names{"Home", "Computer", "Trash", "Network"}));
+              (Names{"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk"}));
     EXPECT_EQ(GetItemName(desktop.Get(), nullptr, SHGDN_FORPARSING), "desktop:///");
     ScopedPidl empty = Special(CSIDL_DESKTOP);
     EXPECT_EQ(PidlToPath(empty.get()), "");

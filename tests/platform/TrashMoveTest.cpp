@@ -69,7 +69,7 @@ TEST(TrashMoveTest, FailuresLeaveTheItemAndSayWhy) {
     env.trashDir = tree.path("blocked/Trash");
     r = MoveToTrash(env, tree.path("data/a.txt"));
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("cannot be made"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("kann nicht angelegt werden"), std::string::npos) << r.error;
     EXPECT_TRUE(std::filesystem::exists(tree.path("data/a.txt")));
 }
 
@@ -87,7 +87,7 @@ TEST(TrashMoveTest, ItemOnAnotherFileSystemStays) {
     ::close(fd);
     const TrashResult r = MoveToTrash(env, name);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("another file system"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("anderen Dateisystem"), std::string::npos) << r.error;
     EXPECT_TRUE(std::filesystem::exists(name));
     ::unlink(name);
 }

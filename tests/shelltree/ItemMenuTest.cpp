@@ -141,19 +141,19 @@ TEST_F(ItemMenuTest, TheMenuShownIsAQtMenuWithTheCommands) {
             if (action->isSeparator())
                 continue;
             texts << action->text();
-            if (action->text() == "&Open")
+            if (action->text() == "Ö&ffnen")
                 boldOpen = action->font().bold();
         }
         for (QAction* action : menu->actions())
-            if (action->text() == "&Copy Path")
+            if (action->text() == "Pfad &kopieren")
                 menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     const LPCITEMIDLIST item = a->FNodeInfo.RelativePidl.get();
     EXPECT_TRUE(ItemProp::ShowItemMenu(a->FNodeInfo.ParentFolder.Get(), &item, 0, t->OwnerWindow(),
                                        t->mapToGlobal(QPoint(5, 5)), 1));
-    EXPECT_EQ(texts.first(), "&Open");
-    EXPECT_TRUE(texts.contains("Move to &Trash"));
+    EXPECT_EQ(texts.first(), "Ö&ffnen");
+    EXPECT_TRUE(texts.contains("In den &Papierkorb verschieben"));
     EXPECT_TRUE(boldOpen) << "the default command stands out";
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), path("data/a.txt"));
 }
@@ -185,14 +185,14 @@ TEST_F(ItemMenuTest, NewFolderIsShownAndItsNameEdited) {
     choose = "newfolder";
     const QRect row = t->visualItemRect(a);
     RightClick(*t, QPoint(row.left() + 20, row.center().y()));
-    EXPECT_TRUE(std::filesystem::is_directory(path("data/a/New Folder")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("data/a/Neuer Ordner")));
     EXPECT_TRUE(WaitFor(
         [&] {
             auto* editor = t->findChild<QLineEdit*>();
-            return editor && editor->isVisible() && editor->text() == "New Folder";
+            return editor && editor->isVisible() && editor->text() == "Neuer Ordner";
         },
         1000));
-    EXPECT_NE(Child(a, "New Folder"), nullptr);
+    EXPECT_NE(Child(a, "Neuer Ordner"), nullptr);
 }
 
 TEST_F(ItemMenuTest, ActionsByIdentifierList) {
@@ -212,9 +212,9 @@ TEST_F(ItemMenuTest, ActionsByIdentifierList) {
                                        ItemProp::iaProperties, "", 0, {}, 1));
     const auto dialogs = Open<PropertiesDialog>();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0]->Value("Path").toStdString(), path("data/a.txt"));
-    EXPECT_EQ(dialogs[0]->Value("Permissions").toStdString(), "rw-r----- (0640)");
-    EXPECT_TRUE(dialogs[0]->Value("Size").startsWith("10 "));
+    EXPECT_EQ(dialogs[0]->Value("Pfad").toStdString(), path("data/a.txt"));
+    EXPECT_EQ(dialogs[0]->Value("Zugriffsrechte").toStdString(), "rw-r----- (0640)");
+    EXPECT_TRUE(dialogs[0]->Value("Größe").startsWith("10 "));
 
     // The default command and a verb; an unknown action does nothing.
     EXPECT_TRUE(ItemProp::DoItemAction("", folder, &item, 0, ItemProp::iaDefault, "", 0, {}, 1));
@@ -283,7 +283,8 @@ TEST_F(ItemMenuTest, MoveToTrashFromTheMenuAndItsFailure) {
     EXPECT_TRUE(std::filesystem::exists(path("data/keep")));
     const auto boxes = Open<QMessageBox>();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0]->text().contains("cannot be made")) << boxes[0]->text().toStdString();
+    EXPECT_TRUE(boxes[0]->text().contains("kann nicht angelegt werden"))
+        << boxes[0]->text().toStdString();
     delete boxes[0];
 }
 

@@ -121,14 +121,15 @@ TEST_F(ShellTreeTest, DesktopRootIsExpandedAndSelected) {
     EXPECT_EQ(root->Text(), env.home + "/Desktop") << "the root shows its parsing name";
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(t->Selected(), root);
-    EXPECT_EQ(Names(root), (Names_{"Home", "Computer", "Trash", "Network", "Projects"}));
+    EXPECT_EQ(Names(root),
+              (Names_{"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk", "Projects"}));
     EXPECT_EQ(t->Path(), env.home + "/Desktop");
 
     // Without virtual folders only file-system items and their ancestors stay, in place.
     TShellnode* computer = Child(root, "Computer");
     t->SetShowVirtualFolders(false);
     Settle(*t);
-    EXPECT_EQ(Names(root), (Names_{"Home", "Computer", "Network", "Projects"}));
+    EXPECT_EQ(Names(root), (Names_{"Persönlicher Ordner", "Computer", "Netzwerk", "Projects"}));
     EXPECT_EQ(Child(root, "Computer"), computer);
 }
 
@@ -182,10 +183,11 @@ TEST_F(ShellTreeTest, UserDefinedRoot) {
 TEST_F(ShellTreeTest, DesktopWithoutFolderShowsItsName) {
     std::filesystem::remove_all(path("home/Desktop"));
     auto t = DesktopTree();
-    EXPECT_EQ(t->RootNode()->Text(), "Desktop");
-    EXPECT_EQ(t->NodeCaptions().front(), "Desktop");
+    EXPECT_EQ(t->RootNode()->Text(), "Schreibtisch");
+    EXPECT_EQ(t->NodeCaptions().front(), "Schreibtisch");
     EXPECT_EQ(t->Path(), "");
-    EXPECT_EQ(Names(t->RootNode()), (Names_{"Home", "Computer", "Trash", "Network"}));
+    EXPECT_EQ(Names(t->RootNode()),
+              (Names_{"Persönlicher Ordner", "Computer", "Papierkorb", "Netzwerk"}));
 }
 
 // A folder has an expand button only when it holds a folder that the tree shows: hidden
@@ -224,10 +226,10 @@ TEST_F(ShellTreeTest, ExpandButtonOnlyForFoldersTheTreeShows) {
     std::filesystem::remove_all(path("home/Desktop"));
     std::filesystem::remove_all(path("home/Documents"));
     auto desktop = DesktopTree();
-    EXPECT_FALSE(Child(desktop->RootNode(), "Home")->HasChildren());
+    EXPECT_FALSE(Child(desktop->RootNode(), "Persönlicher Ordner")->HasChildren());
     desktop->SetOptions({TF_FOLDERS, TF_HIDDEN});
     Settle(*desktop);
-    EXPECT_TRUE(Child(desktop->RootNode(), "Home")->HasChildren());
+    EXPECT_TRUE(Child(desktop->RootNode(), "Persönlicher Ordner")->HasChildren());
 }
 
 TEST_F(ShellTreeTest, RootsByFolder) {

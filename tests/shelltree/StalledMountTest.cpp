@@ -54,7 +54,7 @@ TEST_F(StalledMountTest, AFolderThatStallsIsShownSoWhileTheWindowAnswersAndFills
     ASSERT_TRUE(silent.wait(10000));
     EXPECT_EQ(silent.at(0).at(0).toString().toStdString(), path("mnt/stall"));
     EXPECT_EQ(stall->ReadState(), TReadState::NotAnswering);
-    EXPECT_TRUE(stall->data(0, Qt::DisplayRole).toString().endsWith("(not answering)"));
+    EXPECT_TRUE(stall->data(0, Qt::DisplayRole).toString().endsWith("(antwortet nicht)"));
     EXPECT_EQ(stall->Count(), 1) << "never shown as empty";
     // Meanwhile the rest of the tree is there to use.
     TShellnode* fast = Child(root, "fast");
@@ -67,7 +67,7 @@ TEST_F(StalledMountTest, AFolderThatStallsIsShownSoWhileTheWindowAnswersAndFills
     fs->Release();
     EXPECT_TRUE(WaitFor([&] { return Names(stall) == Names_{"s1", "s2"}; }, 10000));
     EXPECT_EQ(stall->ReadState(), TReadState::Read);
-    EXPECT_FALSE(stall->data(0, Qt::DisplayRole).toString().endsWith("(not answering)"));
+    EXPECT_FALSE(stall->data(0, Qt::DisplayRole).toString().endsWith("(antwortet nicht)"));
 }
 
 TEST_F(StalledMountTest, AChildThatDoesNotAnswerHoldsUpNoneOfItsSiblingsAndItsArrowSettlesLater) {

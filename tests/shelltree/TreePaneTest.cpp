@@ -174,15 +174,15 @@ TEST_F(TreePaneTest, TheTreeSpeaksTheInterfaceLanguage) {
                 properties = d;
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->windowTitle(), QString("Eigenschaften von one"));
-    EXPECT_EQ(properties->Label("Size"), QString::fromUtf8("Größe:"));
-    EXPECT_EQ(properties->Value("Type"), QString("Ordner"));
+    EXPECT_EQ(properties->Label("Größe"), QString::fromUtf8("Größe:"));
+    EXPECT_EQ(properties->Value("Typ"), QString("Ordner"));
 
     // Switched while the dialog is open.
     w->menu15Click(w->menu15);
     EXPECT_TRUE(WaitFor([&] { return Names(root) == english; })) << Names(root).front();
-    EXPECT_TRUE(WaitFor([&] { return properties->Label("Size") == "Size:"; }));
+    EXPECT_TRUE(WaitFor([&] { return properties->Label("Größe") == "Size:"; }));
     EXPECT_EQ(properties->windowTitle(), QString("Properties of one"));
-    EXPECT_EQ(properties->Value("Type"), QString("Folder"));
+    EXPECT_EQ(properties->Value("Typ"), QString("Folder"));
     delete properties;
     newFolderIn("data/two");
     EXPECT_EQ(texts.front(), "&Open");
