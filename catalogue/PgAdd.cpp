@@ -158,11 +158,12 @@ int64_t PgSnapshotAdd::commit() {
     row.integer(int64_t(c.totals.bytes)).integer(int64_t(builder_.entries()));
     row.integer(int64_t(builder_.folders()));
     row.bytes(namesBlob(builder_.owners())).bytes(namesBlob(builder_.groups()));
+    row.text(h.checksum);
     conn_.exec("INSERT INTO snapshots(id, name, root, walk_started, walk_finished, mask, status, "
                "program, version, volume_uuid, volume_label, volume_type, mount_point, files, "
-               "folders, links, other, bytes, entries, folder_count, owners, groups) "
+               "folders, links, other, bytes, entries, folder_count, owners, groups, checksum) "
                "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-               "$17, $18, $19, $20, $21, $22)",
+               "$17, $18, $19, $20, $21, $22, $23)",
                row);
 
     if (snapshot_.replace) {

@@ -4,6 +4,7 @@
 #include "ListOrder.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace listavo {
 
@@ -14,8 +15,10 @@ namespace {
 
 constexpr const char* kApplication = "listavo-catalogue";
 
-// Version 1. Strings a disk gave (names, paths, labels) are bytea: kept byte for byte, as
-// they may be no UTF-8. A later version adds a step to kMigrations and raises the version.
+// Version 1, as the first catalogues were made; a new database gets it and then every step
+// of kMigrations, as an older one does. Strings a disk gave (names, paths, labels) are
+// bytea: kept byte for byte, as they may be no UTF-8. A later version adds a step to
+// kMigrations and raises the version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE catalogue_info(
   application text NOT NULL,
@@ -69,8 +72,12 @@ CREATE TABLE postings(
 CREATE INDEX postings_snapshot ON postings(snapshot);
 )sql";
 
-// kMigrations[v - 1] takes version v to v + 1. Version 1 is the first: none yet.
-constexpr const char* kMigrations[] = {nullptr};
+// kMigrations[v - 1] takes version v to v + 1.
+constexpr const char* kMigrations[] = {
+    // 1 -> 2: the algorithm of the files' checksums (the records hold the digests).
+    "ALTER TABLE snapshots ADD COLUMN checksum text NOT NULL DEFAULT ''",
+};
+static_assert(std::size(kMigrations) == kPgCatalogueSchemaVersion - 1);
 
 timespec timeOf(int64_t ns) {
     timespec t{};
@@ -86,7 +93,7 @@ timespec timeOf(int64_t ns) {
 constexpr const char* kColumns =
     "SELECT id, name, root, walk_started, walk_finished, mask, status, program, version, "
     "volume_uuid, volume_label, volume_type, mount_point, files, folders, links, other, bytes, "
-    "entries FROM snapshots";
+    "entries, checksum FROM snapshots";
 
 SnapshotInfo fromRow(const pg::Result& r, int i) {
     SnapshotInfo s;
@@ -109,6 +116,7 @@ SnapshotInfo fromRow(const pg::Result& r, int i) {
     s.totals.other = uint64_t(r.integer(i, 16));
     s.totals.bytes = uint64_t(r.integer(i, 17));
     s.entries = uint64_t(r.integer(i, 18));
+    s.checksum = r.bytes(i, 19);
     return s;
 }
 
@@ -149,6 +157,8 @@ void PgCatalogue::prepare(CatalogueAccess access) {
                 }
             }
             conn_.command(kSchema);
+            for (const char* step : kMigrations)
+                conn_.command(step);
             conn_.exec("INSERT INTO catalogue_info VALUES($1, $2)",
                        pg::Params().text(kApplication).integer(kPgCatalogueSchemaVersion));
         }
@@ -173,8 +183,7 @@ void PgCatalogue::prepare(CatalogueAccess access) {
         int64_t v =
             conn_.exec("SELECT schema_version FROM catalogue_info FOR UPDATE").integer(0, 0);
         for (; v < kPgCatalogueSchemaVersion; ++v)
-            if (const char* step = kMigrations[v - 1])
-                conn_.command(step);
+            conn_.command(kMigrations[v - 1]);
         conn_.exec("UPDATE catalogue_info SET schema_version = $1", pg::Params().integer(v));
         t.commit();
     }

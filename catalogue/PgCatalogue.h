@@ -14,7 +14,7 @@
 
 namespace listavo {
 
-inline constexpr int64_t kPgCatalogueSchemaVersion = 1;
+inline constexpr int64_t kPgCatalogueSchemaVersion = 2;
 
 class PgCatalogue final : public Catalogue {
 public:

@@ -105,8 +105,8 @@ int64_t SqliteSnapshotAdd::commit() {
                      "INSERT INTO snapshots(name, root, walk_started, walk_finished, mask, status, "
                      "program, version, volume_uuid, volume_label, volume_type, mount_point, "
                      "files, folders, links, other, bytes, entries, first_folder, folder_count, "
-                     "owners, groups) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?)");
+                     "owners, groups, checksum) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const timespec finished = snapshot_.walkFinished.tv_sec || snapshot_.walkFinished.tv_nsec
                                   ? snapshot_.walkFinished
                                   : c.walkFinished;
@@ -121,6 +121,7 @@ int64_t SqliteSnapshotAdd::commit() {
     row.bind(17, int64_t(c.totals.bytes)).bind(18, int64_t(builder_.entries()));
     row.bind(19, base).bind(20, int64_t(builder_.folders()));
     row.blob(21, namesBlob(builder_.owners())).blob(22, namesBlob(builder_.groups()));
+    row.bind(23, h.checksum);
     row.run();
     const int64_t id = sqlite3_last_insert_rowid(db_.get());
 

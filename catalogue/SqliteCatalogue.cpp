@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace listavo {
@@ -16,7 +17,9 @@ MakeSqliteSnapshot(const std::string& path, const SnapshotInfo& info, const Snap
 
 namespace {
 
-// Version 1. A later version adds a step to kMigrations and raises the schema version.
+// Version 1, as the first catalogues were made. A new file gets it and then every step of
+// kMigrations, as an older file does, so both end the same. A later version adds a step
+// there and raises the schema version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE snapshots(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -68,8 +71,12 @@ CREATE INDEX postings_snapshot ON postings(snapshot);
 )sql";
 
 // The steps from each older version to the next: kMigrations[v - 1] takes version v to
-// v + 1. Version 1 is the first: none yet.
-constexpr const char* kMigrations[] = {nullptr};
+// v + 1.
+constexpr const char* kMigrations[] = {
+    // 1 -> 2: the algorithm of the files' checksums (the records hold the digests).
+    "ALTER TABLE snapshots ADD COLUMN checksum TEXT NOT NULL DEFAULT ''",
+};
+static_assert(std::size(kMigrations) == kCatalogueSchemaVersion - 1);
 
 bool tableExists(sqlite::Db& db) {
     sqlite::Stmt s(db, "SELECT count(*) FROM sqlite_schema");
@@ -87,7 +94,7 @@ int64_t pragma(sqlite::Db& db, const char* name) {
 const char* const kSnapshotColumns =
     "id, name, root, walk_started, walk_finished, mask, status, program, version, "
     "volume_uuid, volume_label, volume_type, mount_point, files, folders, links, other, bytes, "
-    "entries";
+    "entries, checksum";
 
 SnapshotInfo SnapshotFromRow(const sqlite::Stmt& r) {
     SnapshotInfo s;
@@ -120,6 +127,7 @@ SnapshotInfo SnapshotFromRow(const sqlite::Stmt& r) {
     s.totals.other = uint64_t(r.integer(16));
     s.totals.bytes = uint64_t(r.integer(17));
     s.entries = uint64_t(r.integer(18));
+    s.checksum = r.text(19);
     return s;
 }
 
@@ -174,7 +182,8 @@ void SqliteCatalogue::prepare(CatalogueAccess access) {
         }
         db_.exec(kSchema);
         db_.exec(("PRAGMA application_id = " + std::to_string(kCatalogueApplicationId)).c_str());
-        db_.exec(("PRAGMA user_version = " + std::to_string(kCatalogueSchemaVersion)).c_str());
+        db_.exec("PRAGMA user_version = 1");
+        migrateInside();
         t.commit();
         return;
     }
@@ -197,14 +206,15 @@ void SqliteCatalogue::prepare(CatalogueAccess access) {
 
 void SqliteCatalogue::migrate() {
     sqlite::Transaction t(db_);
-    int64_t v = pragma(db_, "user_version");
-    for (; v < kCatalogueSchemaVersion; ++v) {
-        const char* step = kMigrations[v - 1];
-        if (step)
-            db_.exec(step);
-    }
-    db_.exec(("PRAGMA user_version = " + std::to_string(v)).c_str());
+    migrateInside();
     t.commit();
+}
+
+void SqliteCatalogue::migrateInside() {
+    int64_t v = pragma(db_, "user_version");
+    for (; v < kCatalogueSchemaVersion; ++v)
+        db_.exec(kMigrations[v - 1]);
+    db_.exec(("PRAGMA user_version = " + std::to_string(v)).c_str());
 }
 
 std::vector<SnapshotInfo> SqliteCatalogue::list() {

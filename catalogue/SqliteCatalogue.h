@@ -11,7 +11,7 @@
 
 namespace listavo {
 
-inline constexpr int64_t kCatalogueSchemaVersion = 1;
+inline constexpr int64_t kCatalogueSchemaVersion = 2;
 inline constexpr int64_t kCatalogueApplicationId = 0x4C534356; // "LSCV"
 
 class SqliteCatalogue final : public Catalogue {
@@ -35,6 +35,7 @@ public:
 private:
     void prepare(CatalogueAccess access);
     void migrate();
+    void migrateInside(); // the steps from the file's version on, in the caller's transaction
     std::vector<SnapshotInfo> chosen(const SnapshotRef& ref);
 
     std::string path_;

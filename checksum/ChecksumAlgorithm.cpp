@@ -165,4 +165,33 @@ std::string DigestHex(ChecksumAlgorithm algorithm, std::string_view data) {
     return d.hex();
 }
 
+std::string HexOfDigestBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    appendHex(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return out;
+}
+
+bool DigestBytesOfHex(std::string_view hex, std::string& bytes) {
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    bytes.clear();
+    if (hex.size() % 2)
+        return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes += char(hi * 16 + lo);
+    }
+    return true;
+}
+
 } // namespace listavo
