@@ -90,10 +90,13 @@ timespec timeOf(int64_t ns) {
     return t;
 }
 
-constexpr const char* kColumns =
-    "SELECT id, name, root, walk_started, walk_finished, mask, status, program, version, "
-    "volume_uuid, volume_label, volume_type, mount_point, files, folders, links, other, bytes, "
-    "entries, checksum FROM snapshots";
+// What SnapshotInfo comes from; version 1 has no checksums.
+std::string columns(int64_t version) {
+    return std::string("SELECT id, name, root, walk_started, walk_finished, mask, status, "
+                       "program, version, volume_uuid, volume_label, volume_type, mount_point, "
+                       "files, folders, links, other, bytes, entries, ") +
+           (version >= 2 ? "checksum" : "''::text") + " FROM snapshots";
+}
 
 SnapshotInfo fromRow(const pg::Result& r, int i) {
     SnapshotInfo s;
@@ -174,10 +177,10 @@ void PgCatalogue::prepare(CatalogueAccess access) {
         throw CatalogueError(location() + ": made by a newer Listavo (catalogue version " +
                              std::to_string(version) + "; this one reads up to " +
                              std::to_string(kPgCatalogueSchemaVersion) + ")");
-    if (version < kPgCatalogueSchemaVersion) {
-        if (access == CatalogueAccess::ReadOnly)
-            throw CatalogueError(location() + ": catalogue version " + std::to_string(version) +
-                                 " must be brought up to date first, which needs write access");
+    // Opened to be read, an older catalogue is read as it is (what it lacks, it has none
+    // of); opened to write, it is brought up to date first.
+    version_ = version;
+    if (version < kPgCatalogueSchemaVersion && access == CatalogueAccess::ReadWrite) {
         pg::Transaction t(conn_);
         conn_.exec("SELECT pg_advisory_xact_lock($1)", pg::Params().integer(kNamesLock));
         int64_t v =
@@ -186,6 +189,7 @@ void PgCatalogue::prepare(CatalogueAccess access) {
             conn_.command(kMigrations[v - 1]);
         conn_.exec("UPDATE catalogue_info SET schema_version = $1", pg::Params().integer(v));
         t.commit();
+        version_ = v;
     }
 }
 
@@ -193,7 +197,7 @@ std::vector<SnapshotInfo> PgCatalogue::list() {
     std::vector<SnapshotInfo> out;
     if (empty_)
         return out;
-    const pg::Result r = conn_.exec(kColumns);
+    const pg::Result r = conn_.exec(columns(version_).c_str());
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(fromRow(r, i));
     const ListOrder& order = ListOrder::instance();
@@ -209,9 +213,8 @@ std::vector<SnapshotInfo> PgCatalogue::chosen(const SnapshotRef& ref) {
     std::vector<SnapshotInfo> out;
     if (empty_)
         return out;
-    const pg::Result r =
-        conn_.exec((std::string(kColumns) + " WHERE name = $1 ORDER BY id").c_str(),
-                   pg::Params().bytes(ref.name));
+    const pg::Result r = conn_.exec((columns(version_) + " WHERE name = $1 ORDER BY id").c_str(),
+                                    pg::Params().bytes(ref.name));
     for (int i = 0; i < r.rows(); ++i)
         if (ref.id == 0 || r.integer(i, 0) == ref.id)
             out.push_back(fromRow(r, i));

@@ -94,7 +94,7 @@ int64_t pragma(sqlite::Db& db, const char* name) {
 const char* const kSnapshotColumns =
     "id, name, root, walk_started, walk_finished, mask, status, program, version, "
     "volume_uuid, volume_label, volume_type, mount_point, files, folders, links, other, bytes, "
-    "entries, checksum";
+    "entries";
 
 SnapshotInfo SnapshotFromRow(const sqlite::Stmt& r) {
     SnapshotInfo s;
@@ -194,11 +194,12 @@ void SqliteCatalogue::prepare(CatalogueAccess access) {
         throw CatalogueError(db_.path() + ": made by a newer Listavo (catalogue version " +
                              std::to_string(version) + "; this one reads up to " +
                              std::to_string(kCatalogueSchemaVersion) + ")");
-    if (version < kCatalogueSchemaVersion) {
-        if (access == CatalogueAccess::ReadOnly)
-            throw CatalogueError(db_.path() + ": catalogue version " + std::to_string(version) +
-                                 " must be brought up to date first, which needs write access");
+    // Opened to be read, an older catalogue is read as it is (what it lacks, it has none
+    // of); opened to write, it is brought up to date first.
+    version_ = version;
+    if (version < kCatalogueSchemaVersion && access == CatalogueAccess::ReadWrite) {
         migrate();
+        version_ = kCatalogueSchemaVersion;
     }
     if (access == CatalogueAccess::ReadWrite)
         db_.exec("PRAGMA journal_mode = WAL");
@@ -221,7 +222,10 @@ std::vector<SnapshotInfo> SqliteCatalogue::list() {
     std::vector<SnapshotInfo> out;
     if (empty_)
         return out;
-    sqlite::Stmt s(db_, (std::string("SELECT ") + kSnapshotColumns + " FROM snapshots").c_str());
+    // Version 1 has no checksums.
+    sqlite::Stmt s(db_, (std::string("SELECT ") + kSnapshotColumns +
+                         (version_ >= 2 ? ", checksum" : ", ''") + " FROM snapshots")
+                            .c_str());
     while (s.step())
         out.push_back(SnapshotFromRow(s));
     const ListOrder& order = ListOrder::instance();

@@ -41,10 +41,12 @@ private:
     std::string path_;
     sqlite::Db db_;
     CatalogueAccess access_;
+    int64_t version_ = kCatalogueSchemaVersion; // of the file as it is read
     bool empty_ = false; // a new, empty file opened only to be read: no tables yet
 };
 
-// The columns of snapshots that SnapshotInfo comes from, and reading one row of them.
+// The columns of snapshots that SnapshotInfo comes from (then `checksum`, which version 1
+// lacks), and reading one row of them.
 extern const char* const kSnapshotColumns;
 SnapshotInfo SnapshotFromRow(const sqlite::Stmt& row);
 
