@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PgCatalogue.h"
 
-#include "ListOrder.h"
+#include "StoreParts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -79,17 +79,6 @@ constexpr const char* kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == kPgCatalogueSchemaVersion - 1);
 
-timespec timeOf(int64_t ns) {
-    timespec t{};
-    t.tv_sec = time_t(ns / 1000000000);
-    t.tv_nsec = long(ns % 1000000000);
-    if (t.tv_nsec < 0) {
-        t.tv_nsec += 1000000000;
-        --t.tv_sec;
-    }
-    return t;
-}
-
 // What SnapshotInfo comes from; version 1 has no checksums.
 std::string columns(int64_t version) {
     return std::string("SELECT id, name, root, walk_started, walk_finished, mask, status, "
@@ -103,8 +92,8 @@ SnapshotInfo fromRow(const pg::Result& r, int i) {
     s.id = r.integer(i, 0);
     s.name = r.bytes(i, 1);
     s.root = r.bytes(i, 2);
-    s.walkStarted = timeOf(r.integer(i, 3));
-    s.walkFinished = timeOf(r.integer(i, 4));
+    s.walkStarted = TimeOfNanoseconds(r.integer(i, 3));
+    s.walkFinished = TimeOfNanoseconds(r.integer(i, 4));
     s.mask = r.bytes(i, 5);
     s.status = r.bytes(i, 6);
     s.program = r.bytes(i, 7);
@@ -200,12 +189,7 @@ std::vector<SnapshotInfo> PgCatalogue::list() {
     const pg::Result r = conn_.exec(columns(version_).c_str());
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(fromRow(r, i));
-    const ListOrder& order = ListOrder::instance();
-    std::stable_sort(out.begin(), out.end(), [&](const SnapshotInfo& a, const SnapshotInfo& b) {
-        if (a.name != b.name)
-            return order.less(a.name, b.name) || (!order.less(b.name, a.name) && a.name < b.name);
-        return a.id < b.id;
-    });
+    SortSnapshots(out);
     return out;
 }
 
@@ -222,12 +206,7 @@ std::vector<SnapshotInfo> PgCatalogue::chosen(const SnapshotRef& ref) {
 }
 
 SnapshotInfo PgCatalogue::find(const SnapshotRef& ref) {
-    std::vector<SnapshotInfo> found = chosen(ref);
-    if (found.empty())
-        throw CatalogueError("no snapshot " + ref.name +
-                             (ref.id ? "@" + std::to_string(ref.id) : std::string()) + " in " +
-                             location() + " (see 'listavo-cli catalogue list')");
-    return found.back();
+    return NewestFound(chosen(ref), ref, location());
 }
 
 void PgCatalogue::removeOne(int64_t id) {

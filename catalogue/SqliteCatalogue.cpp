@@ -2,7 +2,7 @@
 #include "SqliteCatalogue.h"
 
 #include "EntryRecord.h"
-#include "ListOrder.h"
+#include "StoreParts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,16 +98,7 @@ const char* const kSnapshotColumns =
 
 SnapshotInfo SnapshotFromRow(const sqlite::Stmt& r) {
     SnapshotInfo s;
-    auto time = [](int64_t ns) {
-        timespec t{};
-        t.tv_sec = time_t(ns / 1000000000);
-        t.tv_nsec = long(ns % 1000000000);
-        if (t.tv_nsec < 0) {
-            t.tv_nsec += 1000000000;
-            --t.tv_sec;
-        }
-        return t;
-    };
+    const auto time = TimeOfNanoseconds;
     s.id = r.integer(0);
     s.name = r.text(1);
     s.root = r.text(2);
@@ -228,30 +219,16 @@ std::vector<SnapshotInfo> SqliteCatalogue::list() {
                             .c_str());
     while (s.step())
         out.push_back(SnapshotFromRow(s));
-    const ListOrder& order = ListOrder::instance();
-    std::stable_sort(out.begin(), out.end(), [&](const SnapshotInfo& a, const SnapshotInfo& b) {
-        if (a.name != b.name)
-            return order.less(a.name, b.name) || (!order.less(b.name, a.name) && a.name < b.name);
-        return a.id < b.id;
-    });
+    SortSnapshots(out);
     return out;
 }
 
 std::vector<SnapshotInfo> SqliteCatalogue::chosen(const SnapshotRef& ref) {
-    std::vector<SnapshotInfo> out;
-    for (SnapshotInfo& s : list())
-        if (s.name == ref.name && (ref.id == 0 || s.id == ref.id))
-            out.push_back(std::move(s));
-    return out;
+    return ChosenSnapshots(list(), ref);
 }
 
 SnapshotInfo SqliteCatalogue::find(const SnapshotRef& ref) {
-    std::vector<SnapshotInfo> found = chosen(ref);
-    if (found.empty())
-        throw CatalogueError("no snapshot " + ref.name +
-                             (ref.id ? "@" + std::to_string(ref.id) : std::string()) + " in " +
-                             location() + " (see 'listavo-cli catalogue list')");
-    return found.back(); // the newest
+    return NewestFound(chosen(ref), ref, location());
 }
 
 void SqliteCatalogue::removeOne(int64_t id) {

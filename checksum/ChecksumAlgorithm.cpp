@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChecksumAlgorithm.h"
 
+#include "PathText.h"
+
 #include <openssl/evp.h>
 #include <xxhash.h>
 
@@ -173,15 +175,7 @@ std::string HexOfDigestBytes(std::string_view bytes) {
 }
 
 bool DigestBytesOfHex(std::string_view hex, std::string& bytes) {
-    auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    const auto digit = HexDigitValue;
     bytes.clear();
     if (hex.size() % 2)
         return false;

@@ -118,6 +118,28 @@ TEST_P(Checksums, AddKeepsWhatSha256sumSaysAndGivesItBackWithoutTheDisk) {
     }
 }
 
+// A file that cannot be read: named on standard error, exit code 3, added without a
+// checksum (run as the user nobody when the tests run as root).
+TEST_P(Checksums, UnreadableFileIsNamedAndAddedWithoutChecksum) {
+    TempTree t;
+    write(t, "D/ok.txt", "ok\n");
+    write(t, "D/secret.txt", "secret\n");
+    t.mode("D/secret.txt", 0);
+    ::chmod(t.root().c_str(), 0755);
+    const CliResult add =
+        RunShell(AsNobodyPrefix() + LISTAVO_CLI + " catalogue add --checksum sha256 --name U" +
+                 cat() + ShellQuote(t.path("D")));
+    t.mode("D/secret.txt", 0644);
+    EXPECT_EQ(add.code, 3) << add.err;
+    EXPECT_NE(add.err.find("cannot read file secret.txt: Permission denied\n"), std::string::npos)
+        << add.err;
+    EXPECT_NE(add.out.find("; sha256 of 1 files (1 read, 0 reused)\n"), std::string::npos)
+        << add.out;
+    const std::map<std::string, std::string> sums = stored("U");
+    EXPECT_EQ(sums.at("secret.txt"), "");
+    EXPECT_EQ(sums.at("ok.txt"), sha256sum(t.path("D"), {"ok.txt"}).at("ok.txt"));
+}
+
 TEST_P(Checksums, ReuseReadsOnlyFilesChangedInSizeOrTime) {
     TempTree t;
     write(t, "D/same.txt", "same\n");
