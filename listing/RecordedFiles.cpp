@@ -8,18 +8,6 @@
 
 namespace listavo {
 
-namespace {
-
-// Whether `folder` is `path` or lies above it ("" is the root, above everything).
-bool holds(std::string_view folder, std::string_view path) {
-    if (folder.empty())
-        return true;
-    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-} // namespace
-
 RecordedFiles::RecordedFiles(const FolderSource& source, std::string root)
     : source_(source), root_(std::move(root)) {}
 
@@ -40,7 +28,9 @@ bool RecordedFiles::push(std::string path, uint64_t key) {
 
 // Makes the folder at `folder` the last of the chain.
 bool RecordedFiles::reach(std::string_view folder) {
-    while (!chain_.empty() && !holds(chain_.back()->path, folder))
+    // Relative paths: "" is the root, above everything.
+    while (!chain_.empty() && !chain_.back()->path.empty() &&
+           !PathIsBelow(folder, chain_.back()->path))
         chain_.pop_back();
     if (chain_.empty()) {
         uint64_t key = 0;
