@@ -52,6 +52,9 @@ struct SnapshotInfo {
     SnapshotVolume volume;
     ExportTotals totals;
     uint64_t entries = 0;
+    // The algorithm of the files' checksums it holds ("sha256"); empty: none. A file that
+    // could not be read whole when it was taken has none.
+    std::string checksum;
 };
 
 // "NAME" or "NAME@ID".

@@ -22,6 +22,7 @@ public:
         h.version = s_.version;
         h.mask = s_.mask;
         h.walkStarted = s_.walkStarted;
+        h.checksum = s_.checksum;
         to_.begin(h);
     }
     void entry(const ExportEntry& e) override { to_.entry(e); }
@@ -73,6 +74,7 @@ int64_t CopySnapshot(Catalogue& from, const SnapshotInfo& snapshot, Catalogue& t
     request.program = snapshot.program;
     request.walkStarted = snapshot.walkStarted;
     request.walkFinished = snapshot.walkFinished;
+    request.recordedChecksum = snapshot.checksum; // the digests go along as recorded
     WalkControl control;
     control.source = folders.get();
     control.cancel = cancel;

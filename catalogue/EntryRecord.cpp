@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryRecord.h"
 
+#include "ChecksumAlgorithm.h"
+
 namespace listavo {
 
 namespace {
 
-constexpr unsigned kTypeMask = 3, kDetails = 4, kTarget = 8, kFolder = 16;
+constexpr unsigned kTypeMask = 3, kDetails = 4, kTarget = 8, kFolder = 16, kChecksum = 32;
 
 unsigned typeBits(ExportType type) {
     switch (type) {
@@ -36,7 +38,7 @@ int64_t unzigzag(uint64_t v) {
 
 // One record at `pos`; its strings as offsets into `in`.
 struct Raw {
-    size_t nameOff = 0, nameLen = 0, targetOff = 0, targetLen = 0;
+    size_t nameOff = 0, nameLen = 0, targetOff = 0, targetLen = 0, sumOff = 0, sumLen = 0;
     unsigned flags = 0;
     EntryStatus status;
     uint64_t folder = 0;
@@ -79,6 +81,14 @@ bool readRaw(std::string_view in, size_t& pos, Raw& r) {
     r.folder = 0;
     if ((r.flags & kFolder) && !ReadVarint(in, pos, r.folder))
         return false;
+    r.sumLen = 0;
+    if (r.flags & kChecksum) {
+        if (!ReadVarint(in, pos, v) || v > in.size() - pos)
+            return false;
+        r.sumOff = pos;
+        r.sumLen = size_t(v);
+        pos += r.sumLen;
+    }
     return true;
 }
 
@@ -117,6 +127,9 @@ void AppendEntryRecord(std::string& out, std::string_view name, const ExportEntr
         flags |= kTarget;
     if (folderKey)
         flags |= kFolder;
+    std::string digest;
+    if (e.type == ExportType::File && !e.checksum.empty() && DigestBytesOfHex(e.checksum, digest))
+        flags |= kChecksum;
     out += char(flags);
     if (e.detailsKnown) {
         AppendVarint(out, e.mode);
@@ -132,6 +145,10 @@ void AppendEntryRecord(std::string& out, std::string_view name, const ExportEntr
     }
     if (folderKey)
         AppendVarint(out, folderKey);
+    if (flags & kChecksum) {
+        AppendVarint(out, digest.size());
+        out.append(digest);
+    }
 }
 
 bool ReadEntryRecords(std::string_view blob, SourceFolder& out) {
@@ -151,6 +168,8 @@ bool ReadEntryRecords(std::string_view blob, SourceFolder& out) {
         if (e.targetKnown)
             e.target = in.substr(r.targetOff, r.targetLen);
         e.folder = r.folder;
+        if (r.sumLen)
+            e.checksum = in.substr(r.sumOff, r.sumLen);
     }
     return true;
 }

@@ -6,10 +6,9 @@
 // (two adds at once never wait on each other in a circle), the postings and the
 // snapshot's row, and commits. A dropped connection or a killed process rolls it all back.
 
-#include "EntryRecord.h"
 #include "NameMatch.h"
 #include "PgCatalogue.h"
-#include "SnapshotBuilder.h"
+#include "StoreParts.h"
 
 #include <libpq-fe.h>
 
@@ -19,25 +18,10 @@ namespace listavo {
 
 namespace {
 
-int64_t nanoseconds(const timespec& t) {
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-std::string namesBlob(const std::unordered_map<uint32_t, std::string>& names) {
-    std::string out;
-    for (const auto& [id, name] : names) {
-        AppendVarint(out, id);
-        AppendVarint(out, name.size());
-        out += name;
-    }
-    return out;
-}
-
-class PgSnapshotAdd final : public SnapshotAdd {
+class PgSnapshotAdd final : public BuildingAdd {
 public:
     PgSnapshotAdd(PgCatalogue& catalogue, const NewSnapshot& snapshot)
-        : catalogue_(catalogue), conn_(catalogue.connection()), snapshot_(snapshot),
-          builder_([this](const BuiltFolder& f) { store(f); }) {
+        : catalogue_(catalogue), conn_(catalogue.connection()), snapshot_(snapshot) {
         transaction_.emplace(conn_);
         id_ = conn_.exec("SELECT nextval(pg_get_serial_sequence('snapshots', 'id'))").integer(0, 0);
         conn_.copyStart("COPY folders(snapshot, key, parent, name, opened, error, details_only, "
@@ -54,58 +38,36 @@ public:
         transaction_.reset();
     }
 
-    void begin(const ExportHeader& header) override { builder_.begin(header); }
-    void entry(const ExportEntry& e) override {
-        if (problem_.empty())
-            builder_.entry(e);
-    }
-    void end(const ExportClosing& closing) override { builder_.end(closing); }
-    const std::string& problem() const override {
-        return problem_.empty() ? builder_.problem() : problem_;
-    }
-
     int64_t commit() override;
 
 private:
-    void store(const BuiltFolder& f) {
-        if (!problem_.empty())
-            return;
-        try {
-            pg::CopyRows& r = *rows_;
-            r.row(9);
-            r.int64(id_);
-            r.int32(int32_t(f.key));
-            if (f.parent)
-                r.int32(int32_t(f.parent));
-            else
-                r.null();
-            r.bytes(f.name);
-            r.boolean(f.opened);
-            r.int32(f.error);
-            r.boolean(f.detailsOnly);
-            r.bytes(f.self);
-            r.bytes(f.entries);
-        } catch (const CatalogueError& e) {
-            problem_ = e.what();
-            markFailing();
-        }
+    void storeFolder(const BuiltFolder& f) override {
+        pg::CopyRows& r = *rows_;
+        r.row(9);
+        r.int64(id_);
+        r.int32(int32_t(f.key));
+        if (f.parent)
+            r.int32(int32_t(f.parent));
+        else
+            r.null();
+        r.bytes(f.name);
+        r.boolean(f.opened);
+        r.int32(f.error);
+        r.boolean(f.detailsOnly);
+        r.bytes(f.self);
+        r.bytes(f.entries);
     }
 
     PgCatalogue& catalogue_;
     pg::Connection& conn_;
     NewSnapshot snapshot_;
-    SnapshotBuilder builder_;
     std::optional<pg::Transaction> transaction_;
     std::optional<pg::CopyRows> rows_;
     int64_t id_ = 0;
-    std::string problem_;
 };
 
 int64_t PgSnapshotAdd::commit() {
-    if (!problem().empty())
-        throw CatalogueError(problem());
-    if (!builder_.ended() || builder_.closing().status == ExportStatus::Cancelled)
-        throw CatalogueError("the walk did not end: nothing was added");
+    checkComplete();
     rows_->finish();
     rows_.reset();
 
@@ -114,19 +76,12 @@ int64_t PgSnapshotAdd::commit() {
     conn_.copyStart("COPY pending_names FROM STDIN (FORMAT binary)");
     {
         pg::CopyRows names(conn_);
-        std::string folders;
         builder_.forEachName([&](std::string_view name, const uint32_t* keys, size_t count) {
-            folders.clear();
-            uint32_t last = 0;
-            for (size_t i = 0; i < count; ++i) {
-                AppendVarint(folders, keys[i] - last);
-                last = keys[i];
-            }
             names.row(4);
             names.bytes(name);
             names.bytes(FoldCase(name));
             names.int32(int32_t(count));
-            names.bytes(folders);
+            names.bytes(PostingFolders(keys, count));
         });
         names.finish();
     }
@@ -144,13 +99,11 @@ int64_t PgSnapshotAdd::commit() {
 
     const ExportHeader& h = builder_.header();
     const ExportClosing& c = builder_.closing();
-    const timespec finished = snapshot_.walkFinished.tv_sec || snapshot_.walkFinished.tv_nsec
-                                  ? snapshot_.walkFinished
-                                  : c.walkFinished;
+    const timespec finished = SnapshotFinished(snapshot_, c);
     pg::Params row;
     row.integer(id_).bytes(snapshot_.name).bytes(h.root);
-    row.integer(nanoseconds(h.walkStarted)).integer(nanoseconds(finished));
-    row.bytes(h.mask).text(c.status == ExportStatus::Incomplete ? "incomplete" : "completed");
+    row.integer(Nanoseconds(h.walkStarted)).integer(Nanoseconds(finished));
+    row.bytes(h.mask).text(SnapshotStatusName(c.status));
     row.bytes(h.program).bytes(h.version);
     row.bytes(snapshot_.volume.uuid).bytes(snapshot_.volume.label);
     row.bytes(snapshot_.volume.type).bytes(snapshot_.volume.mountPoint);
@@ -158,12 +111,13 @@ int64_t PgSnapshotAdd::commit() {
     row.integer(int64_t(c.totals.links)).integer(int64_t(c.totals.other));
     row.integer(int64_t(c.totals.bytes)).integer(int64_t(builder_.entries()));
     row.integer(int64_t(builder_.folders()));
-    row.bytes(namesBlob(builder_.owners())).bytes(namesBlob(builder_.groups()));
+    row.bytes(NamesBlob(builder_.owners())).bytes(NamesBlob(builder_.groups()));
+    row.text(h.checksum);
     conn_.exec("INSERT INTO snapshots(id, name, root, walk_started, walk_finished, mask, status, "
                "program, version, volume_uuid, volume_label, volume_type, mount_point, files, "
-               "folders, links, other, bytes, entries, folder_count, owners, groups) "
+               "folders, links, other, bytes, entries, folder_count, owners, groups, checksum) "
                "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-               "$17, $18, $19, $20, $21, $22)",
+               "$17, $18, $19, $20, $21, $22, $23)",
                row);
 
     if (snapshot_.replace) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PgCatalogue.h"
 
-#include "ListOrder.h"
+#include "StoreParts.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace listavo {
 
@@ -14,8 +15,10 @@ namespace {
 
 constexpr const char* kApplication = "listavo-catalogue";
 
-// Version 1. Strings a disk gave (names, paths, labels) are bytea: kept byte for byte, as
-// they may be no UTF-8. A later version adds a step to kMigrations and raises the version.
+// Version 1, as the first catalogues were made; a new database gets it and then every step
+// of kMigrations, as an older one does. Strings a disk gave (names, paths, labels) are
+// bytea: kept byte for byte, as they may be no UTF-8. A later version adds a step to
+// kMigrations and raises the version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE catalogue_info(
   application text NOT NULL,
@@ -69,32 +72,28 @@ CREATE TABLE postings(
 CREATE INDEX postings_snapshot ON postings(snapshot);
 )sql";
 
-// kMigrations[v - 1] takes version v to v + 1. Version 1 is the first: none yet.
-constexpr const char* kMigrations[] = {nullptr};
+// kMigrations[v - 1] takes version v to v + 1.
+constexpr const char* kMigrations[] = {
+    // 1 -> 2: the algorithm of the files' checksums (the records hold the digests).
+    "ALTER TABLE snapshots ADD COLUMN checksum text NOT NULL DEFAULT ''",
+};
+static_assert(std::size(kMigrations) == kPgCatalogueSchemaVersion - 1);
 
-timespec timeOf(int64_t ns) {
-    timespec t{};
-    t.tv_sec = time_t(ns / 1000000000);
-    t.tv_nsec = long(ns % 1000000000);
-    if (t.tv_nsec < 0) {
-        t.tv_nsec += 1000000000;
-        --t.tv_sec;
-    }
-    return t;
+// What SnapshotInfo comes from; version 1 has no checksums.
+std::string columns(int64_t version) {
+    return std::string("SELECT id, name, root, walk_started, walk_finished, mask, status, "
+                       "program, version, volume_uuid, volume_label, volume_type, mount_point, "
+                       "files, folders, links, other, bytes, entries, ") +
+           (version >= 2 ? "checksum" : "''::text") + " FROM snapshots";
 }
-
-constexpr const char* kColumns =
-    "SELECT id, name, root, walk_started, walk_finished, mask, status, program, version, "
-    "volume_uuid, volume_label, volume_type, mount_point, files, folders, links, other, bytes, "
-    "entries FROM snapshots";
 
 SnapshotInfo fromRow(const pg::Result& r, int i) {
     SnapshotInfo s;
     s.id = r.integer(i, 0);
     s.name = r.bytes(i, 1);
     s.root = r.bytes(i, 2);
-    s.walkStarted = timeOf(r.integer(i, 3));
-    s.walkFinished = timeOf(r.integer(i, 4));
+    s.walkStarted = TimeOfNanoseconds(r.integer(i, 3));
+    s.walkFinished = TimeOfNanoseconds(r.integer(i, 4));
     s.mask = r.bytes(i, 5);
     s.status = r.bytes(i, 6);
     s.program = r.bytes(i, 7);
@@ -109,6 +108,7 @@ SnapshotInfo fromRow(const pg::Result& r, int i) {
     s.totals.other = uint64_t(r.integer(i, 16));
     s.totals.bytes = uint64_t(r.integer(i, 17));
     s.entries = uint64_t(r.integer(i, 18));
+    s.checksum = r.bytes(i, 19);
     return s;
 }
 
@@ -149,6 +149,8 @@ void PgCatalogue::prepare(CatalogueAccess access) {
                 }
             }
             conn_.command(kSchema);
+            for (const char* step : kMigrations)
+                conn_.command(step);
             conn_.exec("INSERT INTO catalogue_info VALUES($1, $2)",
                        pg::Params().text(kApplication).integer(kPgCatalogueSchemaVersion));
         }
@@ -164,19 +166,19 @@ void PgCatalogue::prepare(CatalogueAccess access) {
         throw CatalogueError(location() + ": made by a newer Listavo (catalogue version " +
                              std::to_string(version) + "; this one reads up to " +
                              std::to_string(kPgCatalogueSchemaVersion) + ")");
-    if (version < kPgCatalogueSchemaVersion) {
-        if (access == CatalogueAccess::ReadOnly)
-            throw CatalogueError(location() + ": catalogue version " + std::to_string(version) +
-                                 " must be brought up to date first, which needs write access");
+    // Opened to be read, an older catalogue is read as it is (what it lacks, it has none
+    // of); opened to write, it is brought up to date first.
+    version_ = version;
+    if (version < kPgCatalogueSchemaVersion && access == CatalogueAccess::ReadWrite) {
         pg::Transaction t(conn_);
         conn_.exec("SELECT pg_advisory_xact_lock($1)", pg::Params().integer(kNamesLock));
         int64_t v =
             conn_.exec("SELECT schema_version FROM catalogue_info FOR UPDATE").integer(0, 0);
         for (; v < kPgCatalogueSchemaVersion; ++v)
-            if (const char* step = kMigrations[v - 1])
-                conn_.command(step);
+            conn_.command(kMigrations[v - 1]);
         conn_.exec("UPDATE catalogue_info SET schema_version = $1", pg::Params().integer(v));
         t.commit();
+        version_ = v;
     }
 }
 
@@ -184,15 +186,10 @@ std::vector<SnapshotInfo> PgCatalogue::list() {
     std::vector<SnapshotInfo> out;
     if (empty_)
         return out;
-    const pg::Result r = conn_.exec(kColumns);
+    const pg::Result r = conn_.exec(columns(version_).c_str());
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(fromRow(r, i));
-    const ListOrder& order = ListOrder::instance();
-    std::stable_sort(out.begin(), out.end(), [&](const SnapshotInfo& a, const SnapshotInfo& b) {
-        if (a.name != b.name)
-            return order.less(a.name, b.name) || (!order.less(b.name, a.name) && a.name < b.name);
-        return a.id < b.id;
-    });
+    SortSnapshots(out);
     return out;
 }
 
@@ -200,9 +197,8 @@ std::vector<SnapshotInfo> PgCatalogue::chosen(const SnapshotRef& ref) {
     std::vector<SnapshotInfo> out;
     if (empty_)
         return out;
-    const pg::Result r =
-        conn_.exec((std::string(kColumns) + " WHERE name = $1 ORDER BY id").c_str(),
-                   pg::Params().bytes(ref.name));
+    const pg::Result r = conn_.exec((columns(version_) + " WHERE name = $1 ORDER BY id").c_str(),
+                                    pg::Params().bytes(ref.name));
     for (int i = 0; i < r.rows(); ++i)
         if (ref.id == 0 || r.integer(i, 0) == ref.id)
             out.push_back(fromRow(r, i));
@@ -210,12 +206,7 @@ std::vector<SnapshotInfo> PgCatalogue::chosen(const SnapshotRef& ref) {
 }
 
 SnapshotInfo PgCatalogue::find(const SnapshotRef& ref) {
-    std::vector<SnapshotInfo> found = chosen(ref);
-    if (found.empty())
-        throw CatalogueError("no snapshot " + ref.name +
-                             (ref.id ? "@" + std::to_string(ref.id) : std::string()) + " in " +
-                             location() + " (see 'listavo-cli catalogue list')");
-    return found.back();
+    return NewestFound(chosen(ref), ref, location());
 }
 
 void PgCatalogue::removeOne(int64_t id) {

@@ -14,7 +14,7 @@
 
 namespace listavo {
 
-inline constexpr int64_t kPgCatalogueSchemaVersion = 1;
+inline constexpr int64_t kPgCatalogueSchemaVersion = 2;
 
 class PgCatalogue final : public Catalogue {
 public:
@@ -39,6 +39,7 @@ private:
 
     pg::Connection conn_;
     CatalogueAccess access_;
+    int64_t version_ = kPgCatalogueSchemaVersion; // of the tables as they are read
     bool empty_ = false; // no catalogue in that database yet, opened only to be read
 };
 

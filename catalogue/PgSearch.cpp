@@ -6,10 +6,9 @@
 // their runs of three characters, or all names when there are none) and check each here.
 // One transaction: the names found and their folders belong to one state of the catalogue.
 
-#include "EntryRecord.h"
-#include "ListOrder.h"
 #include "NameMatch.h"
 #include "PgCatalogue.h"
+#include "StoreParts.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -26,14 +25,6 @@ std::string likeEscaped(std::string_view s) {
             out += '\\';
         out += c;
     }
-    return out;
-}
-
-std::vector<SnapshotInfo> newestOfEach(std::vector<SnapshotInfo> all) {
-    std::vector<SnapshotInfo> out;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (i + 1 == all.size() || all[i + 1].name != all[i].name)
-            out.push_back(std::move(all[i]));
     return out;
 }
 
@@ -139,7 +130,7 @@ uint64_t PgCatalogue::search(const SearchQuery& q,
     }
     pg::Transaction t(conn_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     const std::vector<SnapshotInfo> chosen =
-        q.snapshot.name.empty() ? newestOfEach(list()) : std::vector{find(q.snapshot)};
+        q.snapshot.name.empty() ? NewestOfEach(list()) : std::vector{find(q.snapshot)};
     if (chosen.empty())
         return 0;
     const Found found = findNames(conn_, q);
@@ -164,31 +155,17 @@ uint64_t PgCatalogue::search(const SearchQuery& q,
                                  "n.id = p.name WHERE p.snapshot = $1 AND n.folded LIKE $2"
                                : "SELECT name, folders FROM postings WHERE snapshot = $1 AND "
                                  "name = ANY($2::bigint[])";
-    const ListOrder& order = ListOrder::instance();
     for (const SnapshotInfo& s : chosen) {
         // Every hit as (folder key, name id): the folders in tree order are the keys'.
-        std::vector<std::pair<uint32_t, int64_t>> hits;
+        CatalogueHits hits;
         conn_.forEachBatch(postings, params(s.id), [&](const pg::Result& r) {
-            for (int i = 0; i < r.rows(); ++i) {
-                const int64_t name = r.integer(i, 0);
-                const std::string_view blob = r.bytes(i, 1);
-                size_t pos = 0;
-                uint64_t delta = 0, key = 0;
-                while (pos < blob.size() && ReadVarint(blob, pos, delta))
-                    hits.emplace_back(uint32_t(key += delta), name);
-            }
+            for (int i = 0; i < r.rows(); ++i)
+                AddPostingHits(r.bytes(i, 1), r.integer(i, 0), hits);
         });
         if (hits.empty())
             continue;
         // With a limit only the first folders' hits are needed in order.
-        const uint64_t left = q.limit ? q.limit - total : 0;
-        if (left && left < hits.size()) {
-            std::nth_element(hits.begin(), hits.begin() + long(left - 1), hits.end());
-            const uint32_t last = hits[left - 1].first;
-            hits.erase(std::partition(hits.begin(), hits.end(),
-                                      [last](const auto& h) { return h.first <= last; }),
-                       hits.end());
-        }
+        KeepFirstFolders(hits, q.limit ? q.limit - total : 0);
         std::unordered_set<int64_t> nameIds;
         std::unordered_set<uint32_t> folderKeys;
         for (const auto& [folder, name] : hits) {
@@ -203,17 +180,13 @@ uint64_t PgCatalogue::search(const SearchQuery& q,
                            });
         const auto paths =
             folderPaths(conn_, s.id, std::vector<uint32_t>(folderKeys.begin(), folderKeys.end()));
-        std::sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            return order.less(names[a.second], names[b.second]);
-        });
+        SortHits(hits, [&names](int64_t name) -> const std::string& { return names[name]; });
         SearchHit h;
         h.snapshot = &s;
         for (const auto& [folder, name] : hits) {
             const auto p = paths.find(folder);
             const std::string& above = p == paths.end() ? std::string("/") : p->second;
-            h.path = (above == "/" ? std::string() : above) + "/" + names[name];
+            h.path = HitPath(above, names[name]);
             ++total;
             if (!hit(h) || (q.limit && total >= q.limit))
                 return total;

@@ -2,6 +2,7 @@
 #include "SnapshotBuilder.h"
 
 #include "EntryRecord.h"
+#include "PathText.h"
 
 #include <algorithm>
 
@@ -19,12 +20,9 @@ std::string_view lastOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Whether `folder` is `path` or lies above it.
+// Whether `folder` is `path` or lies above it ("" is the root, above everything).
 bool holds(std::string_view folder, std::string_view path) {
-    if (folder.empty())
-        return true;
-    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
+    return folder.empty() || PathIsBelow(path, folder);
 }
 
 } // namespace

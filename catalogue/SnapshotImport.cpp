@@ -52,6 +52,7 @@ int64_t ImportSnapshot(Catalogue& catalogue, const std::string& file, NewSnapsho
             h.walkStarted = timeOf(read.header.walkStarted);
             h.program = details.program;
             h.version = details.version;
+            h.checksum = read.header.checksumAlgorithm;
             add->begin(h);
         }
         switch (e.type) {

@@ -4,37 +4,17 @@
 // itself is not locked while the walk runs; the commit then copies them over, adds the
 // names and their folders, and the snapshot's row, in one transaction.
 
-#include "EntryRecord.h"
-#include "SnapshotBuilder.h"
 #include "SqliteCatalogue.h"
+#include "StoreParts.h"
 
 namespace listavo {
 
 namespace {
 
-int64_t nanoseconds(const timespec& t) {
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-std::string namesBlob(const std::unordered_map<uint32_t, std::string>& names) {
-    std::string out;
-    for (const auto& [id, name] : names) {
-        AppendVarint(out, id);
-        AppendVarint(out, name.size());
-        out += name;
-    }
-    return out;
-}
-
-const char* statusName(ExportStatus status) {
-    return status == ExportStatus::Incomplete ? "incomplete" : "completed";
-}
-
-class SqliteSnapshotAdd final : public SnapshotAdd {
+class SqliteSnapshotAdd final : public BuildingAdd {
 public:
     SqliteSnapshotAdd(SqliteCatalogue& catalogue, const NewSnapshot& snapshot)
-        : catalogue_(catalogue), db_(catalogue.db()), snapshot_(snapshot),
-          builder_([this](const BuiltFolder& f) { store(f); }) {
+        : catalogue_(catalogue), db_(catalogue.db()), snapshot_(snapshot) {
         db_.exec("DROP TABLE IF EXISTS temp.pending");
         db_.exec("CREATE TEMP TABLE pending(key INTEGER PRIMARY KEY, parent INTEGER, name BLOB, "
                  "opened INTEGER, error INTEGER, details_only INTEGER, self BLOB, entries BLOB)");
@@ -51,46 +31,25 @@ public:
         }
     }
 
-    void begin(const ExportHeader& header) override { builder_.begin(header); }
-    void entry(const ExportEntry& e) override {
-        if (problem_.empty())
-            builder_.entry(e);
-    }
-    void end(const ExportClosing& closing) override { builder_.end(closing); }
-    const std::string& problem() const override {
-        return problem_.empty() ? builder_.problem() : problem_;
-    }
-
     int64_t commit() override;
 
 private:
-    void store(const BuiltFolder& f) {
-        try {
-            insert_->bind(1, int64_t(f.key)).bind(2, int64_t(f.parent)).blob(3, f.name);
-            insert_->bind(4, f.opened ? 1 : 0).bind(5, f.error).bind(6, f.detailsOnly ? 1 : 0);
-            insert_->blob(7, f.self).blob(8, f.entries);
-            insert_->run();
-        } catch (const CatalogueError& e) {
-            if (problem_.empty())
-                problem_ = e.what();
-            markFailing();
-        }
+    void storeFolder(const BuiltFolder& f) override {
+        insert_->bind(1, int64_t(f.key)).bind(2, int64_t(f.parent)).blob(3, f.name);
+        insert_->bind(4, f.opened ? 1 : 0).bind(5, f.error).bind(6, f.detailsOnly ? 1 : 0);
+        insert_->blob(7, f.self).blob(8, f.entries);
+        insert_->run();
     }
 
     SqliteCatalogue& catalogue_;
     sqlite::Db& db_;
     NewSnapshot snapshot_;
-    SnapshotBuilder builder_;
     std::unique_ptr<sqlite::Transaction> walk_;
     std::unique_ptr<sqlite::Stmt> insert_;
-    std::string problem_;
 };
 
 int64_t SqliteSnapshotAdd::commit() {
-    if (!problem().empty())
-        throw CatalogueError(problem());
-    if (!builder_.ended() || builder_.closing().status == ExportStatus::Cancelled)
-        throw CatalogueError("the walk did not end: nothing was added");
+    checkComplete();
     insert_.reset();
     walk_->commit();
     walk_.reset();
@@ -106,14 +65,12 @@ int64_t SqliteSnapshotAdd::commit() {
                      "INSERT INTO snapshots(name, root, walk_started, walk_finished, mask, status, "
                      "program, version, volume_uuid, volume_label, volume_type, mount_point, "
                      "files, folders, links, other, bytes, entries, first_folder, folder_count, "
-                     "owners, groups) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?)");
-    const timespec finished = snapshot_.walkFinished.tv_sec || snapshot_.walkFinished.tv_nsec
-                                  ? snapshot_.walkFinished
-                                  : c.walkFinished;
+                     "owners, groups, checksum) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const timespec finished = SnapshotFinished(snapshot_, c);
     row.bind(1, snapshot_.name).blob(2, h.root);
-    row.bind(3, nanoseconds(h.walkStarted)).bind(4, nanoseconds(finished));
-    row.bind(5, h.mask).bind(6, std::string_view(statusName(c.status)));
+    row.bind(3, Nanoseconds(h.walkStarted)).bind(4, Nanoseconds(finished));
+    row.bind(5, h.mask).bind(6, std::string_view(SnapshotStatusName(c.status)));
     row.bind(7, h.program).bind(8, h.version);
     row.bind(9, snapshot_.volume.uuid).bind(10, snapshot_.volume.label);
     row.bind(11, snapshot_.volume.type).blob(12, snapshot_.volume.mountPoint);
@@ -121,7 +78,8 @@ int64_t SqliteSnapshotAdd::commit() {
     row.bind(15, int64_t(c.totals.links)).bind(16, int64_t(c.totals.other));
     row.bind(17, int64_t(c.totals.bytes)).bind(18, int64_t(builder_.entries()));
     row.bind(19, base).bind(20, int64_t(builder_.folders()));
-    row.blob(21, namesBlob(builder_.owners())).blob(22, namesBlob(builder_.groups()));
+    row.blob(21, NamesBlob(builder_.owners())).blob(22, NamesBlob(builder_.groups()));
+    row.bind(23, h.checksum);
     row.run();
     const int64_t id = sqlite3_last_insert_rowid(db_.get());
 
@@ -134,7 +92,6 @@ int64_t SqliteSnapshotAdd::commit() {
     sqlite::Stmt addName(db_, "INSERT INTO names(name) VALUES(?)");
     sqlite::Stmt addSearch(db_, "INSERT INTO name_search(rowid, name) VALUES(?, ?)");
     sqlite::Stmt addPosting(db_, "INSERT INTO postings VALUES(?, ?, ?, ?)");
-    std::string folders;
     builder_.forEachName([&](std::string_view name, const uint32_t* keys, size_t count) {
         int64_t nameId = 0;
         findName.blob(1, name);
@@ -147,13 +104,8 @@ int64_t SqliteSnapshotAdd::commit() {
             nameId = sqlite3_last_insert_rowid(db_.get());
             addSearch.bind(1, nameId).blob(2, name).run();
         }
-        folders.clear();
-        uint32_t last = 0;
-        for (size_t i = 0; i < count; ++i) {
-            AppendVarint(folders, keys[i] - last);
-            last = keys[i];
-        }
-        addPosting.bind(1, nameId).bind(2, id).bind(3, int64_t(count)).blob(4, folders).run();
+        addPosting.bind(1, nameId).bind(2, id).bind(3, int64_t(count));
+        addPosting.blob(4, PostingFolders(keys, count)).run();
     });
 
     if (snapshot_.replace) {

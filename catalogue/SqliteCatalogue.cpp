@@ -2,11 +2,12 @@
 #include "SqliteCatalogue.h"
 
 #include "EntryRecord.h"
-#include "ListOrder.h"
+#include "StoreParts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace listavo {
@@ -16,7 +17,9 @@ MakeSqliteSnapshot(const std::string& path, const SnapshotInfo& info, const Snap
 
 namespace {
 
-// Version 1. A later version adds a step to kMigrations and raises the schema version.
+// Version 1, as the first catalogues were made. A new file gets it and then every step of
+// kMigrations, as an older file does, so both end the same. A later version adds a step
+// there and raises the schema version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE snapshots(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -68,8 +71,12 @@ CREATE INDEX postings_snapshot ON postings(snapshot);
 )sql";
 
 // The steps from each older version to the next: kMigrations[v - 1] takes version v to
-// v + 1. Version 1 is the first: none yet.
-constexpr const char* kMigrations[] = {nullptr};
+// v + 1.
+constexpr const char* kMigrations[] = {
+    // 1 -> 2: the algorithm of the files' checksums (the records hold the digests).
+    "ALTER TABLE snapshots ADD COLUMN checksum TEXT NOT NULL DEFAULT ''",
+};
+static_assert(std::size(kMigrations) == kCatalogueSchemaVersion - 1);
 
 bool tableExists(sqlite::Db& db) {
     sqlite::Stmt s(db, "SELECT count(*) FROM sqlite_schema");
@@ -91,16 +98,7 @@ const char* const kSnapshotColumns =
 
 SnapshotInfo SnapshotFromRow(const sqlite::Stmt& r) {
     SnapshotInfo s;
-    auto time = [](int64_t ns) {
-        timespec t{};
-        t.tv_sec = time_t(ns / 1000000000);
-        t.tv_nsec = long(ns % 1000000000);
-        if (t.tv_nsec < 0) {
-            t.tv_nsec += 1000000000;
-            --t.tv_sec;
-        }
-        return t;
-    };
+    const auto time = TimeOfNanoseconds;
     s.id = r.integer(0);
     s.name = r.text(1);
     s.root = r.text(2);
@@ -120,6 +118,7 @@ SnapshotInfo SnapshotFromRow(const sqlite::Stmt& r) {
     s.totals.other = uint64_t(r.integer(16));
     s.totals.bytes = uint64_t(r.integer(17));
     s.entries = uint64_t(r.integer(18));
+    s.checksum = r.text(19);
     return s;
 }
 
@@ -174,7 +173,8 @@ void SqliteCatalogue::prepare(CatalogueAccess access) {
         }
         db_.exec(kSchema);
         db_.exec(("PRAGMA application_id = " + std::to_string(kCatalogueApplicationId)).c_str());
-        db_.exec(("PRAGMA user_version = " + std::to_string(kCatalogueSchemaVersion)).c_str());
+        db_.exec("PRAGMA user_version = 1");
+        migrateInside();
         t.commit();
         return;
     }
@@ -185,11 +185,12 @@ void SqliteCatalogue::prepare(CatalogueAccess access) {
         throw CatalogueError(db_.path() + ": made by a newer Listavo (catalogue version " +
                              std::to_string(version) + "; this one reads up to " +
                              std::to_string(kCatalogueSchemaVersion) + ")");
-    if (version < kCatalogueSchemaVersion) {
-        if (access == CatalogueAccess::ReadOnly)
-            throw CatalogueError(db_.path() + ": catalogue version " + std::to_string(version) +
-                                 " must be brought up to date first, which needs write access");
+    // Opened to be read, an older catalogue is read as it is (what it lacks, it has none
+    // of); opened to write, it is brought up to date first.
+    version_ = version;
+    if (version < kCatalogueSchemaVersion && access == CatalogueAccess::ReadWrite) {
         migrate();
+        version_ = kCatalogueSchemaVersion;
     }
     if (access == CatalogueAccess::ReadWrite)
         db_.exec("PRAGMA journal_mode = WAL");
@@ -197,47 +198,37 @@ void SqliteCatalogue::prepare(CatalogueAccess access) {
 
 void SqliteCatalogue::migrate() {
     sqlite::Transaction t(db_);
-    int64_t v = pragma(db_, "user_version");
-    for (; v < kCatalogueSchemaVersion; ++v) {
-        const char* step = kMigrations[v - 1];
-        if (step)
-            db_.exec(step);
-    }
-    db_.exec(("PRAGMA user_version = " + std::to_string(v)).c_str());
+    migrateInside();
     t.commit();
+}
+
+void SqliteCatalogue::migrateInside() {
+    int64_t v = pragma(db_, "user_version");
+    for (; v < kCatalogueSchemaVersion; ++v)
+        db_.exec(kMigrations[v - 1]);
+    db_.exec(("PRAGMA user_version = " + std::to_string(v)).c_str());
 }
 
 std::vector<SnapshotInfo> SqliteCatalogue::list() {
     std::vector<SnapshotInfo> out;
     if (empty_)
         return out;
-    sqlite::Stmt s(db_, (std::string("SELECT ") + kSnapshotColumns + " FROM snapshots").c_str());
+    // Version 1 has no checksums.
+    sqlite::Stmt s(db_, (std::string("SELECT ") + kSnapshotColumns +
+                         (version_ >= 2 ? ", checksum" : ", ''") + " FROM snapshots")
+                            .c_str());
     while (s.step())
         out.push_back(SnapshotFromRow(s));
-    const ListOrder& order = ListOrder::instance();
-    std::stable_sort(out.begin(), out.end(), [&](const SnapshotInfo& a, const SnapshotInfo& b) {
-        if (a.name != b.name)
-            return order.less(a.name, b.name) || (!order.less(b.name, a.name) && a.name < b.name);
-        return a.id < b.id;
-    });
+    SortSnapshots(out);
     return out;
 }
 
 std::vector<SnapshotInfo> SqliteCatalogue::chosen(const SnapshotRef& ref) {
-    std::vector<SnapshotInfo> out;
-    for (SnapshotInfo& s : list())
-        if (s.name == ref.name && (ref.id == 0 || s.id == ref.id))
-            out.push_back(std::move(s));
-    return out;
+    return ChosenSnapshots(list(), ref);
 }
 
 SnapshotInfo SqliteCatalogue::find(const SnapshotRef& ref) {
-    std::vector<SnapshotInfo> found = chosen(ref);
-    if (found.empty())
-        throw CatalogueError("no snapshot " + ref.name +
-                             (ref.id ? "@" + std::to_string(ref.id) : std::string()) + " in " +
-                             location() + " (see 'listavo-cli catalogue list')");
-    return found.back(); // the newest
+    return NewestFound(chosen(ref), ref, location());
 }
 
 void SqliteCatalogue::removeOne(int64_t id) {

@@ -11,7 +11,7 @@
 
 namespace listavo {
 
-inline constexpr int64_t kCatalogueSchemaVersion = 1;
+inline constexpr int64_t kCatalogueSchemaVersion = 2;
 inline constexpr int64_t kCatalogueApplicationId = 0x4C534356; // "LSCV"
 
 class SqliteCatalogue final : public Catalogue {
@@ -35,15 +35,18 @@ public:
 private:
     void prepare(CatalogueAccess access);
     void migrate();
+    void migrateInside(); // the steps from the file's version on, in the caller's transaction
     std::vector<SnapshotInfo> chosen(const SnapshotRef& ref);
 
     std::string path_;
     sqlite::Db db_;
     CatalogueAccess access_;
+    int64_t version_ = kCatalogueSchemaVersion; // of the file as it is read
     bool empty_ = false; // a new, empty file opened only to be read: no tables yet
 };
 
-// The columns of snapshots that SnapshotInfo comes from, and reading one row of them.
+// The columns of snapshots that SnapshotInfo comes from (then `checksum`, which version 1
+// lacks), and reading one row of them.
 extern const char* const kSnapshotColumns;
 SnapshotInfo SnapshotFromRow(const sqlite::Stmt& row);
 

@@ -4,10 +4,9 @@
 // hold the pattern, each is checked, and each name's folders per snapshot (postings) give
 // the hits. Patterns without three literal characters read the names one by one.
 
-#include "EntryRecord.h"
-#include "ListOrder.h"
 #include "NameMatch.h"
 #include "SqliteCatalogue.h"
+#include "StoreParts.h"
 
 #include <algorithm>
 #include <map>
@@ -48,15 +47,6 @@ void findNames(sqlite::Db& db, const NameMatch& match) {
     while (s.step())
         if (match.matches(s.text(1)))
             add.bind(1, s.integer(0)).run();
-}
-
-// The newest snapshot of each name, in list order.
-std::vector<SnapshotInfo> newestOfEach(std::vector<SnapshotInfo> all) {
-    std::vector<SnapshotInfo> out;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (i + 1 == all.size() || all[i + 1].name != all[i].name)
-            out.push_back(std::move(all[i]));
-    return out;
 }
 
 // The paths of a snapshot's folders and the names of hits, looked up as needed.
@@ -112,7 +102,7 @@ uint64_t SqliteCatalogue::search(const SearchQuery& q,
         return 0;
     }
     const std::vector<SnapshotInfo> chosen =
-        q.snapshot.name.empty() ? newestOfEach(list()) : std::vector{find(q.snapshot)};
+        q.snapshot.name.empty() ? NewestOfEach(list()) : std::vector{find(q.snapshot)};
     if (chosen.empty())
         return 0;
     // One read transaction: the names found and their folders belong to one state.
@@ -134,43 +124,24 @@ uint64_t SqliteCatalogue::search(const SearchQuery& q,
 
     sqlite::Stmt postings(db_, "SELECT p.name, p.folders FROM temp.found f JOIN postings p "
                                "ON p.name = f.id AND p.snapshot = ?");
-    const ListOrder& order = ListOrder::instance();
     for (const SnapshotInfo& s : chosen) {
         // Every hit as (folder key, name id): the folders in tree order are the keys'.
-        std::vector<std::pair<uint32_t, int64_t>> hits;
+        CatalogueHits hits;
         postings.bind(1, s.id);
-        while (postings.step()) {
-            const int64_t name = postings.integer(0);
-            const std::string_view blob = postings.text(1);
-            size_t pos = 0;
-            uint64_t delta = 0, key = 0;
-            while (pos < blob.size() && ReadVarint(blob, pos, delta))
-                hits.emplace_back(uint32_t(key += delta), name);
-        }
+        while (postings.step())
+            AddPostingHits(postings.text(1), postings.integer(0), hits);
         postings.reset();
         if (hits.empty())
             continue;
         // With a limit only the first folders' hits are needed in order.
-        const uint64_t left = q.limit ? q.limit - total : 0;
-        if (left && left < hits.size()) {
-            std::nth_element(hits.begin(), hits.begin() + long(left - 1), hits.end());
-            const uint32_t last = hits[left - 1].first;
-            hits.erase(std::partition(hits.begin(), hits.end(),
-                                      [last](const auto& h) { return h.first <= last; }),
-                       hits.end());
-        }
+        KeepFirstFolders(hits, q.limit ? q.limit - total : 0);
         const SnapshotRows rows = ReadSnapshotRows(db_, s.id);
         Paths paths(db_, rows.firstFolder);
-        std::sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            return order.less(paths.name(a.second), paths.name(b.second));
-        });
+        SortHits(hits, [&paths](int64_t name) -> const std::string& { return paths.name(name); });
         SearchHit h;
         h.snapshot = &s;
         for (const auto& [folder, name] : hits) {
-            const std::string& above = paths.folder(folder);
-            h.path = (above == "/" ? std::string() : above) + "/" + paths.name(name);
+            h.path = HitPath(paths.folder(folder), paths.name(name));
             ++total;
             if (!hit(h) || (q.limit && total >= q.limit))
                 return total;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChecksumAlgorithm.h"
 
+#include "PathText.h"
+
 #include <openssl/evp.h>
 #include <xxhash.h>
 
@@ -163,6 +165,27 @@ std::string DigestHex(ChecksumAlgorithm algorithm, std::string_view data) {
     Digester d(algorithm);
     d.update(data.data(), data.size());
     return d.hex();
+}
+
+std::string HexOfDigestBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    appendHex(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return out;
+}
+
+bool DigestBytesOfHex(std::string_view hex, std::string& bytes) {
+    const auto digit = HexDigitValue;
+    bytes.clear();
+    if (hex.size() % 2)
+        return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes += char(hi * 16 + lo);
+    }
+    return true;
 }
 
 } // namespace listavo

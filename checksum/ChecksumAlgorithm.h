@@ -53,4 +53,9 @@ private:
 // The digest of a text in memory (tests, small inputs).
 std::string DigestHex(ChecksumAlgorithm algorithm, std::string_view data);
 
+// A digest's bytes as lower-case hex, and back (what stores keep: half the size). False
+// when `hex` is not an even number of hex digits.
+std::string HexOfDigestBytes(std::string_view bytes);
+bool DigestBytesOfHex(std::string_view hex, std::string& bytes);
+
 } // namespace listavo

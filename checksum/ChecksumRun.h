@@ -40,6 +40,8 @@ struct ChecksumProgress {
     std::atomic<uint64_t> bytesTotal{0}; // the sizes given to add() so far
     std::atomic<uint64_t> filesDone{0};  // files delivered
     std::atomic<uint64_t> filesTotal{0}; // files added
+    // Files whose checksum the caller knew already (not read, not counted above).
+    std::atomic<uint64_t> filesReused{0};
 };
 
 struct ChecksumSettings {

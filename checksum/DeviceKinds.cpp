@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DeviceKinds.h"
 
+#include "MountInfo.h"
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -39,23 +41,9 @@ bool DeviceKinds::BlockDeviceRotational(dev_t block, const std::string& sysRoot)
 }
 
 std::string DeviceKinds::MountSource(const std::string& mountinfo, dev_t device) {
-    const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    std::istringstream lines(mountinfo);
-    std::string line;
-    while (std::getline(lines, line)) {
-        // "36 35 0:45 / /mnt rw,relatime shared:1 - btrfs /dev/sda2 rw,..."
-        std::istringstream fields(line);
-        std::string id, parent, numbers;
-        if (!(fields >> id >> parent >> numbers) || numbers != wanted)
-            continue;
-        const size_t dash = line.find(" - ");
-        if (dash == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(dash + 3));
-        std::string type, source;
-        if (rest >> type >> source)
-            return source;
-    }
+    for (const MountEntry& m : ParseMountTable(mountinfo))
+        if (makedev(m.major, m.minor) == device)
+            return m.source;
     return {};
 }
 

@@ -36,7 +36,8 @@ RecordedSnapshot recordedSide(const OpenedSnapshot& s) {
     const SnapshotInfo& info = s.folders->info();
     return {s.folders.get(), info.root, info.mask,
             SnapshotTimeText(
-                LocalSnapshotTime(info.walkStarted.tv_sec, uint32_t(info.walkStarted.tv_nsec)))};
+                LocalSnapshotTime(info.walkStarted.tv_sec, uint32_t(info.walkStarted.tv_nsec))),
+            info.checksum};
 }
 
 int runCompare(const Options& o) {
@@ -68,6 +69,7 @@ int runCompare(const Options& o) {
             if (!OpenChosenSnapshot(o.against, o.catalogued.catalogue, after))
                 return ExitTrouble;
             request.folder = after.folders->info().root;
+            request.sourceChecksum = after.folders->info().checksum;
             control.source = after.folders.get();
         }
     } else if (!o.against.empty()) {
@@ -131,8 +133,9 @@ void registerCompareCommands(Registry& r) {
                      "0 reads and writes in one thread)");
     sub->add_flag("--content", opt->content,
                   "also read every file whose size and time are unchanged and whose snapshot "
-                  "entry has a checksum (export --checksum), and report one whose content "
-                  "differs as \"! path\" (a silent change)");
+                  "entry has a checksum (export --checksum, catalogue add --checksum), and "
+                  "report one whose content differs as \"! path\" (a silent change); with "
+                  "--against, the checksums both snapshots hold");
     sub->add_option("FOLDER", opt->folder, "the folder to compare (default: the snapshot's root)")
         ->check(CLI::Validator(
             [](const std::string& text) {

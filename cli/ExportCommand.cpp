@@ -57,12 +57,20 @@ int runExport(const Options& o) {
     }
     OpenedSnapshot snapshot;
     if (!o.snapshot.snapshot.empty()) {
-        if (request.checksum) {
-            printError("--checksum reads the files on the disk; it cannot go with --snapshot");
-            return ExitUsage;
-        }
         if (!OpenChosenSnapshot(o.snapshot.snapshot, o.snapshot.catalogue, snapshot))
             return ExitUsage;
+        // The checksums are those the snapshot recorded: the disk is not read.
+        const SnapshotInfo& info = snapshot.folders->info();
+        if (request.checksum && info.checksum != o.checksum) {
+            printError("snapshot " + DisplayName(info.name) + "@" + std::to_string(info.id) +
+                       " holds " +
+                       (info.checksum.empty() ? std::string("no checksums")
+                                              : info.checksum + " checksums, not " + o.checksum) +
+                       " (catalogue add --checksum " + o.checksum + " keeps them)");
+            return ExitUsage;
+        }
+        if (request.checksum)
+            request.recordedChecksum = info.checksum;
         request.root = SnapshotFolderPath(snapshot, o.folder);
         // The document's times are the snapshot's walk's.
         request.walkStarted = snapshot.folders->info().walkStarted;
@@ -188,7 +196,9 @@ void registerExportCommands(Registry& r) {
                     "add each regular file's checksum (json: \"checksum\", with the algorithm "
                     "in the header's \"checksumAlgorithm\"; csv: a last column named after the "
                     "algorithm), for compare --content: sha256, sha512, sha1, md5, blake2b or "
-                    "xxh128; not with html")
+                    "xxh128; not with html. With --snapshot, the checksums the snapshot "
+                    "holds (catalogue add --checksum), of that algorithm; the disk is not "
+                    "read")
         ->type_name("ALGO")
         ->check(CLI::IsMember({"sha256", "sha512", "sha1", "md5", "blake2b", "xxh128"}));
     addIntegerOption(sub, "--threads", opt->threads, 0, 64,

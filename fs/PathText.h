@@ -26,5 +26,7 @@ bool PathIsBelow(std::string_view path, std::string_view prefix);
 // What follows `prefix` in `path` (which PathIsBelow), without a leading "/": the path
 // relative to `prefix`.
 std::string PathRemainder(std::string_view path, std::string_view prefix);
+// The value of a hex digit (either case), or -1: for the escapes names and digests carry.
+int HexDigitValue(char c);
 
 } // namespace listavo

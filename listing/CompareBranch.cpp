@@ -101,6 +101,7 @@ SnapshotReadResult readRecorded(const RecordedSnapshot& recorded, Snapshot& out,
     out.header.root = recorded.root;
     out.header.mask = recorded.mask;
     out.header.walkStarted = recorded.walkStarted;
+    out.header.checksumAlgorithm = recorded.checksum;
     out.header.status = "completed";
     WalkControl walk;
     walk.cancel = control.cancel;
@@ -110,6 +111,7 @@ SnapshotReadResult readRecorded(const RecordedSnapshot& recorded, Snapshot& out,
     ExportRequest request;
     request.root = recorded.root;
     request.mask = recorded.mask;
+    request.recordedChecksum = recorded.checksum;
     const ExportOutcome outcome = ExportBranch(request, writer, walk);
     if (outcome.walk.status == WalkStatus::Cancelled) {
         result.cancelled = true;
@@ -162,7 +164,17 @@ CompareResult CompareBranch(const CompareRequest& request, LineSink& out,
                                           "--checksum to compare the content)";
         return result;
     }
-    if (algorithm) {
+    if (algorithm && control.source) {
+        // Two recorded states: the content is what each recorded, of the same algorithm.
+        if (request.sourceChecksum != snapshot.header.checksumAlgorithm) {
+            result.status = CompareStatus::Failed;
+            result.error = "the snapshot compared against holds no " +
+                           snapshot.header.checksumAlgorithm +
+                           " checksums: the content cannot be compared";
+            return result;
+        }
+        walk.recordedChecksum = request.sourceChecksum;
+    } else if (algorithm) {
         walk.checksum = algorithm;
         walk.checksumWanted = [&comparer](const ExportEntry& e) {
             return comparer.wantsContent(compareEntry(e));

@@ -33,6 +33,7 @@ struct RecordedSnapshot {
     std::string root;        // the folder it was recorded of, absolute
     std::string mask = "*";  // what it recorded of the files
     std::string walkStarted; // when, as a snapshot writes it
+    std::string checksum;    // the algorithm of the files' recorded checksums; empty: none
 };
 
 struct CompareRequest {
@@ -54,6 +55,9 @@ struct CompareRequest {
     enum class Content { Off, WhereKnown, Required };
     Content content = Content::Off;
     ChecksumProgress* checksumProgress = nullptr;
+    // When the branch is a recorded state too (WalkControl::source): the algorithm of its
+    // recorded checksums, which then stand for the content (empty: none).
+    std::string sourceChecksum{};
 };
 
 struct NotComparedFolder {

@@ -21,8 +21,9 @@ std::string ChecksumProblemText(const ChecksumProblem& p) {
 }
 
 EntryChecksums::EntryChecksums(EntryWriter& next, const ChecksumSettings& settings, Wanted wanted,
-                               Problem problem)
-    : next_(next), wanted_(std::move(wanted)), problem_(std::move(problem)), settings_(settings) {
+                               Problem problem, Known known)
+    : next_(next), wanted_(std::move(wanted)), problem_(std::move(problem)),
+      known_(std::move(known)), settings_(settings) {
     // The walk runs ahead of the reading at most this far.
     if (settings_.maxWaiting == 0)
         settings_.maxWaiting = 4096;
@@ -39,16 +40,27 @@ void EntryChecksums::begin(const ExportHeader& header) {
 
 void EntryChecksums::entry(const ExportEntry& e) {
     // A file whose details could not be read lies in a folder that is reported already.
-    const bool wanted =
-        wanted_ ? wanted_(e) : e.type == ExportType::File && e.detailsKnown && S_ISREG(e.mode);
-    if (!wanted && held_.empty()) {
+    const bool regular = e.type == ExportType::File && e.detailsKnown && S_ISREG(e.mode);
+    const bool known = regular && known_ && known_(e, knownSum_);
+    if (known) {
+        ++reused_;
+        if (settings_.progress)
+            settings_.progress->filesReused.fetch_add(1, std::memory_order_relaxed);
+    }
+    const bool wanted = !known && (wanted_ ? wanted_(e) : regular);
+    if (!wanted && !known && held_.empty()) {
         next_.entry(e);
         return;
     }
     Held& h = held_.emplace_back(Held{e, !wanted});
-    h.entry.checksum.clear();
-    if (!wanted)
+    if (known)
+        h.entry.checksum = knownSum_;
+    else
+        h.entry.checksum.clear();
+    if (!wanted) {
+        passHeld();
         return;
+    }
     run_->add(JoinPath(root_, e.path), e.detailsKnown ? e.size : 0);
 }
 

@@ -32,15 +32,19 @@ public:
     // Which records get a checksum; by default every regular file.
     using Wanted = std::function<bool(const ExportEntry&)>;
     using Problem = std::function<void(const ChecksumProblem&)>;
+    // A regular file whose checksum is known without reading it (an earlier snapshot's,
+    // for a file whose size and time are unchanged): true with the hex in `checksum`.
+    using Known = std::function<bool(const ExportEntry&, std::string& checksum)>;
 
     EntryChecksums(EntryWriter& next, const ChecksumSettings& settings, Wanted wanted = {},
-                   Problem problem = {});
+                   Problem problem = {}, Known known = {});
 
     void begin(const ExportHeader& header) override;
     void entry(const ExportEntry& e) override;
     void end(const ExportClosing& closing) override;
 
     uint64_t problems() const { return problems_; }
+    uint64_t reused() const { return reused_; } // files whose checksum was known
 
 private:
     struct Held {
@@ -53,12 +57,15 @@ private:
     EntryWriter& next_;
     Wanted wanted_;
     Problem problem_;
+    Known known_;
+    std::string knownSum_;
     ChecksumSettings settings_;
     std::unique_ptr<ChecksumRun> run_;
     std::string root_;
     std::deque<Held> held_;
     size_t done_ = 0; // records at the front of held_ that are complete
     uint64_t problems_ = 0;
+    uint64_t reused_ = 0;
 };
 
 } // namespace listavo

@@ -2,6 +2,7 @@
 #include "ExportWalk.h"
 
 #include "PathText.h"
+#include "RecordedFiles.h"
 #include "WalkPolicies.h"
 
 namespace listavo {
@@ -26,15 +27,24 @@ timespec now() {
 ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& target,
                            const WalkControl& control) {
     std::unique_ptr<EntryChecksums> checksums;
-    if (request.checksum) {
+    std::unique_ptr<RecordedChecksums> recorded;
+    if (control.source) {
+        if (!request.recordedChecksum.empty())
+            recorded = std::make_unique<RecordedChecksums>(target, *control.source, request.root,
+                                                           request.recordedChecksum);
+    } else if (request.checksum) {
         ChecksumSettings settings;
         settings.algorithm = *request.checksum;
         settings.cancel = control.cancel;
         settings.progress = request.checksumProgress;
-        checksums = std::make_unique<EntryChecksums>(target, settings, request.checksumWanted,
-                                                     request.onChecksumProblem);
+        settings.readers = request.checksumReaders;
+        checksums =
+            std::make_unique<EntryChecksums>(target, settings, request.checksumWanted,
+                                             request.onChecksumProblem, request.checksumKnown);
     }
-    EntryWriter& writer = checksums ? *checksums : target;
+    EntryWriter& writer = checksums  ? static_cast<EntryWriter&>(*checksums)
+                          : recorded ? static_cast<EntryWriter&>(*recorded)
+                                     : target;
     ExportRun run;
     run.writer = &writer;
     run.header.program = request.program;
@@ -75,8 +85,10 @@ ExportOutcome ExportBranch(const ExportRequest& request, EntryWriter& target,
     outcome.status = closing.status;
     outcome.totals = run.totals;
     writer.end(closing);
-    if (checksums)
+    if (checksums) {
         outcome.checksumProblems = checksums->problems();
+        outcome.checksumsReused = checksums->reused();
+    }
     return outcome;
 }
 

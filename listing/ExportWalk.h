@@ -28,7 +28,13 @@ struct ExportRequest {
     std::optional<ChecksumAlgorithm> checksum{};
     std::function<void(const ChecksumProblem&)> onChecksumProblem{};
     EntryChecksums::Wanted checksumWanted{}; // which files; by default every regular file
+    EntryChecksums::Known checksumKnown{};   // files whose checksum is known, not read
     ChecksumProgress* checksumProgress = nullptr;
+    int checksumReaders = -1; // files read at once (ChecksumSettings::readers)
+    // With WalkControl::source: the algorithm of the checksums the source recorded. Each
+    // regular file then carries its recorded checksum and the header names the algorithm;
+    // `checksum` is not used then (a recorded state's files are not on the disk).
+    std::string recordedChecksum{};
     // The times the header and the closing give; zero: the walk's own (now). A recorded
     // state (WalkControl::source) gives those of its walk.
     timespec walkStarted{};
@@ -40,6 +46,7 @@ struct ExportOutcome {
     ExportStatus status = ExportStatus::Completed;
     ExportTotals totals;
     uint64_t checksumProblems = 0; // files without the checksum asked for
+    uint64_t checksumsReused = 0;  // files whose checksum was known (checksumKnown)
 };
 
 // Walks the branch and calls the writer on the calling thread (see ExportEntry.h).

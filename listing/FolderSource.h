@@ -30,6 +30,9 @@ struct SourceEntry {
     bool targetKnown = true; // links: the target could be read
     std::string_view target; // links
     uint64_t folder = 0;     // folders that were entered: the key to read them by
+    // Regular files whose checksum was recorded: the digest's bytes (not hex); the
+    // source says of which algorithm.
+    std::string_view checksum{};
 };
 
 // One recorded folder, as read() fills it; its entries' strings point into `bytes`.

@@ -577,6 +577,7 @@ private:
         x.attributes.clear();
         x.targetKnown = e.targetKnown;
         x.target.assign(e.type == SnapshotType::Link ? e.target : std::string_view());
+        x.checksum.assign(e.checksum);
         x.entered = fields_.entered;
         x.ownFiles = c.ownFiles;
         x.ownBytes = c.ownBytes;

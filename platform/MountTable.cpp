@@ -18,40 +18,6 @@ namespace listavo {
 
 namespace {
 
-// mountinfo writes space, tab, newline and backslash as three-digit octal escapes.
-std::string unescapeOctal(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() &&
-            std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isdigit(static_cast<unsigned char>(s[i + 2])) &&
-            std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
-            out +=
-                static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-// udev writes unsafe characters of labels as "\xHH".
-std::string unescapeHex(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 3]))) {
-            out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 bool readFlag(const std::string& file) {
     std::ifstream in(file);
     char c = 0;
@@ -59,40 +25,6 @@ bool readFlag(const std::string& file) {
 }
 
 } // namespace
-
-std::vector<MountEntry> ReadMountTable(const std::string& file) {
-    std::vector<MountEntry> table;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        // id parent major:minor root mountpoint options [optional...] - fstype source super
-        std::istringstream fields(line);
-        std::vector<std::string> f;
-        for (std::string w; fields >> w;)
-            f.push_back(w);
-        const auto dash = std::find(f.begin(), f.end(), "-");
-        if (f.size() < 6 || dash == f.end() || dash - f.begin() < 6 || f.end() - dash < 3)
-            continue;
-        MountEntry e;
-        const size_t colon = f[2].find(':');
-        if (colon == std::string::npos)
-            continue;
-        try {
-            e.major = static_cast<uint32_t>(std::stoul(f[2].substr(0, colon)));
-            e.minor = static_cast<uint32_t>(std::stoul(f[2].substr(colon + 1)));
-        } catch (...) {
-            continue;
-        }
-        e.root = unescapeOctal(f[3]);
-        e.mountPoint = unescapeOctal(f[4]);
-        e.fsType = *(dash + 1);
-        e.source = unescapeOctal(*(dash + 2));
-        if (e.mountPoint.empty() || e.mountPoint[0] != '/')
-            continue;
-        table.push_back(std::move(e));
-    }
-    return table;
-}
 
 bool IsNetworkFileSystem(const std::string& fsType) {
     static const std::set<std::string> types = {
@@ -192,7 +124,7 @@ std::string VolumeLabel(const ShellEnvironment& env, uint32_t major, uint32_t mi
             }
         }
         if (match)
-            label = unescapeHex(name);
+            label = UnescapeUdevName(name);
         return !match;
     });
     return label;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The volumes of "Computer": read from a mount table in the format of /proc/self/mountinfo.
+// The volumes of "Computer": read from a mount table in the format of /proc/self/mountinfo
+// (ReadMountTable, fs/MountInfo.h).
 
+#include "MountInfo.h"
 #include "ShellEnvironment.h"
 
 #include <cstdint>
@@ -10,18 +12,6 @@
 #include <vector>
 
 namespace listavo {
-
-struct MountEntry {
-    uint32_t major = 0;
-    uint32_t minor = 0;
-    std::string root;       // the subtree of the file system mounted ("/" for all of it)
-    std::string mountPoint; // where it is mounted, escapes decoded
-    std::string fsType;
-    std::string source;
-};
-
-// Every line of a mountinfo file that parses; an unreadable file gives nothing.
-std::vector<MountEntry> ReadMountTable(const std::string& file);
 
 struct VolumeInfo {
     std::string mountPoint;

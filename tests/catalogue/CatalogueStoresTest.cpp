@@ -104,7 +104,7 @@ TEST_P(Stores, ListsFromTheCatalogueAsFromTheDisk) {
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_EQ(withoutIds(list.out).substr(0, 6), "Data\t\t");
     EXPECT_NE(list.out.find("\t" + t.path("Data") + "\t"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("\t10\t5\t172\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\t10\t5\t172\t\n"), std::string::npos) << list.out;
 }
 
 TEST_P(Stores, SearchPatterns) {

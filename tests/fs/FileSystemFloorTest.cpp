@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirReader.h"
 #include "EntryStatus.h"
+#include "MountInfo.h"
 #include "PathText.h"
 #include "TempTree.h"
 
@@ -165,4 +166,34 @@ TEST(FileSystemFloor, StatusAndLinkTargets) {
     ASSERT_EQ(ReadLinkAt(reader.fd(), "short", target), 0);
     EXPECT_EQ(target, "f");
     EXPECT_EQ(ReadLinkAt(reader.fd(), "f", target), EINVAL);
+}
+
+// The mount table as the kernel writes it: escapes, any number of optional fields, lines
+// that are not mounts passed over.
+TEST(MountInfo, ParsesTheKernelsLines) {
+    const std::string text = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+                             "36 22 8:17 /sub /media/My\\040Disk\\134x rw master:2 shared:3 - vfat "
+                             "/dev/disk\\040one rw\n"
+                             "40 22 0:45 / /mnt/nfs rw - nfs4 server:/export rw\n"
+                             "garbage line\n"
+                             "41 22 x:1 / /bad rw - ext4 /dev/x rw\n"
+                             "42 22 8:3 / relative rw - ext4 /dev/y rw\n"
+                             "43 22 8:4 / /short rw -\n"
+                             "44 22 8:5 / /last rw - btrfs /dev/z rw";
+    const std::vector<MountEntry> t = ParseMountTable(text);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].mountPoint, "/");
+    EXPECT_EQ(t[0].source, "/dev/sda2");
+    EXPECT_EQ(t[1].major, 8u);
+    EXPECT_EQ(t[1].minor, 17u);
+    EXPECT_EQ(t[1].root, "/sub");
+    EXPECT_EQ(t[1].mountPoint, "/media/My Disk\\x");
+    EXPECT_EQ(t[1].fsType, "vfat");
+    EXPECT_EQ(t[1].source, "/dev/disk one");
+    EXPECT_EQ(t[2].fsType, "nfs4");
+    EXPECT_EQ(t[3].mountPoint, "/last"); // no line break at the end
+    EXPECT_TRUE(ReadMountTable("/nonexistent/mountinfo").empty());
+    EXPECT_FALSE(ReadMountTable("/proc/self/mountinfo").empty());
+
+    EXPECT_EQ(UnescapeUdevName("My\\x20Disk\\x2fA\\xZZ\\x4"), "My Disk/A\\xZZ\\x4");
 }

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestCatalogue.h"
 
+#include "CliRun.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<int> databases{0};
 
+// A new database on the cluster: its name.
 std::string newDatabase() {
     PgCluster& pg = TestCatalogue::Cluster();
     const std::string name =
         "catalogue_" + std::to_string(::getpid()) + "_" + std::to_string(++databases);
     pg.Sql("CREATE DATABASE " + name, "postgres");
-    return pg.Uri("listavo", name);
+    return name;
 }
 
 } // namespace
@@ -36,7 +40,8 @@ TestCatalogue::TestCatalogue(const std::string& store) : postgres_(store == "pos
             why_ = Cluster().Why();
             return;
         }
-        location_ = newDatabase();
+        database_ = newDatabase();
+        location_ = Cluster().Uri("listavo", database_);
         return;
     }
     char dir[] = "/tmp/listavo-catalogue-XXXXXX";
@@ -59,6 +64,15 @@ TestCatalogue::~TestCatalogue() {
 
 std::string TestCatalogue::Another() {
     if (postgres_)
-        return newDatabase();
+        return Cluster().Uri("listavo", newDatabase());
     return folder_ + "/another-" + std::to_string(++another_) + ".db";
+}
+
+std::string TestCatalogue::Sql(const std::string& sql) const {
+    if (postgres_)
+        return Cluster().Sql(sql, database_);
+    const CliResult r = RunShell("sqlite3 " + ShellQuote(location_) + " " + ShellQuote(sql));
+    if (r.code != 0)
+        throw std::runtime_error("sqlite3: " + r.err);
+    return r.out;
 }

@@ -37,12 +37,15 @@ public:
     const std::string& Location() const { return location_; }
     // Another, empty catalogue of the same store (for copies).
     std::string Another();
+    // Runs SQL on the catalogue behind the program's back (the sqlite3 shell, or psql as
+    // the superuser); answers what it printed. Throws when it fails.
+    std::string Sql(const std::string& sql) const;
 
     // The cluster of the PostgreSQL catalogues (started when first asked for).
     static PgCluster& Cluster();
 
 private:
     bool postgres_ = false;
-    std::string folder_, location_, why_;
+    std::string folder_, location_, database_, why_;
     int another_ = 0;
 };
