@@ -246,6 +246,34 @@ TEST(CataloguePg, ServerStoppedDuringAnAdd) {
     EXPECT_EQ(rows(c.Location(), "snapshots"), 0);
     EXPECT_EQ(rows(c.Location(), "folders"), 0);
 
+    // The server goes away early in a walk: the add says it can take no more, and the walk
+    // that feeds it stops there instead of reading the rest of the branch.
+    makeTree(t, "W", 400, 100);
+    catalogue = OpenCatalogue(c.Location(), CatalogueAccess::ReadWrite);
+    add = catalogue->beginAdd(s);
+    request.root = t.path("W");
+    std::atomic<bool> halt{false};
+    int passed = 0;
+    WalkControl control;
+    control.threads = 0; // folders pass one by one on this thread
+    control.cancel = &halt;
+    control.afterFolder = [&] {
+        if (++passed == 3)
+            pg.Stop();
+        if (add->failing())
+            halt = true;
+    };
+    EXPECT_EQ(ExportBranch(request, *add, control).status, ExportStatus::Cancelled);
+    EXPECT_LT(passed, 200) << "the walk went on after the catalogue took no more";
+    EXPECT_NE(add->problem().find("cannot write to the catalogue"), std::string::npos)
+        << add->problem();
+    EXPECT_THROW(add->commit(), CatalogueError);
+    add.reset();
+    catalogue.reset();
+    pg.Start();
+    ASSERT_TRUE(pg.Running()) << pg.Why();
+    EXPECT_EQ(rows(c.Location(), "snapshots"), 0);
+
     // The command line: the add is under way (its COPY runs) when the server stops.
     const std::string err = t.path("add.err");
     makeTree(t, "B", 200, 100);
@@ -267,45 +295,6 @@ TEST(CataloguePg, ServerStoppedDuringAnAdd) {
     }
     EXPECT_EQ(rows(c.Location(), "snapshots"), code == 0 ? 1 : 0);
     EXPECT_EQ(rows(c.Location(), "folders"), code == 0 ? 201 : 0);
-}
-
-// The server goes away early in a walk: the add says it can take no more, and the walk that
-// feeds it stops there instead of reading the rest of the branch.
-TEST(CataloguePg, AnAddWhoseServerWentAwayEndsItsWalk) {
-    TestCatalogue c("postgresql");
-    if (!c.Available())
-        GTEST_SKIP() << c.Why();
-    PgCluster& pg = TestCatalogue::Cluster();
-    TempTree t;
-    makeTree(t, "A", 400, 100);
-    auto catalogue = OpenCatalogue(c.Location(), CatalogueAccess::ReadWrite);
-    NewSnapshot s;
-    s.name = "A";
-    auto add = catalogue->beginAdd(s);
-    ExportRequest request;
-    request.root = t.path("A");
-    std::atomic<bool> halt{false};
-    int passed = 0;
-    WalkControl control;
-    control.threads = 0; // folders pass one by one on this thread
-    control.cancel = &halt;
-    control.afterFolder = [&] {
-        if (++passed == 3)
-            pg.Stop();
-        if (add->failing())
-            halt = true;
-    };
-    EXPECT_EQ(ExportBranch(request, *add, control).status, ExportStatus::Cancelled);
-    EXPECT_TRUE(add->failing());
-    EXPECT_LT(passed, 200) << "the walk went on after the catalogue took no more";
-    EXPECT_NE(add->problem().find("cannot write to the catalogue"), std::string::npos)
-        << add->problem();
-    EXPECT_THROW(add->commit(), CatalogueError);
-    add.reset();
-    catalogue.reset();
-    pg.Start();
-    ASSERT_TRUE(pg.Running()) << pg.Why();
-    EXPECT_EQ(rows(c.Location(), "snapshots"), 0);
 }
 
 TEST(CataloguePg, AKilledAddLeavesNothing) {
