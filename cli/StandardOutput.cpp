@@ -29,6 +29,25 @@ std::atomic<bool> finishing{false}; // FinishOutputOnInterrupt
 std::mutex removeLock;              // guards toRemove
 std::string toRemove;               // RemoveOnInterrupt
 
+// A signal that came while the signal thread has not run yet (a busy machine) counts as
+// come: the work stops at the next block, and the program ends as the signal says even
+// when the work ends first.
+void noticePendingSignal() {
+    if (signalled.load())
+        return;
+    sigset_t pending;
+    if (::sigpending(&pending) != 0)
+        return;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        if (sigismember(&pending, sig)) {
+            int none = 0;
+            signalled.compare_exchange_strong(none, sig);
+            cancel = true;
+            return;
+        }
+    }
+}
+
 dev_t nullDevice() {
     struct stat st;
     return ::stat("/dev/null", &st) == 0 ? st.st_rdev : dev_t(-1);
@@ -101,6 +120,7 @@ void RemoveOnInterrupt(const std::string& path) {
 }
 
 int SignalExitCode() {
+    noticePendingSignal();
     const int sig = signalled.load();
     return sig ? 128 + sig : 0;
 }
@@ -117,6 +137,7 @@ StdoutSink::StdoutSink() {
 void StdoutSink::write(std::string_view lines) {
     if (failed_)
         return;
+    noticePendingSignal();
     std::lock_guard<std::timed_mutex> lk(outputLock);
     while (!lines.empty() && !failed_ && (!signalled || finishing)) {
         size_t n = lines.size();

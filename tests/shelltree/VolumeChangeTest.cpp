@@ -72,6 +72,7 @@ TEST_F(VolumeChangeTest, DriveNodesFollowTheMountTable) {
     // Another disc in the drive: the node collapses, loses its children, keeps its button.
     Mounts({Volume("media/disc", "8:18", "/dev/sdb2")});
     EXPECT_TRUE(WaitFor([&] { return disc->Count() == 0; }, 1000));
+    Settle(*t); // the node's new identifier list comes from a thread of its own
     EXPECT_EQ(NodeWithPath(computer, path("media/disc")), disc);
     EXPECT_FALSE(disc->isExpanded());
     EXPECT_TRUE(disc->HasChildren());
