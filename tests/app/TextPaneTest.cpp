@@ -317,7 +317,7 @@ void TextPaneTest::heldTextStaysWhileProgramWrites() {
     QTest::keyClicks(&pane, "z");
     QCOMPARE(pane.text(), QString("zneu"));
     QCOMPARE(text, std::string_view("xa\nb"));
-    QCOMPARE(hold->text().data(), text.data());
+    QVERIFY(hold->text().data() == text.data()); // the same bytes, not a copy
     hold.reset();
     QCOMPARE(pane.text(), QString("zneu"));
 }
