@@ -195,7 +195,12 @@ TEST(StalledWindowChild, DISABLED_QuitsWhileStuck) {
     w.IniFileName = QString::fromLocal8Bit(ini);
     w.StartFolder = QString::fromLocal8Bit(folder);
     w.show();
-    ASSERT_TRUE(WaitFor([&] { return !w.ShellTree1->PendingPath().empty(); }, 10000));
+    // The path waits for a reading that has begun and is stuck in the mount.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !w.ShellTree1->PendingPath().empty() && listavo::BackgroundWork::Running() > 0;
+        },
+        10000));
     w.close();
     EndWithoutStuckWork(0);
     ADD_FAILURE() << "the program went on although a reading was stuck";
