@@ -150,6 +150,9 @@ void StdoutSink::write(std::string_view lines) {
         }
         writeAll(lines.substr(0, n));
         lines.remove_prefix(n);
+        // A write that waited for room is where a signal most often comes: seen here, it
+        // stops the walk before the next entry even when the signal thread has not run.
+        noticePendingSignal();
     }
 }
 
