@@ -10,7 +10,7 @@
 #include "PgCatalogue.h"
 #include "StoreParts.h"
 
-#include <libpq-fe.h>
+#include "LibPq.h"
 
 #include <optional>
 
@@ -29,11 +29,11 @@ public:
         rows_.emplace(conn_);
     }
     ~PgSnapshotAdd() override {
-        if (rows_ && PQstatus(conn_.get()) == CONNECTION_OK) {
+        if (rows_ && pg::Pq().status(conn_.get()) == CONNECTION_OK) {
             // Abandoned during the walk: the COPY fails, the transaction rolls back.
-            PQputCopyEnd(conn_.get(), "the add was abandoned");
-            while (PGresult* r = PQgetResult(conn_.get()))
-                PQclear(r);
+            pg::Pq().putCopyEnd(conn_.get(), "the add was abandoned");
+            while (PGresult* r = pg::Pq().getResult(conn_.get()))
+                pg::Pq().clear(r);
         }
         transaction_.reset();
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PgConnection.h"
 
-#include <libpq-fe.h>
+#include "LibPq.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -29,19 +29,19 @@ std::string oneLine(const char* text) {
 // What the user can do about it, where the server's words leave that open.
 std::string reason(pg_conn* conn, pg_result* r) {
     if (r) {
-        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        const std::string primary = oneLine(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        const char* state = Pq().resultErrorField(r, PG_DIAG_SQLSTATE);
+        const std::string primary = oneLine(Pq().resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
         if (state && std::strcmp(state, "42501") == 0)
             return "the role may not do this (" + primary +
                    "); ask the catalogue's owner for the right";
         if (state && std::strcmp(state, "25006") == 0)
             return "the server takes only reads (" + primary + ")";
-        if (!primary.empty() && PQstatus(conn) == CONNECTION_OK)
+        if (!primary.empty() && Pq().status(conn) == CONNECTION_OK)
             return primary;
     }
-    if (PQstatus(conn) != CONNECTION_OK)
-        return "the connection to the server was lost (" + oneLine(PQerrorMessage(conn)) + ")";
-    return oneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(conn));
+    if (Pq().status(conn) != CONNECTION_OK)
+        return "the connection to the server was lost (" + oneLine(Pq().errorMessage(conn)) + ")";
+    return oneLine(r ? Pq().resultErrorMessage(r) : Pq().errorMessage(conn));
 }
 
 bool hasKeyword(PQconninfoOption* options, const char* keyword) {
@@ -67,11 +67,11 @@ bool IsConnectionString(const std::string& location) {
     if (i == std::string::npos || location[i] != '=')
         return false;
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(location.c_str(), &error);
-    PQfreemem(error);
+    PQconninfoOption* options = Pq().conninfoParse(location.c_str(), &error);
+    Pq().freemem(error);
     if (!options)
         return false;
-    PQconninfoFree(options);
+    Pq().conninfoFree(options);
     return true;
 }
 
@@ -95,7 +95,8 @@ Params& Params::text(std::string_view v) {
 
 Result& Result::operator=(Result&& o) noexcept {
     if (this != &o) {
-        PQclear(r_);
+        if (r_)
+            Pq().clear(r_);
         r_ = o.r_;
         o.r_ = nullptr;
     }
@@ -103,22 +104,23 @@ Result& Result::operator=(Result&& o) noexcept {
 }
 
 Result::~Result() {
-    PQclear(r_);
+    if (r_) // an empty result needs no library, and a destructor must not throw
+        Pq().clear(r_);
 }
 
 int Result::rows() const {
-    return r_ ? PQntuples(r_) : 0;
+    return r_ ? Pq().ntuples(r_) : 0;
 }
 
 bool Result::isNull(int row, int col) const {
-    return PQgetisnull(r_, row, col) != 0;
+    return Pq().getisnull(r_, row, col) != 0;
 }
 
 int64_t Result::integer(int row, int col) const {
-    if (PQgetisnull(r_, row, col))
+    if (Pq().getisnull(r_, row, col))
         return 0;
-    const char* p = PQgetvalue(r_, row, col);
-    switch (PQgetlength(r_, row, col)) {
+    const char* p = Pq().getvalue(r_, row, col);
+    switch (Pq().getlength(r_, row, col)) {
     case 1:
         return *p;
     case 2: {
@@ -142,15 +144,15 @@ int64_t Result::integer(int row, int col) const {
 }
 
 std::string_view Result::bytes(int row, int col) const {
-    return {PQgetvalue(r_, row, col), size_t(PQgetlength(r_, row, col))};
+    return {Pq().getvalue(r_, row, col), size_t(Pq().getlength(r_, row, col))};
 }
 
 Connection::Connection(const std::string& location) : location_(location) {
     char* error = nullptr;
-    PQconninfoOption* given = PQconninfoParse(location.c_str(), &error);
+    PQconninfoOption* given = Pq().conninfoParse(location.c_str(), &error);
     if (!given) {
         const std::string why = oneLine(error);
-        PQfreemem(error);
+        Pq().freemem(error);
         throw CatalogueError(location + ": not a connection string PostgreSQL understands (" + why +
                              ")");
     }
@@ -168,7 +170,7 @@ Connection::Connection(const std::string& location) : location_(location) {
     for (const auto& setting : kLiveness)
         if (!hasKeyword(given, setting.first))
             liveness.push_back(setting);
-    PQconninfoFree(given);
+    Pq().conninfoFree(given);
     if (password)
         throw CatalogueError("the catalogue's location holds a password: put it in ~/.pgpass, "
                              "PGPASSWORD or the service file instead, never on the command line "
@@ -188,22 +190,22 @@ Connection::Connection(const std::string& location) : location_(location) {
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
+    conn_ = Pq().connectdbParams(keys.data(), values.data(), 1);
     if (!conn_)
         throw CatalogueError(location + ": cannot connect: out of memory");
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const std::string why = oneLine(PQerrorMessage(conn_));
-        PQfinish(conn_);
+    if (Pq().status(conn_) != CONNECTION_OK) {
+        const std::string why = oneLine(Pq().errorMessage(conn_));
+        Pq().finish(conn_);
         conn_ = nullptr;
         throw CatalogueError(location + ": cannot connect: " + why);
     }
-    PQsetNoticeProcessor(
+    Pq().setNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
 }
 
 Connection::~Connection() {
     if (conn_)
-        PQfinish(conn_);
+        Pq().finish(conn_);
 }
 
 void Connection::fail(const std::string& doing, pg_result* r) const {
@@ -211,8 +213,8 @@ void Connection::fail(const std::string& doing, pg_result* r) const {
 }
 
 void Connection::command(const char* sql) {
-    Result r(PQexec(conn_, sql));
-    if (!r.get() || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+    Result r(Pq().exec(conn_, sql));
+    if (!r.get() || Pq().resultStatus(r.get()) != PGRES_COMMAND_OK)
         fail("cannot use the catalogue", r.get());
 }
 
@@ -223,10 +225,10 @@ Result Connection::exec(const char* sql, const Params& params) {
         values.push_back(v.data());
         lengths.push_back(int(v.size()));
     }
-    Result r(PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), lengths.data(),
-                          params.binary_.data(), 1));
-    if (!r.get() ||
-        (PQresultStatus(r.get()) != PGRES_TUPLES_OK && PQresultStatus(r.get()) != PGRES_COMMAND_OK))
+    Result r(Pq().execParams(conn_, sql, int(values.size()), nullptr, values.data(), lengths.data(),
+                             params.binary_.data(), 1));
+    if (!r.get() || (Pq().resultStatus(r.get()) != PGRES_TUPLES_OK &&
+                     Pq().resultStatus(r.get()) != PGRES_COMMAND_OK))
         fail("cannot use the catalogue", r.get());
     return r;
 }
@@ -236,28 +238,28 @@ void Connection::declare(const std::string& sql, const Params& params) {
 }
 
 void Connection::copyStart(const char* sql) {
-    Result r(PQexec(conn_, sql));
-    if (!r.get() || PQresultStatus(r.get()) != PGRES_COPY_IN)
+    Result r(Pq().exec(conn_, sql));
+    if (!r.get() || Pq().resultStatus(r.get()) != PGRES_COPY_IN)
         fail("cannot write to the catalogue", r.get());
 }
 
 void Connection::copySend(std::string_view data) {
-    if (PQputCopyData(conn_, data.data(), int(data.size())) != 1)
+    if (Pq().putCopyData(conn_, data.data(), int(data.size())) != 1)
         fail("cannot write to the catalogue");
     // libpq keeps a failed write to itself until it next reads: reading what the server
     // sent (nothing, while it takes rows) finds a server that went away now, not at the end.
-    if (!PQconsumeInput(conn_) || PQstatus(conn_) == CONNECTION_BAD)
+    if (!Pq().consumeInput(conn_) || Pq().status(conn_) == CONNECTION_BAD)
         fail("cannot write to the catalogue");
 }
 
 void Connection::copyEnd() {
-    if (PQputCopyEnd(conn_, nullptr) != 1)
+    if (Pq().putCopyEnd(conn_, nullptr) != 1)
         fail("cannot write to the catalogue");
-    Result r(PQgetResult(conn_));
-    const bool ok = r.get() && PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+    Result r(Pq().getResult(conn_));
+    const bool ok = r.get() && Pq().resultStatus(r.get()) == PGRES_COMMAND_OK;
     // The rest of the results of the COPY, so the connection is ready for the next.
-    while (pg_result* more = PQgetResult(conn_))
-        PQclear(more);
+    while (pg_result* more = Pq().getResult(conn_))
+        Pq().clear(more);
     if (!ok)
         fail("cannot write to the catalogue", r.get());
 }
@@ -268,8 +270,8 @@ Transaction::Transaction(Connection& c, const char* begin) : c_(c) {
 }
 
 Transaction::~Transaction() {
-    if (open_ && PQstatus(c_.get()) == CONNECTION_OK)
-        PQclear(PQexec(c_.get(), "ROLLBACK"));
+    if (open_ && Pq().status(c_.get()) == CONNECTION_OK)
+        Pq().clear(Pq().exec(c_.get(), "ROLLBACK"));
 }
 
 void Transaction::commit() {

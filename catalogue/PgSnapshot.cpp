@@ -7,7 +7,7 @@
 #include "PgCatalogue.h"
 #include "StoredSnapshot.h"
 
-#include <libpq-fe.h>
+#include "LibPq.h"
 
 #include <cerrno>
 #include <mutex>
@@ -46,8 +46,8 @@ public:
             const std::string id = std::to_string(info().id), k = std::to_string(key);
             const char* values[2] = {id.c_str(), k.c_str()};
             pg::Result r(
-                PQexecPrepared(lease.conn->get(), "folder", 2, values, nullptr, nullptr, 1));
-            if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+                pg::Pq().execPrepared(lease.conn->get(), "folder", 2, values, nullptr, nullptr, 1));
+            if (pg::Pq().resultStatus(r.get()) != PGRES_TUPLES_OK)
                 return EIO;
             if (r.rows() != 1)
                 return ENOENT; // removed meanwhile
@@ -75,16 +75,17 @@ private:
             }
             if (!conn) {
                 conn = std::make_unique<pg::Connection>(s.location_);
-                pg::Result r(PQprepare(conn->get(), "folder",
-                                       "SELECT opened, error, details_only, self, entries FROM "
-                                       "folders WHERE snapshot = $1 AND key = $2",
-                                       2, nullptr));
-                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                pg::Result r(
+                    pg::Pq().prepare(conn->get(), "folder",
+                                     "SELECT opened, error, details_only, self, entries FROM "
+                                     "folders WHERE snapshot = $1 AND key = $2",
+                                     2, nullptr));
+                if (pg::Pq().resultStatus(r.get()) != PGRES_COMMAND_OK)
                     conn->fail("cannot read the catalogue", r.get());
             }
         }
         ~Lease() {
-            if (PQstatus(conn->get()) != CONNECTION_OK)
+            if (pg::Pq().status(conn->get()) != CONNECTION_OK)
                 return; // dropped: the next reading connects anew
             std::lock_guard<std::mutex> lk(owner.mutex_);
             owner.free_.push_back(std::move(conn));

@@ -75,6 +75,24 @@ CREATE INDEX postings_snapshot ON postings(snapshot);
 constexpr const char* kMigrations[] = {
     // 1 -> 2: the algorithm of the files' checksums (the records hold the digests).
     "ALTER TABLE snapshots ADD COLUMN checksum TEXT NOT NULL DEFAULT ''",
+    // 2 -> 3: the postings leave the primary key's tree. In a WITHOUT ROWID table every
+    // row is a key, and a key too long for its page is read whole, overflow pages and
+    // all, at every comparison of a lookup: a search read most folder lists of the names
+    // it found. Now the key (name, snapshot) is a small index entry and the folder list is
+    // read only where it is wanted; a snapshot's postings lie together.
+    R"sql(
+CREATE TABLE postings_new(
+  name INTEGER NOT NULL,
+  snapshot INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  folders BLOB NOT NULL,
+  UNIQUE(name, snapshot));
+INSERT INTO postings_new SELECT name, snapshot, count, folders FROM postings
+  ORDER BY snapshot, name;
+DROP TABLE postings;
+ALTER TABLE postings_new RENAME TO postings;
+CREATE INDEX postings_snapshot ON postings(snapshot);
+)sql",
 };
 static_assert(std::size(kMigrations) == kCatalogueSchemaVersion - 1);
 

@@ -11,7 +11,7 @@
 
 namespace listavo {
 
-inline constexpr int64_t kCatalogueSchemaVersion = 2;
+inline constexpr int64_t kCatalogueSchemaVersion = 3;
 inline constexpr int64_t kCatalogueApplicationId = 0x4C534356; // "LSCV"
 
 class SqliteCatalogue final : public Catalogue {

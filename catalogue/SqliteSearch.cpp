@@ -105,13 +105,16 @@ uint64_t SqliteCatalogue::search(const SearchQuery& q,
         q.snapshot.name.empty() ? NewestOfEach(list()) : std::vector{find(q.snapshot)};
     if (chosen.empty())
         return 0;
-    // One read transaction: the names found and their folders belong to one state.
+    // One read transaction: the names found and their folders belong to one state. The
+    // postings are looked up name by name (CROSS JOIN keeps that order): the planner knows
+    // nothing of the temporary table and would otherwise read every posting of the
+    // snapshot through its index, most of a snapshot's postings for a handful of names.
     sqlite::Transaction t(db_, "BEGIN");
     findNames(db_, NameMatch(q.pattern, q.caseSensitive, q.glob));
 
     uint64_t total = 0;
     if (q.countOnly) {
-        sqlite::Stmt count(db_, "SELECT COALESCE(SUM(p.count), 0) FROM temp.found f JOIN "
+        sqlite::Stmt count(db_, "SELECT COALESCE(SUM(p.count), 0) FROM temp.found f CROSS JOIN "
                                 "postings p ON p.name = f.id AND p.snapshot = ?");
         for (const SnapshotInfo& s : chosen) {
             count.bind(1, s.id);
@@ -122,8 +125,8 @@ uint64_t SqliteCatalogue::search(const SearchQuery& q,
         return total;
     }
 
-    sqlite::Stmt postings(db_, "SELECT p.name, p.folders FROM temp.found f JOIN postings p "
-                               "ON p.name = f.id AND p.snapshot = ?");
+    sqlite::Stmt postings(db_, "SELECT p.name, p.folders FROM temp.found f CROSS JOIN "
+                               "postings p ON p.name = f.id AND p.snapshot = ?");
     for (const SnapshotInfo& s : chosen) {
         // Every hit as (folder key, name id): the folders in tree order are the keys'.
         CatalogueHits hits;

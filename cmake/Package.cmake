@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LISTAVO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its SVG image and icon plug-ins at run time, so no linked library names them:
 # without them the program's pictures stay blank. Qt's own dialogs (files, print, font)
-# speak German from the translations Qt ships apart.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4), qt6-translations-l10n")
+# speak German from the translations Qt ships apart. libpq is loaded when a PostgreSQL
+# catalogue is named, not linked: the package still brings it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4), qt6-translations-l10n, libpq5 (>= 15)")
 # The folder tree's icons; without a theme the program draws its own few.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

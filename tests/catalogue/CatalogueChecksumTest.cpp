@@ -233,7 +233,7 @@ TEST_P(Checksums, CatalogueOfTheVersionBeforeIsReadAndMigrated) {
     ASSERT_EQ(add.code, 0) << add.err;
     EXPECT_EQ(cat_->Sql(cat_->Postgres() ? "SELECT schema_version FROM catalogue_info"
                                          : "PRAGMA user_version"),
-              "2\n");
+              cat_->Postgres() ? "2\n" : "3\n");
     const std::string now = RunCli("catalogue list" + cat()).out;
     EXPECT_NE(now.find(listed), std::string::npos) << now;
     EXPECT_NE(now.find("\tsha256\n"), std::string::npos) << now;

@@ -110,6 +110,45 @@ TEST(CatalogueSafety, BadInputIsOneLineAndChangesNothing) {
     }
 }
 
+// A catalogue as version 2 left it, its postings in a WITHOUT ROWID table with long rows:
+// it is searched as it is, and the first change brings it to version 3 with every hit kept.
+TEST(CatalogueSafety, AVersionTwoCatalogueKeepsItsHitsThroughTheStep) {
+    TempTree t;
+    makeTree(t, "One", 4, 600); // a name in 4 folders: 600 names with folder lists
+    makeTree(t, "Two", 2, 30);
+    const std::string db = t.path("c.db");
+    const std::string cat = " --catalogue " + ShellQuote(db) + " ";
+    ASSERT_EQ(RunCli("catalogue add" + cat + ShellQuote(t.path("One"))).code, 0);
+    const std::string hits = RunCli("catalogue search" + cat + "file-12").out;
+    const std::string count = RunCli("catalogue search --count" + cat + ".dat").out;
+    ASSERT_EQ(count, "2400\n");
+    sqlite(db, "BEGIN; CREATE TABLE old(name INTEGER NOT NULL, snapshot INTEGER NOT NULL, "
+               "count INTEGER NOT NULL, folders BLOB NOT NULL, PRIMARY KEY(name, snapshot)) "
+               "WITHOUT ROWID; INSERT INTO old SELECT * FROM postings; DROP TABLE postings; "
+               "ALTER TABLE old RENAME TO postings; "
+               "CREATE INDEX postings_snapshot ON postings(snapshot); "
+               "PRAGMA user_version = 2; COMMIT;");
+    ASSERT_NE(
+        sqlite(db, "SELECT sql FROM sqlite_schema WHERE name = 'postings'").find("WITHOUT ROWID"),
+        std::string::npos);
+
+    EXPECT_EQ(RunCli("catalogue search" + cat + "file-12").out, hits);
+    EXPECT_EQ(RunCli("catalogue search --count" + cat + ".dat").out, count);
+    EXPECT_EQ(sqlite(db, "PRAGMA user_version"), "2\n");
+
+    ASSERT_EQ(RunCli("catalogue add" + cat + ShellQuote(t.path("Two"))).code, 0);
+    EXPECT_EQ(sqlite(db, "PRAGMA user_version"), "3\n");
+    EXPECT_EQ(
+        sqlite(db, "SELECT sql FROM sqlite_schema WHERE name = 'postings'").find("WITHOUT ROWID"),
+        std::string::npos);
+    EXPECT_EQ(RunCli("catalogue search --snapshot One" + cat + "file-12").out, hits);
+    EXPECT_EQ(RunCli("catalogue search --count --snapshot One" + cat + ".dat").out, count);
+    EXPECT_EQ(RunCli("catalogue search --count" + cat + ".dat").out, "2460\n");
+    ASSERT_EQ(RunCli("catalogue remove One" + cat).code, 0);
+    EXPECT_EQ(RunCli("catalogue search --count" + cat + ".dat").out, "60\n");
+    EXPECT_EQ(sqlite(db, "PRAGMA integrity_check"), "ok\n");
+}
+
 TEST(CatalogueSafety, ReadOnlyCatalogueStillSearches) {
     if (AsNobodyPrefix().empty())
         GTEST_SKIP() << "runs as an ordinary user: the file's permissions are the test";
