@@ -214,6 +214,26 @@ TEST(CataloguePg, ConnectionFailuresAreOneLineWithinTheTimeout) {
     }
 }
 
+// libpq is loaded only when a PostgreSQL catalogue is named: a SQLite file needs none, and
+// a PostgreSQL location without a usable libpq says what to install, in one line.
+TEST(CataloguePg, WithoutLibpqOnlyPostgresqlLocationsFail) {
+    TempTree t;
+    t.file("A/one.txt");
+    WriteFile(t.path("lib/libpq.so.5"), "not a library\n");
+    const std::string env = "LD_LIBRARY_PATH=" + ShellQuote(t.path("lib")) + " ";
+    const std::string file = cat(t.path("c.db"));
+    ASSERT_EQ(RunShell(env + LISTAVO_CLI + " catalogue add" + file + ShellQuote(t.path("A"))).code,
+              0);
+    EXPECT_EQ(RunShell(env + LISTAVO_CLI + " catalogue search" + file + "one").out, "A:/one.txt\n");
+    for (const std::string location : {"postgresql://listavo@localhost/x", "service=team"}) {
+        const CliResult r = RunShell(env + LISTAVO_CLI + " catalogue list" + cat(location));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("libpq.so.5 cannot be loaded"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("install the package libpq5"), std::string::npos) << r.err;
+    }
+}
+
 // The server goes away while an add has its rows on the way: the add says so in one line
 // and nothing of it is there when the server is back.
 TEST(CataloguePg, ServerStoppedDuringAnAdd) {
