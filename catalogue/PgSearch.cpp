@@ -160,7 +160,7 @@ uint64_t PgCatalogue::search(const SearchQuery& q,
         CatalogueHits hits;
         conn_.forEachBatch(postings, params(s.id), [&](const pg::Result& r) {
             for (int i = 0; i < r.rows(); ++i)
-                AddPostingHits(r.bytes(i, 1), r.integer(i, 0), hits);
+                AddPostingHits(r.bytes(i, 1), r.integer(i, 0), hits, q.limit ? q.limit - total : 0);
         });
         if (hits.empty())
             continue;

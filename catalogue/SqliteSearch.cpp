@@ -132,7 +132,8 @@ uint64_t SqliteCatalogue::search(const SearchQuery& q,
         CatalogueHits hits;
         postings.bind(1, s.id);
         while (postings.step())
-            AddPostingHits(postings.text(1), postings.integer(0), hits);
+            AddPostingHits(postings.text(1), postings.integer(0), hits,
+                           q.limit ? q.limit - total : 0);
         postings.reset();
         if (hits.empty())
             continue;

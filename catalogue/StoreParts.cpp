@@ -119,10 +119,11 @@ SnapshotInfo NewestFound(std::vector<SnapshotInfo> found, const SnapshotRef& ref
     return std::move(found.back());
 }
 
-void AddPostingHits(std::string_view folders, int64_t name, CatalogueHits& hits) {
+void AddPostingHits(std::string_view folders, int64_t name, CatalogueHits& hits, uint64_t most) {
     size_t pos = 0;
     uint64_t delta = 0, key = 0;
-    while (pos < folders.size() && ReadVarint(folders, pos, delta))
+    for (uint64_t n = 0;
+         (most == 0 || n < most) && pos < folders.size() && ReadVarint(folders, pos, delta); ++n)
         hits.emplace_back(uint32_t(key += delta), name);
 }
 

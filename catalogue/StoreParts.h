@@ -77,8 +77,10 @@ SnapshotInfo NewestFound(std::vector<SnapshotInfo> found, const SnapshotRef& ref
 
 // The hits of a search in one snapshot: (folder key, name id).
 using CatalogueHits = std::vector<std::pair<uint32_t, int64_t>>;
-// Adds the hits of one name's posting (its folders as PostingFolders wrote them).
-void AddPostingHits(std::string_view folders, int64_t name, CatalogueHits& hits);
+// Adds the hits of one name's posting (its folders as PostingFolders wrote them), only its
+// first `most` when that is not 0: a name is in a folder once, so its later hits lie past
+// the first `most` folders of any search that wants no more than `most` hits.
+void AddPostingHits(std::string_view folders, int64_t name, CatalogueHits& hits, uint64_t most = 0);
 // Keeps only the hits of the first folders (tree order) that hold the first `wanted`.
 void KeepFirstFolders(CatalogueHits& hits, uint64_t wanted);
 // Sorts the hits folder by folder (tree order), a folder's in list order of name.

@@ -153,6 +153,27 @@ TEST_P(Stores, SearchPatterns) {
     }
 }
 
+// With a limit, each name's folders are read only as far as the limit can reach; the hits
+// are still the first in tree order, whichever name they have.
+TEST_P(Stores, ALimitGivesTheFirstHitsOfEveryName) {
+    TempTree t;
+    for (const char* f : {"L/1/x.log", "L/2/x.log", "L/3/x.log", "L/4/x.log", "L/5/x.log",
+                          "L/2/w.log", "L/4/w.log"})
+        t.file(f, 1, kWhen);
+    ASSERT_EQ(RunCli("catalogue add" + cat() + ShellQuote(t.path("L"))).code, 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--limit 3 x.log", "L:/1/x.log\nL:/2/x.log\nL:/3/x.log\n"},
+        {"--limit 5 x.log", "L:/1/x.log\nL:/2/x.log\nL:/3/x.log\nL:/4/x.log\nL:/5/x.log\n"},
+        {"--limit 4 .log", "L:/1/x.log\nL:/2/w.log\nL:/2/x.log\nL:/3/x.log\n"},
+        {"--limit 6 .log", "L:/1/x.log\nL:/2/w.log\nL:/2/x.log\nL:/3/x.log\nL:/4/w.log\n"
+                           "L:/4/x.log\n"},
+    };
+    for (const auto& [args, out] : cases) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunCli("catalogue search" + cat() + args).out, out);
+    }
+}
+
 TEST_P(Stores, SnapshotsOfOneName) {
     TempTree t;
     t.file("A/old.txt", 1, kWhen);
