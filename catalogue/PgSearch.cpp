@@ -18,13 +18,15 @@ namespace listavo {
 
 namespace {
 
-std::string likeEscaped(std::string_view s) {
-    std::string out;
+// A LIKE pattern for names that hold `s`.
+std::string likeHolding(std::string_view s) {
+    std::string out = "%";
     for (char c : s) {
         if (c == '%' || c == '_' || c == '\\')
             out += '\\';
         out += c;
     }
+    out += '%';
     return out;
 }
 
@@ -49,7 +51,7 @@ Found findNames(pg::Connection& conn, const SearchQuery& q) {
     Found f;
     if (!q.caseSensitive && !q.glob) {
         f.exact = true;
-        f.like = "%" + likeEscaped(FoldCase(q.pattern)) + "%";
+        f.like = likeHolding(FoldCase(q.pattern));
         return f;
     }
     const NameMatch match(q.pattern, q.caseSensitive, q.glob);
@@ -58,11 +60,11 @@ Found findNames(pg::Connection& conn, const SearchQuery& q) {
     if (!q.glob) {
         // Every name that holds the pattern holds its folded form folded.
         sql += " WHERE folded LIKE $1";
-        params.text("%" + likeEscaped(FoldCase(q.pattern)) + "%");
+        params.text(likeHolding(FoldCase(q.pattern)));
     } else {
         for (const std::string& t : match.trigrams()) {
             sql += params.size() ? " AND" : " WHERE";
-            params.text("%" + likeEscaped(FoldCase(t)) + "%");
+            params.text(likeHolding(FoldCase(t)));
             sql += " folded LIKE $" + std::to_string(params.size());
         }
     }
@@ -109,11 +111,11 @@ std::unordered_map<uint32_t, std::string> folderPaths(pg::Connection& conn, int6
         for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
             const auto it = rows.find(*c);
             if (it == rows.end() || it->second.parent == 0) {
-                paths[*c] = "/";
+                paths[*c].assign(1, '/'); // not = "/": GCC 12 warns of overlap (-Wrestrict)
                 continue;
             }
             const std::string& above = paths[uint32_t(it->second.parent)];
-            paths[*c] = (above == "/" ? std::string() : above) + "/" + it->second.name;
+            paths[*c] = HitPath(above, it->second.name);
         }
     }
     return paths;

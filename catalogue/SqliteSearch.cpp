@@ -34,7 +34,7 @@ void findNames(sqlite::Db& db, const NameMatch& match) {
     if (!match.trigrams().empty()) {
         std::string query;
         for (const std::string& t : match.trigrams())
-            query += (query.empty() ? "" : " ") + quoted(t);
+            query.append(query.empty() ? "" : " ").append(quoted(t));
         sqlite::Stmt s(db, "SELECT n.id, n.name FROM name_search JOIN names n "
                            "ON n.id = name_search.rowid WHERE name_search MATCH ?");
         s.bind(1, query);
@@ -68,10 +68,10 @@ public:
             const std::string name(folder_.text(1));
             folder_.reset();
             const std::string& above = folder(uint32_t(parent - first_ + 1));
-            path = (above == "/" ? std::string() : above) + "/" + name;
+            path = HitPath(above, name);
         } else {
             folder_.reset();
-            path = "/";
+            path.assign(1, '/'); // not = "/": GCC 12 warns of overlap there (-Wrestrict)
         }
         return folders_.emplace(key, std::move(path)).first->second;
     }
