@@ -61,6 +61,16 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
     FStallTimer = new QTimer(this);
     FStallTimer->setInterval(250);
     connect(FStallTimer, &QTimer::timeout, this, [this] { CheckStalls(); });
+    FJoinTimer = new QTimer(this);
+    FJoinTimer->setSingleShot(true);
+    FJoinTimer->setInterval(100);
+    connect(FJoinTimer, &QTimer::timeout, this, [this] { JoinAllGrowing(); });
+    // Measuring the column lays out the view and shapes the captions of a thousand rows:
+    // while a large folder fills in, that is done now and then, not for every batch.
+    FFitTimer = new QTimer(this);
+    FFitTimer->setSingleShot(true);
+    FFitTimer->setInterval(500);
+    connect(FFitTimer, &QTimer::timeout, this, [this] { FitColumn(); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
                 if (!FDestroying && FQuietChange == 0)
@@ -82,7 +92,13 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
 TShellTree::~TShellTree() {
     FDestroying = true;
     // Every reading is cancelled before anything goes: their workers post nothing more.
+    std::vector<QTreeWidgetItem*> unjoined;
+    for (auto& [node, reading] : FReadings) {
+        std::vector<QTreeWidgetItem*> more = TakeUnjoined(*reading);
+        unjoined.insert(unjoined.end(), more.begin(), more.end());
+    }
     FReadings.clear();
+    qDeleteAll(unjoined);
     FNotifyWindow.reset();
     FFileMasks.clear();
     FDesktopPidl.reset();
@@ -539,6 +555,9 @@ void TShellTree::ReloadNode(TShellnode* node) {
                                  node->Parent());
                 node->UpdateText();
                 node->UpdateIcons();
+                // A reading under way began with the folder as it was before the volume
+                // changed (it may have listed the empty mount point): it reads once more.
+                self->ReadAgainAfterReading(node);
             },
             Qt::QueuedConnection);
     }).detach();
@@ -651,9 +670,15 @@ void TShellTree::EndUpdate() {
 void TShellTree::FitColumn() {
     if (FUpdateCount > 0 || FDestroying || !isVisible())
         return;
+    FFitTimer->stop();
     const int wanted = std::max(viewport()->width(), sizeHintForColumn(0));
     if (wanted != columnWidth(0))
         setColumnWidth(0, wanted);
+}
+
+void TShellTree::FitColumnSoon() {
+    if (!FFitTimer->isActive())
+        FFitTimer->start();
 }
 
 void TShellTree::resizeEvent(QResizeEvent* event) {

@@ -311,6 +311,18 @@ private:
     void ReadArrived(TShellnode* node, uint64_t serial);
     // The new children of a growing reading join the node.
     void FileGrowing(Reading& reading, std::vector<listavo::ReadItem>& items);
+    // The children a growing reading made join its node (in one insertion), and the view is
+    // laid out once for them: at most every 100 ms, so that a large folder is not laid out
+    // again for every batch.
+    void JoinGrowing(Reading& reading);
+    void JoinAllGrowing();
+    // Puts a node's children in the order of their FOrderClass, with the view's own sort
+    // (which keeps expansion and selection and lays the node out once).
+    void OrderByClass(TShellnode* node);
+    // The children made but not joined yet; they go with a reading that is dropped.
+    static std::vector<QTreeWidgetItem*> TakeUnjoined(Reading& reading);
+    // The column's width is measured again soon (once for many changes), not at once.
+    void FitColumnSoon();
     void EndGrowing(Reading& reading, listavo::FolderReadOutcome outcome);
     // A reading of a node that has children: filed at its end, against them.
     void FileWhole(Reading& reading, std::vector<listavo::ReadItem>& items,
@@ -320,6 +332,8 @@ private:
     // unless `keepThen` takes them.
     void CancelReading(TShellnode* node, std::vector<std::function<void()>>* keepThen = nullptr);
     void CheckStalls();
+    // A reading of `node` under way reads once more when it ends (its folder changed).
+    void ReadAgainAfterReading(TShellnode* node);
     void AddPlaceholder(TShellnode* node);
     void RemovePlaceholder(TShellnode* node);
     // Puts the new children in and takes the ones not seen out; with `ordered`, each child
@@ -390,6 +404,7 @@ private:
     bool FImagesShown = false;
     bool FDestroying = false;
     int FUpdateCount = 0;
+    bool FOrderByClass = false; // siblings compare by FOrderClass (OrderByClass)
     int FQuietExpansion = 0;
     int FQuietChange = 0;
     int FWheelRemainder = 0;
@@ -403,6 +418,8 @@ private:
     // Readings under way, by node; the timer looks for the ones that stall.
     std::unordered_map<const TShellnode*, ReadingPtr> FReadings;
     QTimer* FStallTimer = nullptr;
+    QTimer* FJoinTimer = nullptr; // joins what growing readings made since their last join
+    QTimer* FFitTimer = nullptr;  // FitColumnSoon
     uint64_t FReadingsStarted = 0;
     // A person's action or a newer navigation makes an older one's continuation stale.
     uint64_t FNavigation = 0;

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <numeric>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -106,7 +105,8 @@ uint32_t TShellTree::EnumerationFlags() const {
 }
 
 // One reading under way. A growing reading (the node had no children) files each batch as
-// it comes: the new children join at once, and at the end they go into their order. Any
+// it comes: the new children join the node in one insertion at most every 100 ms (the view
+// lays the node out again for each insertion), and at the end they go into their order. Any
 // other reading is set against the node's children when it has ended, so that what the
 // view shows stays whole meanwhile.
 struct TShellTree::Reading {
@@ -115,7 +115,7 @@ struct TShellTree::Reading {
     bool whole = true; // all children; else a probe for a first child
     bool growing = false;
     bool stalled = false;
-    bool again = false; // a refresh was asked for meanwhile: read once more at the end
+    bool again = false; // a refresh or a reload came meanwhile: read once more at the end
     std::shared_ptr<FolderRead> read;
     std::shared_ptr<ChildPreparation> prep;
     ComPtr<IShellFolder> folder;
@@ -123,6 +123,8 @@ struct TShellTree::Reading {
     std::unique_ptr<ChildIndex> index;   // growing: the sync over no children
     std::vector<QTreeWidgetItem*> added; // growing: the new children, by their numbers
     std::vector<size_t> addedNumbers;    // ... and their places in the enumeration
+    size_t joined = 0;                   // ... the first `joined` of them are the node's
+    std::chrono::steady_clock::time_point lastJoin{};
     std::vector<std::function<void()>> then;
 
     ~Reading() {
@@ -225,21 +227,36 @@ void TShellTree::CancelReading(TShellnode* node, std::vector<std::function<void(
     FReadings.erase(it);
     if (keepThen)
         *keepThen = std::move(reading->then);
-    // Children that joined already stay; the stand-in goes.
-    if (reading->growing && NodeExists(node))
+    // Children that joined already stay; the stand-in goes, and so do the ones made but not
+    // joined yet.
+    const std::vector<QTreeWidgetItem*> unjoined = TakeUnjoined(*reading);
+    reading.reset();
+    qDeleteAll(unjoined);
+    if (NodeExists(node) && node->Count() > 0 && node->Item(0)->IsPlaceholder())
         RemovePlaceholder(node);
     if (NodeExists(node) && node->FReadState != TReadState::Read)
         node->FReadState = TReadState::NotRead;
+}
+
+std::vector<QTreeWidgetItem*> TShellTree::TakeUnjoined(Reading& r) {
+    std::vector<QTreeWidgetItem*> unjoined;
+    if (r.added.size() > r.joined)
+        unjoined.assign(r.added.begin() + std::ptrdiff_t(r.joined), r.added.end());
+    r.added.resize(r.joined);
+    return unjoined;
 }
 
 void TShellTree::UnregisterNode(TShellnode* node) {
     FLiveNodes.erase(node);
     ++FChanges;
     if (auto it = FReadings.find(node); it != FReadings.end()) {
-        // Nothing of the node may be touched now: the reading only goes.
+        // Nothing of the node may be touched now: the reading only goes, with the children
+        // it made that never joined the node.
         ReadingPtr reading = std::move(it->second);
         FReadings.erase(it);
-        reading->added.clear();
+        const std::vector<QTreeWidgetItem*> unjoined = TakeUnjoined(*reading);
+        reading.reset();
+        qDeleteAll(unjoined);
     }
 }
 
@@ -272,10 +289,11 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
         }
     } else if (r.growing) {
         FileGrowing(r, batch);
+    } else if (r.items.empty()) {
+        r.items = std::move(batch);
     } else {
-        r.items.reserve(r.items.size() + batch.size());
-        for (ReadItem& item : batch)
-            r.items.push_back(std::exchange(item, ReadItem{}));
+        r.items.insert(r.items.end(), std::make_move_iterator(batch.begin()),
+                       std::make_move_iterator(batch.end()));
     }
     if (ended)
         EndReading(node, outcome);
@@ -300,12 +318,33 @@ void TShellTree::FileGrowing(Reading& r, std::vector<ReadItem>& items) {
     }
     if (r.added.size() == before)
         return;
-    UpdateLock lock(this);
+    // The first children replace the stand-in at once; later ones join now and then.
+    if (r.joined == 0 ||
+        std::chrono::steady_clock::now() - r.lastJoin >= FJoinTimer->intervalAsDuration())
+        JoinGrowing(r);
+    else if (!FJoinTimer->isActive())
+        FJoinTimer->start();
+}
+
+void TShellTree::JoinGrowing(Reading& r) {
+    if (r.added.size() == r.joined)
+        return;
+    TShellnode* node = r.node;
     RemovePlaceholder(node);
-    node->addChildren(QList<QTreeWidgetItem*>(r.added.begin() + qsizetype(before), r.added.end()));
-    for (size_t i = before; i < r.added.size(); ++i)
+    node->addChildren(
+        QList<QTreeWidgetItem*>(r.added.begin() + qsizetype(r.joined), r.added.end()));
+    for (size_t i = r.joined; i < r.added.size(); ++i)
         static_cast<TShellnode*>(r.added[i])->FPendingParent = nullptr;
+    r.joined = r.added.size();
+    r.lastJoin = std::chrono::steady_clock::now();
     ++FChanges;
+    FitColumnSoon();
+}
+
+void TShellTree::JoinAllGrowing() {
+    for (auto& [node, reading] : FReadings)
+        if (reading->growing)
+            JoinGrowing(*reading);
 }
 
 void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
@@ -316,32 +355,47 @@ void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
         qCDebug(logTree, "folder %s could not be read: shown without children",
                 node->NodePath().c_str());
     qCDebug(logTree, "read %s: %zu added", node->NodePath().c_str(), r.added.size());
-    // The children joined as they came; now each goes to its place by what the worker
-    // worked out, or the view sorts them.
+    // The children joined as they came (the last ones join now); then each goes to its place
+    // by what the worker worked out, or the view sorts them.
     const ChildPreparation* prep = r.prep.get();
     bool ordered = prep && prep->ordered && outcome == FolderReadOutcome::Done &&
-                   node->Count() == static_cast<int>(r.added.size());
+                   node->Count() == static_cast<int>(r.joined);
+    for (size_t i = 0; ordered && i < r.joined; ++i)
+        ordered = node->child(int(i)) == r.added[i];
     for (size_t i = 0; ordered && i < r.added.size(); ++i)
-        ordered = r.addedNumbers[i] < prep->classes.size() && node->child(int(i)) == r.added[i];
+        ordered = r.addedNumbers[i] < prep->classes.size();
     if (!ordered) {
+        JoinGrowing(r);
         SortChildren(node, false);
         return;
     }
-    std::vector<size_t> order(r.added.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return prep->classes[r.addedNumbers[a]] < prep->classes[r.addedNumbers[b]];
-    });
+    JoinGrowing(r);
     bool inOrder = true;
-    for (size_t i = 0; inOrder && i < order.size(); ++i)
-        inOrder = order[i] == i;
-    if (inOrder)
+    for (size_t i = 0; i < r.added.size(); ++i) {
+        auto* child = static_cast<TShellnode*>(r.added[i]);
+        child->FOrderClass = prep->classes[r.addedNumbers[i]];
+        inOrder = inOrder && (i == 0 || child->FOrderClass >=
+                                            static_cast<TShellnode*>(r.added[i - 1])->FOrderClass);
+    }
+    if (!inOrder)
+        OrderByClass(node);
+}
+
+void TShellTree::OrderByClass(TShellnode* node) {
+    ++FChanges;
+    FOrderByClass = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FOrderByClass};
+    if (node->treeWidget()) {
+        node->sortChildren(0, Qt::AscendingOrder);
         return;
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(qsizetype(order.size()));
-    for (size_t i : order)
-        sorted.append(r.added[i]);
-    ReplaceChildren(node, sorted);
+    }
+    QList<QTreeWidgetItem*> children = node->takeChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](QTreeWidgetItem* a, QTreeWidgetItem* b) { return *a < *b; });
+    node->addChildren(children);
 }
 
 void TShellTree::FileWhole(Reading& r, std::vector<ReadItem>& items, FolderReadOutcome outcome) {
@@ -401,7 +455,7 @@ void TShellTree::EndReading(TShellnode* node, FolderReadOutcome outcome) {
         return;
     node->FReadState = TReadState::Read;
     if (r.again) {
-        ReadChildren(node, true);
+        ReadChildren(node, r.whole);
         if (auto again = FReadings.find(node); again != FReadings.end()) {
             again->second->then = std::move(r.then);
             return;
@@ -409,6 +463,11 @@ void TShellTree::EndReading(TShellnode* node, FolderReadOutcome outcome) {
     }
     for (auto& then : r.then)
         then();
+}
+
+void TShellTree::ReadAgainAfterReading(TShellnode* node) {
+    if (auto it = FReadings.find(node); it != FReadings.end())
+        it->second->again = true;
 }
 
 void TShellTree::WhenRead(TShellnode* node, std::function<void()> then) {

@@ -109,6 +109,9 @@ public:
     uint64_t FSerial = 0;
     TReadState FReadState = TReadState::NotRead;
     bool FPlaceholder = false;
+    // Its place among its siblings as a reading worked it out (equal for children that
+    // compare equal); the order while the tree puts a read folder's children in order.
+    uint32_t FOrderClass = 0;
 
 private:
     TShellTree* FTree;
