@@ -69,7 +69,6 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
     // while a large folder fills in, that is done now and then, not for every batch.
     FFitTimer = new QTimer(this);
     FFitTimer->setSingleShot(true);
-    FFitTimer->setInterval(500);
     connect(FFitTimer, &QTimer::timeout, this, [this] { FitColumn(); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
@@ -401,6 +400,9 @@ void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parent
     TNodeInfo& info = node->FNodeInfo;
     info.ParentFolder = parentFolder;
     if (list) {
+        // A reading of the parent being filed matched its children by their lists.
+        if (auto* parent = static_cast<TShellnode*>(node->parent()))
+            ++parent->FChildEdits;
         node->ReleaseFolder();
         info.RelativePidl.reset(list);
     }
@@ -588,6 +590,7 @@ void TShellTree::SortOne(TShellnode* node) {
     if (sorted)
         return;
     ++FChanges;
+    ++node->FChildEdits;
     if (node->treeWidget()) {
         // The view's own sort keeps expansion and selection; it orders by operator<.
         node->sortChildren(0, Qt::AscendingOrder);
@@ -660,10 +663,13 @@ void TShellTree::BeginUpdate() {
         setUpdatesEnabled(false);
 }
 
-void TShellTree::EndUpdate() {
+void TShellTree::EndUpdate(bool fitNow) {
     if (FUpdateCount > 0 && --FUpdateCount == 0) {
         setUpdatesEnabled(true);
-        FitColumn();
+        if (fitNow)
+            FitColumn();
+        else
+            FitColumnSoon(std::chrono::milliseconds(0));
     }
 }
 
@@ -676,9 +682,9 @@ void TShellTree::FitColumn() {
         setColumnWidth(0, wanted);
 }
 
-void TShellTree::FitColumnSoon() {
-    if (!FFitTimer->isActive())
-        FFitTimer->start();
+void TShellTree::FitColumnSoon(std::chrono::milliseconds delay) {
+    if (!FFitTimer->isActive() || FFitTimer->remainingTimeAsDuration() > delay)
+        FFitTimer->start(delay);
 }
 
 void TShellTree::resizeEvent(QResizeEvent* event) {

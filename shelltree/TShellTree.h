@@ -123,6 +123,8 @@ public:
     // How long a folder may deliver nothing before it is shown as not answering (its
     // reading goes on).
     std::chrono::milliseconds ReadStallTimeout{10000};
+    // How long the window's thread files a large reading before the event loop runs again.
+    std::chrono::milliseconds FilingSlice{20};
 
     // ---- Loading and window --------------------------------------------------------------
     // Between BeginLoad and Loaded, property writes only store their values (the form
@@ -167,7 +169,8 @@ public:
     // below the root; control characters written as C escapes.
     std::vector<std::string> NodeCaptions() const;
     void BeginUpdate();
-    void EndUpdate();
+    // With `fitNow` false the column is measured in the next pass of the event loop.
+    void EndUpdate(bool fitNow = true);
     // Starts label editing of a node (when it may be renamed).
     void EditText(TShellnode* node);
     // Reads again the captions that the namespace gives in the interface language: the root
@@ -322,12 +325,15 @@ private:
     // The children made but not joined yet; they go with a reading that is dropped.
     static std::vector<QTreeWidgetItem*> TakeUnjoined(Reading& reading);
     // The column's width is measured again soon (once for many changes), not at once.
-    void FitColumnSoon();
+    void FitColumnSoon(std::chrono::milliseconds delay = std::chrono::milliseconds(500));
     void EndGrowing(Reading& reading, listavo::FolderReadOutcome outcome);
-    // A reading of a node that has children: filed at its end, against them.
-    void FileWhole(Reading& reading, std::vector<listavo::ReadItem>& items,
-                   listavo::FolderReadOutcome outcome);
+    // A reading of a node that has children: filed at its end, against them, one slice at a
+    // time; true when all of it is.
+    bool FileWhole(Reading& reading);
     void EndReading(TShellnode* node, listavo::FolderReadOutcome outcome);
+    // One slice of a reading's end; the next one comes through a queued call.
+    void EndSlice(TShellnode* node);
+    void ContinueFiling(TShellnode* node, uint64_t serial);
     // Drops the reading of a node (its worker ends alone); its continuations go with it
     // unless `keepThen` takes them.
     void CancelReading(TShellnode* node, std::vector<std::function<void()>>* keepThen = nullptr);
@@ -457,10 +463,13 @@ private:
 class TreeUpdateLock {
 public:
     explicit TreeUpdateLock(TShellTree* tree) : tree_(tree) { tree_->BeginUpdate(); }
-    ~TreeUpdateLock() { tree_->EndUpdate(); }
+    ~TreeUpdateLock() { tree_->EndUpdate(!fitLater_); }
     TreeUpdateLock(const TreeUpdateLock&) = delete;
     TreeUpdateLock& operator=(const TreeUpdateLock&) = delete;
+    // The column is measured in the next pass of the event loop, not when the lock ends.
+    void FitLater() { fitLater_ = true; }
 
 private:
     TShellTree* tree_;
+    bool fitLater_ = false;
 };

@@ -39,6 +39,9 @@ bool sameList(LPCITEMIDLIST a, LPCITEMIDLIST b) {
 
 namespace {
 
+// A folder with this many children has its column measured in a pass of its own.
+constexpr int kLargeFolder = 4096;
+
 std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
     std::vector<LPCITEMIDLIST> items;
     items.reserve(static_cast<size_t>(node->Count()));
@@ -58,6 +61,8 @@ public:
           sync_(childItems(node), tree->ChildFilterNow()) {}
 
     ChildSync& Sync() { return sync_; }
+    // The node's own row may have changed between two slices of filing.
+    void NewSlice() { parentKnown_ = false; }
 
     // Whether the child in `row` is open in the view. Among many children it is asked by its
     // row: the view would look each one up among all its siblings. The node's rows stay as
@@ -108,7 +113,8 @@ uint32_t TShellTree::EnumerationFlags() const {
 // it comes: the new children join the node in one insertion at most every 100 ms (the view
 // lays the node out again for each insertion), and at the end they go into their order. Any
 // other reading is set against the node's children when it has ended, so that what the
-// view shows stays whole meanwhile.
+// view shows stays whole meanwhile, in slices of FilingSlice with the event loop running in
+// between; the new children join in the last one.
 struct TShellTree::Reading {
     TShellnode* node = nullptr;
     uint64_t serial = 0;
@@ -121,11 +127,18 @@ struct TShellTree::Reading {
     ComPtr<IShellFolder> folder;
     std::vector<ReadItem> items;         // not growing: everything until the end
     std::unique_ptr<ChildIndex> index;   // growing: the sync over no children
-    std::vector<QTreeWidgetItem*> added; // growing: the new children, by their numbers
+    std::vector<QTreeWidgetItem*> added; // the new children, by their numbers
     std::vector<size_t> addedNumbers;    // ... and their places in the enumeration
     size_t joined = 0;                   // ... the first `joined` of them are the node's
     std::chrono::steady_clock::time_point lastJoin{};
     std::vector<std::function<void()>> then;
+    // Filing a reading that has ended (not growing), slice by slice.
+    bool filing = false;
+    bool ordered = false; // the items carry their order classes
+    FolderReadOutcome outcome = FolderReadOutcome::Done;
+    size_t filed = 0;        // items filed so far
+    uint64_t childEdits = 0; // the node's FChildEdits when the last slice ended
+    int childCount = 0;      // ... and its number of children
 
     ~Reading() {
         if (read)
@@ -249,6 +262,11 @@ std::vector<QTreeWidgetItem*> TShellTree::TakeUnjoined(Reading& r) {
 void TShellTree::UnregisterNode(TShellnode* node) {
     FLiveNodes.erase(node);
     ++FChanges;
+    // A parent that is itself going is no node any more (its children go in its base's
+    // destructor).
+    if (auto* parent = dynamic_cast<TShellnode*>(node->parent());
+        parent && FLiveNodes.count(parent))
+        ++parent->FChildEdits;
     if (auto it = FReadings.find(node); it != FReadings.end()) {
         // Nothing of the node may be touched now: the reading only goes, with the children
         // it made that never joined the node.
@@ -383,6 +401,7 @@ void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
 
 void TShellTree::OrderByClass(TShellnode* node) {
     ++FChanges;
+    ++node->FChildEdits;
     FOrderByClass = true;
     struct Reset {
         bool& flag;
@@ -398,70 +417,133 @@ void TShellTree::OrderByClass(TShellnode* node) {
     node->addChildren(children);
 }
 
-void TShellTree::FileWhole(Reading& r, std::vector<ReadItem>& items, FolderReadOutcome outcome) {
+bool TShellTree::FileWhole(Reading& r) {
     TShellnode* node = r.node;
-    // What the worker prepared was built on the node's list as it was when the read began.
-    const ChildPreparation* prep = r.prep.get();
-    const bool prepared =
-        prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
-        node->GetFolder().Get() == r.folder.Get();
-    const bool classes = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
-    for (ReadItem& item : items) {
-        if (!prepared)
-            item.prepared = false;
-        else if (classes && item.number < prep->classes.size())
-            item.order = prep->classes[item.number];
-    }
-    ChildIndex index(this, node);
-    std::vector<QTreeWidgetItem*> added;
-    try {
+    std::vector<ReadItem>& items = r.items;
+    if (!r.filing) {
+        r.filing = true;
+        // What the worker prepared was built on the node's list as it was when the read
+        // began.
+        const ChildPreparation* prep = r.prep.get();
+        const bool prepared =
+            prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
+            node->GetFolder().Get() == r.folder.Get();
+        const bool classes = prepared && prep->ordered && r.outcome == FolderReadOutcome::Done;
         for (ReadItem& item : items) {
-            const bool taken = AddChildItem(node, item, index, added);
-            if (!r.whole && taken)
-                break; // a probe: the first child is enough
+            if (!prepared)
+                item.prepared = false;
+            else if (classes && item.number < prep->classes.size())
+                item.order = prep->classes[item.number];
         }
-    } catch (...) {
-        qDeleteAll(added);
-        throw;
+        r.ordered = classes && r.whole;
+        r.index = std::make_unique<ChildIndex>(this, node);
+    } else {
+        r.index->NewSlice();
     }
-    const bool ordered = classes && r.whole;
-    FinishRead(node, outcome, index, added, ordered);
-    if (!ordered)
+    const auto began = std::chrono::steady_clock::now();
+    for (size_t n = 1; r.filed < items.size(); ++n) {
+        ReadItem& item = items[r.filed++];
+        const bool taken = AddChildItem(node, item, *r.index, r.added);
+        if (!r.whole && taken)
+            break; // a probe: the first child is enough
+        if (n % 256 == 0 && r.filed < items.size() &&
+            std::chrono::steady_clock::now() - began >= FilingSlice) {
+            r.childEdits = node->FChildEdits;
+            r.childCount = node->Count();
+            return false;
+        }
+    }
+    r.filed = items.size();
+    FinishRead(node, r.outcome, *r.index, r.added, r.ordered);
+    r.joined = r.added.size();
+    if (!r.ordered)
         SortChildren(node, false);
+    return true;
 }
 
 void TShellTree::EndReading(TShellnode* node, FolderReadOutcome outcome) {
-    auto it = FReadings.find(node);
-    ReadingPtr reading = std::move(it->second);
-    FReadings.erase(it);
-    Reading& r = *reading;
+    Reading& r = *FReadings.at(node);
     r.read->Cancel(); // a probe that stops early: the worker ends alone
+    r.outcome = outcome;
+    EndSlice(node);
+}
+
+void TShellTree::ContinueFiling(TShellnode* node, uint64_t serial) {
+    auto it = FReadings.find(node);
+    if (it == FReadings.end() || !NodeExists(node) || node->FSerial != serial ||
+        !it->second->filing)
+        return;
+    Reading& r = *it->second;
+    if (node->FChildEdits != r.childEdits || node->Count() != r.childCount) {
+        // The node's children changed between two slices (one went, was renamed or moved):
+        // what was matched no longer fits, and the folder is read anew.
+        qCDebug(logTree, "children of %s changed while a reading was filed: read again",
+                node->NodePath().c_str());
+        std::vector<std::function<void()>> then;
+        CancelReading(node, &then);
+        ReadChildren(node, true);
+        if (auto again = FReadings.find(node); again != FReadings.end()) {
+            again->second->then.insert(again->second->then.end(), then.begin(), then.end());
+            return;
+        }
+        for (auto& f : then)
+            f();
+        return;
+    }
+    EndSlice(node);
+}
+
+void TShellTree::EndSlice(TShellnode* node) {
+    Reading& r = *FReadings.at(node);
+    bool done = true;
     {
         UpdateLock lock(this);
-        if (r.growing)
-            EndGrowing(r, outcome);
-        else
-            FileWhole(r, r.items, outcome);
-        node->SetHasChildren(node->Count() > 0);
-        // A folder opened that has nothing to show closes again; its watcher tells when it
-        // gets something.
-        if (node->Count() == 0) {
-            if (node->isExpanded())
-                SetExpandedQuietly(node, false);
-            node->StartMonitor();
+        try {
+            if (r.growing)
+                EndGrowing(r, r.outcome);
+            else
+                done = FileWhole(r);
+        } catch (...) {
+            CancelReading(node);
+            throw;
         }
+        if (done) {
+            node->SetHasChildren(node->Count() > 0);
+            // A folder opened that has nothing to show closes again; its watcher tells when
+            // it gets something.
+            if (node->Count() == 0) {
+                if (node->isExpanded())
+                    SetExpandedQuietly(node, false);
+                node->StartMonitor();
+            }
+        }
+        // Measuring a large folder's column (it lays the view out) waits for the next pass
+        // of the event loop.
+        if (node->Count() >= kLargeFolder)
+            lock.FitLater();
     }
+    if (!done) {
+        const uint64_t serial = node->FSerial;
+        QMetaObject::invokeMethod(
+            this, [this, node, serial] { ContinueFiling(node, serial); }, Qt::QueuedConnection);
+        return;
+    }
+    auto it = FReadings.find(node);
+    if (it == FReadings.end())
+        return;
+    ReadingPtr reading = std::move(it->second);
+    FReadings.erase(it);
     if (!NodeExists(node))
         return;
     node->FReadState = TReadState::Read;
-    if (r.again) {
-        ReadChildren(node, r.whole);
+    if (reading->again) {
+        ReadChildren(node, reading->whole);
         if (auto again = FReadings.find(node); again != FReadings.end()) {
-            again->second->then = std::move(r.then);
+            again->second->then = std::move(reading->then);
             return;
         }
     }
-    for (auto& then : r.then)
+    for (auto& then : reading->then)
         then();
 }
 
@@ -488,7 +570,7 @@ void TShellTree::CheckStalls() {
     const auto now = FolderRead::Clock::now();
     for (auto& [n, reading] : FReadings) {
         Reading& r = *reading;
-        if (r.stalled || !r.whole || now - r.read->LastProgress() < ReadStallTimeout)
+        if (r.stalled || !r.whole || r.filing || now - r.read->LastProgress() < ReadStallTimeout)
             continue;
         // Shown as not answering, never as empty; the reading goes on and fills the node in
         // once the folder answers.
