@@ -663,13 +663,13 @@ void TShellTree::BeginUpdate() {
         setUpdatesEnabled(false);
 }
 
-void TShellTree::EndUpdate(bool fitNow) {
+void TShellTree::EndUpdate(TFitColumn fit) {
     if (FUpdateCount > 0 && --FUpdateCount == 0) {
         setUpdatesEnabled(true);
-        if (fitNow)
+        if (fit == TFitColumn::Now)
             FitColumn();
-        else
-            FitColumnSoon(std::chrono::milliseconds(0));
+        else if (fit == TFitColumn::Later)
+            FitColumnSoon(std::chrono::milliseconds(20));
     }
 }
 

@@ -169,8 +169,10 @@ public:
     // below the root; control characters written as C escapes.
     std::vector<std::string> NodeCaptions() const;
     void BeginUpdate();
-    // With `fitNow` false the column is measured in the next pass of the event loop.
-    void EndUpdate(bool fitNow = true);
+    // How EndUpdate measures the column: at once, a little later (after the view's own
+    // layout, in a pass of the event loop of its own), or not (more changes follow).
+    enum class TFitColumn { Now, Later, Not };
+    void EndUpdate(TFitColumn fit = TFitColumn::Now);
     // Starts label editing of a node (when it may be renamed).
     void EditText(TShellnode* node);
     // Reads again the captions that the namespace gives in the interface language: the root
@@ -463,13 +465,13 @@ private:
 class TreeUpdateLock {
 public:
     explicit TreeUpdateLock(TShellTree* tree) : tree_(tree) { tree_->BeginUpdate(); }
-    ~TreeUpdateLock() { tree_->EndUpdate(!fitLater_); }
+    ~TreeUpdateLock() { tree_->EndUpdate(fit_); }
     TreeUpdateLock(const TreeUpdateLock&) = delete;
     TreeUpdateLock& operator=(const TreeUpdateLock&) = delete;
-    // The column is measured in the next pass of the event loop, not when the lock ends.
-    void FitLater() { fitLater_ = true; }
+    // How the column is measured when the lock ends (at once unless said otherwise).
+    void Fit(TShellTree::TFitColumn fit) { fit_ = fit; }
 
 private:
     TShellTree* tree_;
-    bool fitLater_ = false;
+    TShellTree::TFitColumn fit_ = TShellTree::TFitColumn::Now;
 };

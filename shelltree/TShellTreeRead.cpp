@@ -13,14 +13,12 @@
 
 #include "InotifyHub.h"
 
-#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <typeinfo>
-#include <unordered_set>
 
 using namespace listavo;
 
@@ -125,20 +123,20 @@ struct TShellTree::Reading {
     std::shared_ptr<FolderRead> read;
     std::shared_ptr<ChildPreparation> prep;
     ComPtr<IShellFolder> folder;
-    std::vector<ReadItem> items;         // not growing: everything until the end
-    std::unique_ptr<ChildIndex> index;   // growing: the sync over no children
-    std::vector<QTreeWidgetItem*> added; // the new children, by their numbers
-    std::vector<size_t> addedNumbers;    // ... and their places in the enumeration
-    size_t joined = 0;                   // ... the first `joined` of them are the node's
+    std::vector<std::vector<ReadItem>> batches; // not growing: everything until the end
+    std::unique_ptr<ChildIndex> index;          // growing: the sync over no children
+    std::vector<QTreeWidgetItem*> added;        // the new children, by their numbers
+    std::vector<size_t> addedNumbers;           // ... and their places in the enumeration
+    size_t joined = 0;                          // ... the first `joined` of them are the node's
     std::chrono::steady_clock::time_point lastJoin{};
     std::vector<std::function<void()>> then;
     // Filing a reading that has ended (not growing), slice by slice.
     bool filing = false;
     bool ordered = false; // the items carry their order classes
     FolderReadOutcome outcome = FolderReadOutcome::Done;
-    size_t filed = 0;        // items filed so far
-    uint64_t childEdits = 0; // the node's FChildEdits when the last slice ended
-    int childCount = 0;      // ... and its number of children
+    size_t batch = 0, filed = 0; // the next item to file: batches[batch][filed]
+    uint64_t childEdits = 0;     // the node's FChildEdits when the last slice ended
+    int childCount = 0;          // ... and its number of children
 
     ~Reading() {
         if (read)
@@ -283,9 +281,9 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
     if (it == FReadings.end() || !NodeExists(node) || node->FSerial != serial)
         return;
     Reading& r = *it->second;
-    std::vector<ReadItem> batch;
-    bool ended = r.read->Take(batch);
-    if (r.stalled && (ended || !batch.empty())) {
+    std::vector<std::vector<ReadItem>> batches;
+    bool ended = r.read->TakeBatches(batches);
+    if (r.stalled && (ended || !batches.empty())) {
         r.stalled = false;
         node->FReadState = TReadState::Reading;
         node->ShowStateChange();
@@ -296,9 +294,11 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
     if (!r.whole) {
         // A probe: everything until the first child the filters take.
         const ChildFilter filter = ChildFilterNow();
-        for (ReadItem& item : batch) {
-            const bool taken = filter.Accepts(item);
-            r.items.push_back(std::exchange(item, ReadItem{}));
+        for (std::vector<ReadItem>& batch : batches) {
+            const bool taken = std::any_of(batch.begin(), batch.end(), [&](const ReadItem& item) {
+                return filter.Accepts(item);
+            });
+            r.batches.push_back(std::move(batch));
             if (taken) {
                 ended = true;
                 outcome = FolderReadOutcome::Stopped;
@@ -306,12 +306,12 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
             }
         }
     } else if (r.growing) {
-        FileGrowing(r, batch);
-    } else if (r.items.empty()) {
-        r.items = std::move(batch);
+        for (std::vector<ReadItem>& batch : batches)
+            FileGrowing(r, batch);
     } else {
-        r.items.insert(r.items.end(), std::make_move_iterator(batch.begin()),
-                       std::make_move_iterator(batch.end()));
+        // Kept as the worker made them: a large folder's items are not moved again.
+        for (std::vector<ReadItem>& batch : batches)
+            r.batches.push_back(std::move(batch));
     }
     if (ended)
         EndReading(node, outcome);
@@ -399,27 +399,8 @@ void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
         OrderByClass(node);
 }
 
-void TShellTree::OrderByClass(TShellnode* node) {
-    ++FChanges;
-    ++node->FChildEdits;
-    FOrderByClass = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FOrderByClass};
-    if (node->treeWidget()) {
-        node->sortChildren(0, Qt::AscendingOrder);
-        return;
-    }
-    QList<QTreeWidgetItem*> children = node->takeChildren();
-    std::stable_sort(children.begin(), children.end(),
-                     [](QTreeWidgetItem* a, QTreeWidgetItem* b) { return *a < *b; });
-    node->addChildren(children);
-}
-
 bool TShellTree::FileWhole(Reading& r) {
     TShellnode* node = r.node;
-    std::vector<ReadItem>& items = r.items;
     if (!r.filing) {
         r.filing = true;
         // What the worker prepared was built on the node's list as it was when the read
@@ -429,31 +410,37 @@ bool TShellTree::FileWhole(Reading& r) {
             prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
             node->GetFolder().Get() == r.folder.Get();
         const bool classes = prepared && prep->ordered && r.outcome == FolderReadOutcome::Done;
-        for (ReadItem& item : items) {
-            if (!prepared)
-                item.prepared = false;
-            else if (classes && item.number < prep->classes.size())
-                item.order = prep->classes[item.number];
-        }
+        for (std::vector<ReadItem>& batch : r.batches)
+            for (ReadItem& item : batch) {
+                if (!prepared)
+                    item.prepared = false;
+                else if (classes && item.number < prep->classes.size())
+                    item.order = prep->classes[item.number];
+            }
         r.ordered = classes && r.whole;
         r.index = std::make_unique<ChildIndex>(this, node);
     } else {
         r.index->NewSlice();
     }
     const auto began = std::chrono::steady_clock::now();
-    for (size_t n = 1; r.filed < items.size(); ++n) {
-        ReadItem& item = items[r.filed++];
-        const bool taken = AddChildItem(node, item, *r.index, r.added);
+    for (size_t n = 1; r.batch < r.batches.size(); ++n) {
+        std::vector<ReadItem>& batch = r.batches[r.batch];
+        if (r.filed == batch.size()) {
+            std::vector<ReadItem>().swap(batch); // its remaining lists go now, a batch at a time
+            ++r.batch;
+            r.filed = 0;
+            continue;
+        }
+        const bool taken = AddChildItem(node, batch[r.filed++], *r.index, r.added);
         if (!r.whole && taken)
             break; // a probe: the first child is enough
-        if (n % 256 == 0 && r.filed < items.size() &&
-            std::chrono::steady_clock::now() - began >= FilingSlice) {
+        if (n % 256 == 0 && std::chrono::steady_clock::now() - began >= FilingSlice) {
             r.childEdits = node->FChildEdits;
             r.childCount = node->Count();
             return false;
         }
     }
-    r.filed = items.size();
+    r.batch = r.batches.size();
     FinishRead(node, r.outcome, *r.index, r.added, r.ordered);
     r.joined = r.added.size();
     if (!r.ordered)
@@ -517,10 +504,12 @@ void TShellTree::EndSlice(TShellnode* node) {
                 node->StartMonitor();
             }
         }
-        // Measuring a large folder's column (it lays the view out) waits for the next pass
-        // of the event loop.
-        if (node->Count() >= kLargeFolder)
-            lock.FitLater();
+        // The column is measured once the last slice is filed; a large folder's a little
+        // later, after the view has laid it out (each takes a while).
+        if (!done)
+            lock.Fit(TFitColumn::Not);
+        else if (node->Count() >= kLargeFolder)
+            lock.Fit(TFitColumn::Later);
     }
     if (!done) {
         const uint64_t serial = node->FSerial;
@@ -616,50 +605,6 @@ void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome, ChildIn
     node->SetHasChildren(node->Count() > 0);
 }
 
-void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
-                               const std::vector<TShellnode*>& gone,
-                               const ChildPlacement& placement) {
-    struct Joined {
-        std::vector<QTreeWidgetItem*>& added;
-        ~Joined() {
-            for (QTreeWidgetItem* child : added)
-                static_cast<TShellnode*>(child)->FPendingParent = nullptr;
-        }
-    } joined{added};
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(qsizetype(added.size()));
-    for (size_t n : placement.added)
-        sorted.append(added[n]);
-    // The children as they were, for putting all of them back in order.
-    std::vector<QTreeWidgetItem*> before;
-    if (placement.insertion.reorderAll)
-        for (int i = 0; i < node->Count(); ++i)
-            before.push_back(node->child(i));
-    RemoveChildren(node, gone);
-    if (node->Count() == 0) {
-        node->addChildren(sorted);
-        return;
-    }
-    if (!placement.insertion.reorderAll) {
-        // From the last place to the first, so that earlier places stay as they are.
-        qsizetype end = sorted.size();
-        for (auto it = placement.insertion.runs.rbegin(); it != placement.insertion.runs.rend();
-             ++it) {
-            const qsizetype begin = end - it->second;
-            node->insertChildren(it->first, sorted.mid(begin, end - begin));
-            end = begin;
-        }
-        return;
-    }
-    // Many places, or kept children out of order: all children are put back at once in
-    // their order.
-    QList<QTreeWidgetItem*> all;
-    all.reserve(qsizetype(placement.all.size()));
-    for (const ChildPlacement::Slot& slot : placement.all)
-        all.append(slot.isNew ? added[slot.index] : before[slot.index]);
-    ReplaceChildren(node, all);
-}
-
 bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& index,
                               std::vector<QTreeWidgetItem*>& added) {
     const ChildSync::Taken taken = index.Sync().Take(read);
@@ -737,96 +682,4 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
 void TShellTree::DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow) {
     if (OnFileAdd)
         OnFileAdd(fileName, attributes, allow);
-}
-
-void TShellTree::SetExpandedQuietly(TShellnode* node, bool expanded) {
-    ++FQuietExpansion;
-    node->setExpanded(expanded);
-    --FQuietExpansion;
-}
-
-void TShellTree::CollapseReset(TShellnode* node) {
-    CancelReading(node); // its children go: nothing of the reading fits any more
-    if (node->isExpanded())
-        SetExpandedQuietly(node, false);
-    if (node->Count() > 0)
-        qDeleteAll(node->takeChildren());
-    node->SetHasChildren(false);
-}
-
-void TShellTree::RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone) {
-    if (gone.empty())
-        return;
-    const int count = node->Count();
-    if (static_cast<int>(gone.size()) == count) {
-        qDeleteAll(node->takeChildren());
-        return;
-    }
-    if (gone.size() <= 32) {
-        // `gone` runs from the last child to the first: each removal leaves the earlier
-        // positions as they are.
-        int at = count - 1;
-        for (TShellnode* g : gone) {
-            while (at >= 0 && node->child(at) != g)
-                --at;
-            if (at >= 0)
-                delete node->takeChild(at--);
-        }
-        return;
-    }
-    // Many scattered removals: the survivors are put back at once.
-    const std::unordered_set<const QTreeWidgetItem*> goes(gone.begin(), gone.end());
-    QList<QTreeWidgetItem*> kept;
-    kept.reserve(count);
-    for (int i = 0; i < count; ++i)
-        if (!goes.count(node->child(i)))
-            kept.append(node->child(i));
-    ReplaceChildren(node, kept);
-}
-
-void TShellTree::ReplaceChildren(TShellnode* node, const QList<QTreeWidgetItem*>& children) {
-    // The children are taken out at once and `children` put in, the ones that were there
-    // with their expansion and the selection as they were; children not among them go.
-    TShellnode* current = static_cast<TShellnode*>(currentItem());
-    const bool currentWasSelected = current && current->isSelected();
-    std::unordered_set<const QTreeWidgetItem*> keep(children.begin(), children.end());
-    std::vector<TShellnode*> expanded;
-    // Open nodes are found by their indexes, row by row: asking a node itself would make
-    // the view look it up among its siblings.
-    std::vector<std::pair<TShellnode*, QModelIndex>> todo;
-    const QModelIndex nodeIndex = indexFromItem(node);
-    for (int i = 0; i < node->Count(); ++i)
-        if (keep.count(node->child(i)))
-            todo.emplace_back(node->Item(i), model()->index(i, 0, nodeIndex));
-    while (!todo.empty()) {
-        const auto [n, index] = todo.back();
-        todo.pop_back();
-        if (!isExpanded(index))
-            continue;
-        expanded.push_back(n);
-        for (int i = 0; i < n->Count(); ++i)
-            todo.emplace_back(n->Item(i), model()->index(i, 0, index));
-    }
-    const int scroll = verticalScrollBar()->value();
-    ++FQuietChange; // no change events while the children are out
-    const QList<QTreeWidgetItem*> all = node->takeChildren();
-    bool currentGone = false;
-    for (QTreeWidgetItem* item : all) {
-        if (keep.count(item))
-            continue;
-        for (const QTreeWidgetItem* p = current; p && !currentGone; p = p->parent())
-            currentGone = p == item;
-        delete item;
-    }
-    node->addChildren(children);
-    for (TShellnode* n : expanded)
-        SetExpandedQuietly(n, true);
-    if (current && !currentGone && currentItem() != current) {
-        setCurrentItem(current);
-        current->setSelected(currentWasSelected);
-    }
-    --FQuietChange;
-    verticalScrollBar()->setValue(scroll);
-    if (currentGone || currentItem() != current)
-        Change(static_cast<TShellnode*>(currentItem()));
 }
