@@ -360,9 +360,15 @@ void TShellTree::JoinGrowing(Reading& r) {
 }
 
 void TShellTree::JoinAllGrowing() {
+    // A join may change the current item (the stand-in goes), and whoever hears of that may
+    // start readings: the nodes are gathered first.
+    std::vector<const TShellnode*> growing;
     for (auto& [node, reading] : FReadings)
         if (reading->growing)
-            JoinGrowing(*reading);
+            growing.push_back(node);
+    for (const TShellnode* node : growing)
+        if (auto it = FReadings.find(node); it != FReadings.end())
+            JoinGrowing(*it->second);
 }
 
 void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
