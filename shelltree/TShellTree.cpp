@@ -61,6 +61,15 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
     FStallTimer = new QTimer(this);
     FStallTimer->setInterval(250);
     connect(FStallTimer, &QTimer::timeout, this, [this] { CheckStalls(); });
+    FJoinTimer = new QTimer(this);
+    FJoinTimer->setSingleShot(true);
+    FJoinTimer->setInterval(100);
+    connect(FJoinTimer, &QTimer::timeout, this, [this] { JoinAllGrowing(); });
+    // Measuring the column lays out the view and shapes the captions of a thousand rows:
+    // while a large folder fills in, that is done now and then, not for every batch.
+    FFitTimer = new QTimer(this);
+    FFitTimer->setSingleShot(true);
+    connect(FFitTimer, &QTimer::timeout, this, [this] { FitColumn(); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
                 if (!FDestroying && FQuietChange == 0)
@@ -82,7 +91,13 @@ TShellTree::TShellTree(QWidget* parent) : QTreeWidget(parent) {
 TShellTree::~TShellTree() {
     FDestroying = true;
     // Every reading is cancelled before anything goes: their workers post nothing more.
+    std::vector<QTreeWidgetItem*> unjoined;
+    for (auto& [node, reading] : FReadings) {
+        std::vector<QTreeWidgetItem*> more = TakeUnjoined(*reading);
+        unjoined.insert(unjoined.end(), more.begin(), more.end());
+    }
     FReadings.clear();
+    qDeleteAll(unjoined);
     FNotifyWindow.reset();
     FFileMasks.clear();
     FDesktopPidl.reset();
@@ -385,6 +400,9 @@ void TShellTree::AssignItem(TShellnode* node, const ComPtr<IShellFolder>& parent
     TNodeInfo& info = node->FNodeInfo;
     info.ParentFolder = parentFolder;
     if (list) {
+        // A reading of the parent being filed matched its children by their lists.
+        if (auto* parent = static_cast<TShellnode*>(node->parent()))
+            ++parent->FChildEdits;
         node->ReleaseFolder();
         info.RelativePidl.reset(list);
     }
@@ -539,6 +557,9 @@ void TShellTree::ReloadNode(TShellnode* node) {
                                  node->Parent());
                 node->UpdateText();
                 node->UpdateIcons();
+                // A reading under way began with the folder as it was before the volume
+                // changed (it may have listed the empty mount point): it reads once more.
+                self->ReadAgainAfterReading(node);
             },
             Qt::QueuedConnection);
     }).detach();
@@ -569,6 +590,7 @@ void TShellTree::SortOne(TShellnode* node) {
     if (sorted)
         return;
     ++FChanges;
+    ++node->FChildEdits;
     if (node->treeWidget()) {
         // The view's own sort keeps expansion and selection; it orders by operator<.
         node->sortChildren(0, Qt::AscendingOrder);
@@ -641,19 +663,28 @@ void TShellTree::BeginUpdate() {
         setUpdatesEnabled(false);
 }
 
-void TShellTree::EndUpdate() {
+void TShellTree::EndUpdate(TFitColumn fit) {
     if (FUpdateCount > 0 && --FUpdateCount == 0) {
         setUpdatesEnabled(true);
-        FitColumn();
+        if (fit == TFitColumn::Now)
+            FitColumn();
+        else if (fit == TFitColumn::Later)
+            FitColumnSoon(std::chrono::milliseconds(20));
     }
 }
 
 void TShellTree::FitColumn() {
     if (FUpdateCount > 0 || FDestroying || !isVisible())
         return;
+    FFitTimer->stop();
     const int wanted = std::max(viewport()->width(), sizeHintForColumn(0));
     if (wanted != columnWidth(0))
         setColumnWidth(0, wanted);
+}
+
+void TShellTree::FitColumnSoon(std::chrono::milliseconds delay) {
+    if (!FFitTimer->isActive() || FFitTimer->remainingTimeAsDuration() > delay)
+        FFitTimer->start(delay);
 }
 
 void TShellTree::resizeEvent(QResizeEvent* event) {

@@ -123,6 +123,8 @@ public:
     // How long a folder may deliver nothing before it is shown as not answering (its
     // reading goes on).
     std::chrono::milliseconds ReadStallTimeout{10000};
+    // How long the window's thread files a large reading before the event loop runs again.
+    std::chrono::milliseconds FilingSlice{20};
 
     // ---- Loading and window --------------------------------------------------------------
     // Between BeginLoad and Loaded, property writes only store their values (the form
@@ -167,7 +169,10 @@ public:
     // below the root; control characters written as C escapes.
     std::vector<std::string> NodeCaptions() const;
     void BeginUpdate();
-    void EndUpdate();
+    // How EndUpdate measures the column: at once, a little later (after the view's own
+    // layout, in a pass of the event loop of its own), or not (more changes follow).
+    enum class TFitColumn { Now, Later, Not };
+    void EndUpdate(TFitColumn fit = TFitColumn::Now);
     // Starts label editing of a node (when it may be renamed).
     void EditText(TShellnode* node);
     // Reads again the captions that the namespace gives in the interface language: the root
@@ -311,15 +316,32 @@ private:
     void ReadArrived(TShellnode* node, uint64_t serial);
     // The new children of a growing reading join the node.
     void FileGrowing(Reading& reading, std::vector<listavo::ReadItem>& items);
+    // The children a growing reading made join its node (in one insertion), and the view is
+    // laid out once for them: at most every 100 ms, so that a large folder is not laid out
+    // again for every batch.
+    void JoinGrowing(Reading& reading);
+    void JoinAllGrowing();
+    // Puts a node's children in the order of their FOrderClass, with the view's own sort
+    // (which keeps expansion and selection and lays the node out once).
+    void OrderByClass(TShellnode* node);
+    // The children made but not joined yet; they go with a reading that is dropped.
+    static std::vector<QTreeWidgetItem*> TakeUnjoined(Reading& reading);
+    // The column's width is measured again soon (once for many changes), not at once.
+    void FitColumnSoon(std::chrono::milliseconds delay = std::chrono::milliseconds(500));
     void EndGrowing(Reading& reading, listavo::FolderReadOutcome outcome);
-    // A reading of a node that has children: filed at its end, against them.
-    void FileWhole(Reading& reading, std::vector<listavo::ReadItem>& items,
-                   listavo::FolderReadOutcome outcome);
+    // A reading of a node that has children: filed at its end, against them, one slice at a
+    // time; true when all of it is.
+    bool FileWhole(Reading& reading);
     void EndReading(TShellnode* node, listavo::FolderReadOutcome outcome);
+    // One slice of a reading's end; the next one comes through a queued call.
+    void EndSlice(TShellnode* node);
+    void ContinueFiling(TShellnode* node, uint64_t serial);
     // Drops the reading of a node (its worker ends alone); its continuations go with it
     // unless `keepThen` takes them.
     void CancelReading(TShellnode* node, std::vector<std::function<void()>>* keepThen = nullptr);
     void CheckStalls();
+    // A reading of `node` under way reads once more when it ends (its folder changed).
+    void ReadAgainAfterReading(TShellnode* node);
     void AddPlaceholder(TShellnode* node);
     void RemovePlaceholder(TShellnode* node);
     // Puts the new children in and takes the ones not seen out; with `ordered`, each child
@@ -390,6 +412,7 @@ private:
     bool FImagesShown = false;
     bool FDestroying = false;
     int FUpdateCount = 0;
+    bool FOrderByClass = false; // siblings compare by FOrderClass (OrderByClass)
     int FQuietExpansion = 0;
     int FQuietChange = 0;
     int FWheelRemainder = 0;
@@ -403,6 +426,8 @@ private:
     // Readings under way, by node; the timer looks for the ones that stall.
     std::unordered_map<const TShellnode*, ReadingPtr> FReadings;
     QTimer* FStallTimer = nullptr;
+    QTimer* FJoinTimer = nullptr; // joins what growing readings made since their last join
+    QTimer* FFitTimer = nullptr;  // FitColumnSoon
     uint64_t FReadingsStarted = 0;
     // A person's action or a newer navigation makes an older one's continuation stale.
     uint64_t FNavigation = 0;
@@ -440,10 +465,13 @@ private:
 class TreeUpdateLock {
 public:
     explicit TreeUpdateLock(TShellTree* tree) : tree_(tree) { tree_->BeginUpdate(); }
-    ~TreeUpdateLock() { tree_->EndUpdate(); }
+    ~TreeUpdateLock() { tree_->EndUpdate(fit_); }
     TreeUpdateLock(const TreeUpdateLock&) = delete;
     TreeUpdateLock& operator=(const TreeUpdateLock&) = delete;
+    // How the column is measured when the lock ends (at once unless said otherwise).
+    void Fit(TShellTree::TFitColumn fit) { fit_ = fit; }
 
 private:
     TShellTree* tree_;
+    TShellTree::TFitColumn fit_ = TShellTree::TFitColumn::Now;
 };

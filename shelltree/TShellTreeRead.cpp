@@ -13,15 +13,12 @@
 
 #include "InotifyHub.h"
 
-#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <numeric>
 #include <typeinfo>
-#include <unordered_set>
 
 using namespace listavo;
 
@@ -39,6 +36,9 @@ bool sameList(LPCITEMIDLIST a, LPCITEMIDLIST b) {
 } // namespace
 
 namespace {
+
+// A folder with this many children has its column measured in a pass of its own.
+constexpr int kLargeFolder = 4096;
 
 std::vector<LPCITEMIDLIST> childItems(TShellnode* node) {
     std::vector<LPCITEMIDLIST> items;
@@ -59,6 +59,8 @@ public:
           sync_(childItems(node), tree->ChildFilterNow()) {}
 
     ChildSync& Sync() { return sync_; }
+    // The node's own row may have changed between two slices of filing.
+    void NewSlice() { parentKnown_ = false; }
 
     // Whether the child in `row` is open in the view. Among many children it is asked by its
     // row: the view would look each one up among all its siblings. The node's rows stay as
@@ -106,24 +108,35 @@ uint32_t TShellTree::EnumerationFlags() const {
 }
 
 // One reading under way. A growing reading (the node had no children) files each batch as
-// it comes: the new children join at once, and at the end they go into their order. Any
+// it comes: the new children join the node in one insertion at most every 100 ms (the view
+// lays the node out again for each insertion), and at the end they go into their order. Any
 // other reading is set against the node's children when it has ended, so that what the
-// view shows stays whole meanwhile.
+// view shows stays whole meanwhile, in slices of FilingSlice with the event loop running in
+// between; the new children join in the last one.
 struct TShellTree::Reading {
     TShellnode* node = nullptr;
     uint64_t serial = 0;
     bool whole = true; // all children; else a probe for a first child
     bool growing = false;
     bool stalled = false;
-    bool again = false; // a refresh was asked for meanwhile: read once more at the end
+    bool again = false; // a refresh or a reload came meanwhile: read once more at the end
     std::shared_ptr<FolderRead> read;
     std::shared_ptr<ChildPreparation> prep;
     ComPtr<IShellFolder> folder;
-    std::vector<ReadItem> items;         // not growing: everything until the end
-    std::unique_ptr<ChildIndex> index;   // growing: the sync over no children
-    std::vector<QTreeWidgetItem*> added; // growing: the new children, by their numbers
-    std::vector<size_t> addedNumbers;    // ... and their places in the enumeration
+    std::vector<std::vector<ReadItem>> batches; // not growing: everything until the end
+    std::unique_ptr<ChildIndex> index;          // growing: the sync over no children
+    std::vector<QTreeWidgetItem*> added;        // the new children, by their numbers
+    std::vector<size_t> addedNumbers;           // ... and their places in the enumeration
+    size_t joined = 0;                          // ... the first `joined` of them are the node's
+    std::chrono::steady_clock::time_point lastJoin{};
     std::vector<std::function<void()>> then;
+    // Filing a reading that has ended (not growing), slice by slice.
+    bool filing = false;
+    bool ordered = false; // the items carry their order classes
+    FolderReadOutcome outcome = FolderReadOutcome::Done;
+    size_t batch = 0, filed = 0; // the next item to file: batches[batch][filed]
+    uint64_t childEdits = 0;     // the node's FChildEdits when the last slice ended
+    int childCount = 0;          // ... and its number of children
 
     ~Reading() {
         if (read)
@@ -225,21 +238,41 @@ void TShellTree::CancelReading(TShellnode* node, std::vector<std::function<void(
     FReadings.erase(it);
     if (keepThen)
         *keepThen = std::move(reading->then);
-    // Children that joined already stay; the stand-in goes.
-    if (reading->growing && NodeExists(node))
+    // Children that joined already stay; the stand-in goes, and so do the ones made but not
+    // joined yet.
+    const std::vector<QTreeWidgetItem*> unjoined = TakeUnjoined(*reading);
+    reading.reset();
+    qDeleteAll(unjoined);
+    if (NodeExists(node) && node->Count() > 0 && node->Item(0)->IsPlaceholder())
         RemovePlaceholder(node);
     if (NodeExists(node) && node->FReadState != TReadState::Read)
         node->FReadState = TReadState::NotRead;
 }
 
+std::vector<QTreeWidgetItem*> TShellTree::TakeUnjoined(Reading& r) {
+    std::vector<QTreeWidgetItem*> unjoined;
+    if (r.added.size() > r.joined)
+        unjoined.assign(r.added.begin() + std::ptrdiff_t(r.joined), r.added.end());
+    r.added.resize(r.joined);
+    return unjoined;
+}
+
 void TShellTree::UnregisterNode(TShellnode* node) {
     FLiveNodes.erase(node);
     ++FChanges;
+    // A parent that is itself going is no node any more (its children go in its base's
+    // destructor).
+    if (auto* parent = dynamic_cast<TShellnode*>(node->parent());
+        parent && FLiveNodes.count(parent))
+        ++parent->FChildEdits;
     if (auto it = FReadings.find(node); it != FReadings.end()) {
-        // Nothing of the node may be touched now: the reading only goes.
+        // Nothing of the node may be touched now: the reading only goes, with the children
+        // it made that never joined the node.
         ReadingPtr reading = std::move(it->second);
         FReadings.erase(it);
-        reading->added.clear();
+        const std::vector<QTreeWidgetItem*> unjoined = TakeUnjoined(*reading);
+        reading.reset();
+        qDeleteAll(unjoined);
     }
 }
 
@@ -248,9 +281,9 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
     if (it == FReadings.end() || !NodeExists(node) || node->FSerial != serial)
         return;
     Reading& r = *it->second;
-    std::vector<ReadItem> batch;
-    bool ended = r.read->Take(batch);
-    if (r.stalled && (ended || !batch.empty())) {
+    std::vector<std::vector<ReadItem>> batches;
+    bool ended = r.read->TakeBatches(batches);
+    if (r.stalled && (ended || !batches.empty())) {
         r.stalled = false;
         node->FReadState = TReadState::Reading;
         node->ShowStateChange();
@@ -261,9 +294,11 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
     if (!r.whole) {
         // A probe: everything until the first child the filters take.
         const ChildFilter filter = ChildFilterNow();
-        for (ReadItem& item : batch) {
-            const bool taken = filter.Accepts(item);
-            r.items.push_back(std::exchange(item, ReadItem{}));
+        for (std::vector<ReadItem>& batch : batches) {
+            const bool taken = std::any_of(batch.begin(), batch.end(), [&](const ReadItem& item) {
+                return filter.Accepts(item);
+            });
+            r.batches.push_back(std::move(batch));
             if (taken) {
                 ended = true;
                 outcome = FolderReadOutcome::Stopped;
@@ -271,11 +306,12 @@ void TShellTree::ReadArrived(TShellnode* node, uint64_t serial) {
             }
         }
     } else if (r.growing) {
-        FileGrowing(r, batch);
+        for (std::vector<ReadItem>& batch : batches)
+            FileGrowing(r, batch);
     } else {
-        r.items.reserve(r.items.size() + batch.size());
-        for (ReadItem& item : batch)
-            r.items.push_back(std::exchange(item, ReadItem{}));
+        // Kept as the worker made them: a large folder's items are not moved again.
+        for (std::vector<ReadItem>& batch : batches)
+            r.batches.push_back(std::move(batch));
     }
     if (ended)
         EndReading(node, outcome);
@@ -300,12 +336,39 @@ void TShellTree::FileGrowing(Reading& r, std::vector<ReadItem>& items) {
     }
     if (r.added.size() == before)
         return;
-    UpdateLock lock(this);
+    // The first children replace the stand-in at once; later ones join now and then.
+    if (r.joined == 0 ||
+        std::chrono::steady_clock::now() - r.lastJoin >= FJoinTimer->intervalAsDuration())
+        JoinGrowing(r);
+    else if (!FJoinTimer->isActive())
+        FJoinTimer->start();
+}
+
+void TShellTree::JoinGrowing(Reading& r) {
+    if (r.added.size() == r.joined)
+        return;
+    TShellnode* node = r.node;
     RemovePlaceholder(node);
-    node->addChildren(QList<QTreeWidgetItem*>(r.added.begin() + qsizetype(before), r.added.end()));
-    for (size_t i = before; i < r.added.size(); ++i)
+    node->addChildren(
+        QList<QTreeWidgetItem*>(r.added.begin() + qsizetype(r.joined), r.added.end()));
+    for (size_t i = r.joined; i < r.added.size(); ++i)
         static_cast<TShellnode*>(r.added[i])->FPendingParent = nullptr;
+    r.joined = r.added.size();
+    r.lastJoin = std::chrono::steady_clock::now();
     ++FChanges;
+    FitColumnSoon();
+}
+
+void TShellTree::JoinAllGrowing() {
+    // A join may change the current item (the stand-in goes), and whoever hears of that may
+    // start readings: the nodes are gathered first.
+    std::vector<const TShellnode*> growing;
+    for (auto& [node, reading] : FReadings)
+        if (reading->growing)
+            growing.push_back(node);
+    for (const TShellnode* node : growing)
+        if (auto it = FReadings.find(node); it != FReadings.end())
+            JoinGrowing(*it->second);
 }
 
 void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
@@ -316,99 +379,172 @@ void TShellTree::EndGrowing(Reading& r, FolderReadOutcome outcome) {
         qCDebug(logTree, "folder %s could not be read: shown without children",
                 node->NodePath().c_str());
     qCDebug(logTree, "read %s: %zu added", node->NodePath().c_str(), r.added.size());
-    // The children joined as they came; now each goes to its place by what the worker
-    // worked out, or the view sorts them.
+    // The children joined as they came (the last ones join now); then each goes to its place
+    // by what the worker worked out, or the view sorts them.
     const ChildPreparation* prep = r.prep.get();
     bool ordered = prep && prep->ordered && outcome == FolderReadOutcome::Done &&
-                   node->Count() == static_cast<int>(r.added.size());
+                   node->Count() == static_cast<int>(r.joined);
+    for (size_t i = 0; ordered && i < r.joined; ++i)
+        ordered = node->child(int(i)) == r.added[i];
     for (size_t i = 0; ordered && i < r.added.size(); ++i)
-        ordered = r.addedNumbers[i] < prep->classes.size() && node->child(int(i)) == r.added[i];
+        ordered = r.addedNumbers[i] < prep->classes.size();
     if (!ordered) {
+        JoinGrowing(r);
         SortChildren(node, false);
         return;
     }
-    std::vector<size_t> order(r.added.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return prep->classes[r.addedNumbers[a]] < prep->classes[r.addedNumbers[b]];
-    });
+    JoinGrowing(r);
     bool inOrder = true;
-    for (size_t i = 0; inOrder && i < order.size(); ++i)
-        inOrder = order[i] == i;
-    if (inOrder)
-        return;
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(qsizetype(order.size()));
-    for (size_t i : order)
-        sorted.append(r.added[i]);
-    ReplaceChildren(node, sorted);
+    for (size_t i = 0; i < r.added.size(); ++i) {
+        auto* child = static_cast<TShellnode*>(r.added[i]);
+        child->FOrderClass = prep->classes[r.addedNumbers[i]];
+        inOrder = inOrder && (i == 0 || child->FOrderClass >=
+                                            static_cast<TShellnode*>(r.added[i - 1])->FOrderClass);
+    }
+    if (!inOrder)
+        OrderByClass(node);
 }
 
-void TShellTree::FileWhole(Reading& r, std::vector<ReadItem>& items, FolderReadOutcome outcome) {
+bool TShellTree::FileWhole(Reading& r) {
     TShellnode* node = r.node;
-    // What the worker prepared was built on the node's list as it was when the read began.
-    const ChildPreparation* prep = r.prep.get();
-    const bool prepared =
-        prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
-        node->GetFolder().Get() == r.folder.Get();
-    const bool classes = prepared && prep->ordered && outcome == FolderReadOutcome::Done;
-    for (ReadItem& item : items) {
-        if (!prepared)
-            item.prepared = false;
-        else if (classes && item.number < prep->classes.size())
-            item.order = prep->classes[item.number];
+    if (!r.filing) {
+        r.filing = true;
+        // What the worker prepared was built on the node's list as it was when the read
+        // began.
+        const ChildPreparation* prep = r.prep.get();
+        const bool prepared =
+            prep && sameList(prep->parentAbsolute.get(), node->FNodeInfo.AbsolutePidl.get()) &&
+            node->GetFolder().Get() == r.folder.Get();
+        const bool classes = prepared && prep->ordered && r.outcome == FolderReadOutcome::Done;
+        for (std::vector<ReadItem>& batch : r.batches)
+            for (ReadItem& item : batch) {
+                if (!prepared)
+                    item.prepared = false;
+                else if (classes && item.number < prep->classes.size())
+                    item.order = prep->classes[item.number];
+            }
+        r.ordered = classes && r.whole;
+        r.index = std::make_unique<ChildIndex>(this, node);
+    } else {
+        r.index->NewSlice();
     }
-    ChildIndex index(this, node);
-    std::vector<QTreeWidgetItem*> added;
-    try {
-        for (ReadItem& item : items) {
-            const bool taken = AddChildItem(node, item, index, added);
-            if (!r.whole && taken)
-                break; // a probe: the first child is enough
+    const auto began = std::chrono::steady_clock::now();
+    for (size_t n = 1; r.batch < r.batches.size(); ++n) {
+        std::vector<ReadItem>& batch = r.batches[r.batch];
+        if (r.filed == batch.size()) {
+            std::vector<ReadItem>().swap(batch); // its remaining lists go now, a batch at a time
+            ++r.batch;
+            r.filed = 0;
+            continue;
         }
-    } catch (...) {
-        qDeleteAll(added);
-        throw;
+        const bool taken = AddChildItem(node, batch[r.filed++], *r.index, r.added);
+        if (!r.whole && taken)
+            break; // a probe: the first child is enough
+        if (n % 256 == 0 && std::chrono::steady_clock::now() - began >= FilingSlice) {
+            r.childEdits = node->FChildEdits;
+            r.childCount = node->Count();
+            return false;
+        }
     }
-    const bool ordered = classes && r.whole;
-    FinishRead(node, outcome, index, added, ordered);
-    if (!ordered)
+    r.batch = r.batches.size();
+    FinishRead(node, r.outcome, *r.index, r.added, r.ordered);
+    r.joined = r.added.size();
+    if (!r.ordered)
         SortChildren(node, false);
+    return true;
 }
 
 void TShellTree::EndReading(TShellnode* node, FolderReadOutcome outcome) {
-    auto it = FReadings.find(node);
-    ReadingPtr reading = std::move(it->second);
-    FReadings.erase(it);
-    Reading& r = *reading;
+    Reading& r = *FReadings.at(node);
     r.read->Cancel(); // a probe that stops early: the worker ends alone
+    r.outcome = outcome;
+    EndSlice(node);
+}
+
+void TShellTree::ContinueFiling(TShellnode* node, uint64_t serial) {
+    auto it = FReadings.find(node);
+    if (it == FReadings.end() || !NodeExists(node) || node->FSerial != serial ||
+        !it->second->filing)
+        return;
+    Reading& r = *it->second;
+    if (node->FChildEdits != r.childEdits || node->Count() != r.childCount) {
+        // The node's children changed between two slices (one went, was renamed or moved):
+        // what was matched no longer fits, and the folder is read anew.
+        qCDebug(logTree, "children of %s changed while a reading was filed: read again",
+                node->NodePath().c_str());
+        std::vector<std::function<void()>> then;
+        CancelReading(node, &then);
+        ReadChildren(node, true);
+        if (auto again = FReadings.find(node); again != FReadings.end()) {
+            again->second->then.insert(again->second->then.end(), then.begin(), then.end());
+            return;
+        }
+        for (auto& f : then)
+            f();
+        return;
+    }
+    EndSlice(node);
+}
+
+void TShellTree::EndSlice(TShellnode* node) {
+    Reading& r = *FReadings.at(node);
+    bool done = true;
     {
         UpdateLock lock(this);
-        if (r.growing)
-            EndGrowing(r, outcome);
-        else
-            FileWhole(r, r.items, outcome);
-        node->SetHasChildren(node->Count() > 0);
-        // A folder opened that has nothing to show closes again; its watcher tells when it
-        // gets something.
-        if (node->Count() == 0) {
-            if (node->isExpanded())
-                SetExpandedQuietly(node, false);
-            node->StartMonitor();
+        try {
+            if (r.growing)
+                EndGrowing(r, r.outcome);
+            else
+                done = FileWhole(r);
+        } catch (...) {
+            CancelReading(node);
+            throw;
         }
+        if (done) {
+            node->SetHasChildren(node->Count() > 0);
+            // A folder opened that has nothing to show closes again; its watcher tells when
+            // it gets something.
+            if (node->Count() == 0) {
+                if (node->isExpanded())
+                    SetExpandedQuietly(node, false);
+                node->StartMonitor();
+            }
+        }
+        // The column is measured once the last slice is filed; a large folder's a little
+        // later, after the view has laid it out (each takes a while).
+        if (!done)
+            lock.Fit(TFitColumn::Not);
+        else if (node->Count() >= kLargeFolder)
+            lock.Fit(TFitColumn::Later);
     }
+    if (!done) {
+        const uint64_t serial = node->FSerial;
+        QMetaObject::invokeMethod(
+            this, [this, node, serial] { ContinueFiling(node, serial); }, Qt::QueuedConnection);
+        return;
+    }
+    auto it = FReadings.find(node);
+    if (it == FReadings.end())
+        return;
+    ReadingPtr reading = std::move(it->second);
+    FReadings.erase(it);
     if (!NodeExists(node))
         return;
     node->FReadState = TReadState::Read;
-    if (r.again) {
-        ReadChildren(node, true);
+    if (reading->again) {
+        ReadChildren(node, reading->whole);
         if (auto again = FReadings.find(node); again != FReadings.end()) {
-            again->second->then = std::move(r.then);
+            again->second->then = std::move(reading->then);
             return;
         }
     }
-    for (auto& then : r.then)
+    for (auto& then : reading->then)
         then();
+}
+
+void TShellTree::ReadAgainAfterReading(TShellnode* node) {
+    if (auto it = FReadings.find(node); it != FReadings.end())
+        it->second->again = true;
 }
 
 void TShellTree::WhenRead(TShellnode* node, std::function<void()> then) {
@@ -429,7 +565,7 @@ void TShellTree::CheckStalls() {
     const auto now = FolderRead::Clock::now();
     for (auto& [n, reading] : FReadings) {
         Reading& r = *reading;
-        if (r.stalled || !r.whole || now - r.read->LastProgress() < ReadStallTimeout)
+        if (r.stalled || !r.whole || r.filing || now - r.read->LastProgress() < ReadStallTimeout)
             continue;
         // Shown as not answering, never as empty; the reading goes on and fills the node in
         // once the folder answers.
@@ -473,50 +609,6 @@ void TShellTree::FinishRead(TShellnode* node, FolderReadOutcome outcome, ChildIn
         RemoveChildren(node, gone);
     }
     node->SetHasChildren(node->Count() > 0);
-}
-
-void TShellTree::InsertInOrder(TShellnode* node, std::vector<QTreeWidgetItem*>& added,
-                               const std::vector<TShellnode*>& gone,
-                               const ChildPlacement& placement) {
-    struct Joined {
-        std::vector<QTreeWidgetItem*>& added;
-        ~Joined() {
-            for (QTreeWidgetItem* child : added)
-                static_cast<TShellnode*>(child)->FPendingParent = nullptr;
-        }
-    } joined{added};
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(qsizetype(added.size()));
-    for (size_t n : placement.added)
-        sorted.append(added[n]);
-    // The children as they were, for putting all of them back in order.
-    std::vector<QTreeWidgetItem*> before;
-    if (placement.insertion.reorderAll)
-        for (int i = 0; i < node->Count(); ++i)
-            before.push_back(node->child(i));
-    RemoveChildren(node, gone);
-    if (node->Count() == 0) {
-        node->addChildren(sorted);
-        return;
-    }
-    if (!placement.insertion.reorderAll) {
-        // From the last place to the first, so that earlier places stay as they are.
-        qsizetype end = sorted.size();
-        for (auto it = placement.insertion.runs.rbegin(); it != placement.insertion.runs.rend();
-             ++it) {
-            const qsizetype begin = end - it->second;
-            node->insertChildren(it->first, sorted.mid(begin, end - begin));
-            end = begin;
-        }
-        return;
-    }
-    // Many places, or kept children out of order: all children are put back at once in
-    // their order.
-    QList<QTreeWidgetItem*> all;
-    all.reserve(qsizetype(placement.all.size()));
-    for (const ChildPlacement::Slot& slot : placement.all)
-        all.append(slot.isNew ? added[slot.index] : before[slot.index]);
-    ReplaceChildren(node, all);
 }
 
 bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& index,
@@ -596,96 +688,4 @@ bool TShellTree::AddChildItem(TShellnode* node, ReadItem& read, ChildIndex& inde
 void TShellTree::DoFileAdd(const std::string& fileName, uint32_t attributes, bool& allow) {
     if (OnFileAdd)
         OnFileAdd(fileName, attributes, allow);
-}
-
-void TShellTree::SetExpandedQuietly(TShellnode* node, bool expanded) {
-    ++FQuietExpansion;
-    node->setExpanded(expanded);
-    --FQuietExpansion;
-}
-
-void TShellTree::CollapseReset(TShellnode* node) {
-    CancelReading(node); // its children go: nothing of the reading fits any more
-    if (node->isExpanded())
-        SetExpandedQuietly(node, false);
-    if (node->Count() > 0)
-        qDeleteAll(node->takeChildren());
-    node->SetHasChildren(false);
-}
-
-void TShellTree::RemoveChildren(TShellnode* node, const std::vector<TShellnode*>& gone) {
-    if (gone.empty())
-        return;
-    const int count = node->Count();
-    if (static_cast<int>(gone.size()) == count) {
-        qDeleteAll(node->takeChildren());
-        return;
-    }
-    if (gone.size() <= 32) {
-        // `gone` runs from the last child to the first: each removal leaves the earlier
-        // positions as they are.
-        int at = count - 1;
-        for (TShellnode* g : gone) {
-            while (at >= 0 && node->child(at) != g)
-                --at;
-            if (at >= 0)
-                delete node->takeChild(at--);
-        }
-        return;
-    }
-    // Many scattered removals: the survivors are put back at once.
-    const std::unordered_set<const QTreeWidgetItem*> goes(gone.begin(), gone.end());
-    QList<QTreeWidgetItem*> kept;
-    kept.reserve(count);
-    for (int i = 0; i < count; ++i)
-        if (!goes.count(node->child(i)))
-            kept.append(node->child(i));
-    ReplaceChildren(node, kept);
-}
-
-void TShellTree::ReplaceChildren(TShellnode* node, const QList<QTreeWidgetItem*>& children) {
-    // The children are taken out at once and `children` put in, the ones that were there
-    // with their expansion and the selection as they were; children not among them go.
-    TShellnode* current = static_cast<TShellnode*>(currentItem());
-    const bool currentWasSelected = current && current->isSelected();
-    std::unordered_set<const QTreeWidgetItem*> keep(children.begin(), children.end());
-    std::vector<TShellnode*> expanded;
-    // Open nodes are found by their indexes, row by row: asking a node itself would make
-    // the view look it up among its siblings.
-    std::vector<std::pair<TShellnode*, QModelIndex>> todo;
-    const QModelIndex nodeIndex = indexFromItem(node);
-    for (int i = 0; i < node->Count(); ++i)
-        if (keep.count(node->child(i)))
-            todo.emplace_back(node->Item(i), model()->index(i, 0, nodeIndex));
-    while (!todo.empty()) {
-        const auto [n, index] = todo.back();
-        todo.pop_back();
-        if (!isExpanded(index))
-            continue;
-        expanded.push_back(n);
-        for (int i = 0; i < n->Count(); ++i)
-            todo.emplace_back(n->Item(i), model()->index(i, 0, index));
-    }
-    const int scroll = verticalScrollBar()->value();
-    ++FQuietChange; // no change events while the children are out
-    const QList<QTreeWidgetItem*> all = node->takeChildren();
-    bool currentGone = false;
-    for (QTreeWidgetItem* item : all) {
-        if (keep.count(item))
-            continue;
-        for (const QTreeWidgetItem* p = current; p && !currentGone; p = p->parent())
-            currentGone = p == item;
-        delete item;
-    }
-    node->addChildren(children);
-    for (TShellnode* n : expanded)
-        SetExpandedQuietly(n, true);
-    if (current && !currentGone && currentItem() != current) {
-        setCurrentItem(current);
-        current->setSelected(currentWasSelected);
-    }
-    --FQuietChange;
-    verticalScrollBar()->setValue(scroll);
-    if (currentGone || currentItem() != current)
-        Change(static_cast<TShellnode*>(currentItem()));
 }

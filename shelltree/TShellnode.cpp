@@ -192,5 +192,7 @@ void TShellnode::setData(int column, int role, const QVariant& value) {
 bool TShellnode::operator<(const QTreeWidgetItem& other) const {
     if (!FTree || other.type() != NodeType)
         return QTreeWidgetItem::operator<(other);
+    if (FTree->FOrderByClass)
+        return FOrderClass < static_cast<const TShellnode&>(other).FOrderClass;
     return FTree->CompareNodes(this, static_cast<const TShellnode*>(&other)) < 0;
 }

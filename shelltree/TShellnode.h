@@ -109,6 +109,13 @@ public:
     uint64_t FSerial = 0;
     TReadState FReadState = TReadState::NotRead;
     bool FPlaceholder = false;
+    // Its place among its siblings as a reading worked it out (equal for children that
+    // compare equal); the order while the tree puts a read folder's children in order.
+    uint32_t FOrderClass = 0;
+    // Counts what the tree did to its children outside a reading of this node (one went, one
+    // got another list, they were sorted): a reading filed in slices sees whether they
+    // changed meanwhile.
+    uint64_t FChildEdits = 0;
 
 private:
     TShellTree* FTree;

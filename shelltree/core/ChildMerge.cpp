@@ -20,27 +20,30 @@ uint64_t itemHash(LPCITEMIDLIST list) {
 } // namespace
 
 ChildMatcher::ChildMatcher(const std::vector<LPCITEMIDLIST>& items)
-    : items_(items), matched_(items.size(), false) {
-    buckets_.reserve(items.size());
-    for (size_t i = 0; i < items_.size(); ++i)
-        buckets_[itemHash(items_[i])].children.push_back(static_cast<int>(i));
+    : items_(items), hashes_(items.size()), next_(items.size(), -1), matched_(items.size(), false) {
+    size_t slots = 16;
+    while (slots < 2 * items_.size())
+        slots *= 2;
+    slots_.assign(slots, -1);
+    mask_ = slots - 1;
+    // From the last child to the first, each put at the head of its chain: the chains run in
+    // child order.
+    for (size_t i = items_.size(); i-- > 0;) {
+        hashes_[i] = itemHash(items_[i]);
+        int& head = slots_[hashes_[i] & mask_];
+        next_[i] = head;
+        head = static_cast<int>(i);
+    }
 }
 
 int ChildMatcher::Match(LPCITEMIDLIST item) {
-    const auto it = buckets_.find(itemHash(item));
-    if (it == buckets_.end())
-        return -1;
-    Bucket& b = it->second;
-    for (size_t i = b.first; i < b.children.size(); ++i) {
-        const int child = b.children[i];
-        if (matched_[static_cast<size_t>(child)])
-            continue;
-        if (ItemEquals(0, item, items_[static_cast<size_t>(child)])) {
-            matched_[static_cast<size_t>(child)] = true;
-            // Leading children that were all matched are not looked at again.
-            while (b.first < b.children.size() &&
-                   matched_[static_cast<size_t>(b.children[b.first])])
-                ++b.first;
+    const uint64_t hash = itemHash(item);
+    int* link = &slots_[hash & mask_];
+    for (int child = *link; child >= 0; link = &next_[size_t(child)], child = *link) {
+        const size_t c = static_cast<size_t>(child);
+        if (hashes_[c] == hash && ItemEquals(0, item, items_[c])) {
+            matched_[c] = true;
+            *link = next_[c];
             return child;
         }
     }

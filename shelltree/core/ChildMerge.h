@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,13 +36,15 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
 
 private:
-    struct Bucket {
-        std::vector<int> children; // in child order
-        size_t first = 0;          // the ones before are all matched
-    };
+    // An open hash of the children by their items' bytes: each slot heads a chain of the
+    // children not yet matched whose hash falls in it, in child order. A matched child leaves
+    // its chain, so a chain holds only what may still match.
     std::vector<LPCITEMIDLIST> items_;
+    std::vector<uint64_t> hashes_;
+    std::vector<int> next_; // the next child of the same chain, -1 at its end
+    std::vector<int> slots_;
     std::vector<bool> matched_;
-    std::unordered_map<uint64_t, Bucket> buckets_;
+    uint64_t mask_ = 0;
 };
 
 // Where new children go among the kept ones, by their order classes (equal classes: equal

@@ -187,11 +187,23 @@ void FolderRead::Cancel() {
 }
 
 bool FolderRead::Take(std::vector<ReadItem>& items) {
+    std::vector<std::vector<ReadItem>> batches;
+    const bool finished = TakeBatches(batches);
+    for (std::vector<ReadItem>& batch : batches) {
+        if (items.empty())
+            items = std::move(batch);
+        else
+            items.insert(items.end(), std::make_move_iterator(batch.begin()),
+                         std::make_move_iterator(batch.end()));
+    }
+    return finished;
+}
+
+bool FolderRead::TakeBatches(std::vector<std::vector<ReadItem>>& batches) {
     std::lock_guard lock(mutex_);
     announced_ = false;
-    items.reserve(items.size() + queue_.size());
-    for (ReadItem& r : queue_)
-        items.push_back(std::exchange(r, ReadItem{}));
+    for (std::vector<ReadItem>& batch : queue_)
+        batches.push_back(std::move(batch));
     queue_.clear();
     return finished_;
 }
@@ -207,9 +219,9 @@ void FolderRead::Queue(std::vector<ReadItem>& batch, bool finished, HRESULT resu
         batch.clear();
         return;
     }
-    for (ReadItem& r : batch)
-        queue_.push_back(std::exchange(r, ReadItem{}));
-    batch.clear();
+    if (!batch.empty())
+        queue_.push_back(std::move(batch));
+    batch.clear(); // moved from: empty for the next batch
     if (finished) {
         finished_ = true;
         result_ = result;
@@ -277,8 +289,10 @@ void FolderRead::Run() {
                 r.parsingName = GetItemName(folder_.Get(), r.item.get(), SHGDN_FORPARSING);
             NoteProgress();
             try {
-                if (batch.empty())
+                if (batch.empty()) {
                     batchBegan = Clock::now();
+                    batch.reserve(std::min<size_t>(request_.batchItems, 4096));
+                }
                 batch.push_back(std::move(r));
             } catch (...) {
                 hr = E_OUTOFMEMORY;

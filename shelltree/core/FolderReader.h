@@ -91,6 +91,8 @@ public:
     // Moves the items that wait to the end of `items` (the receiver owns their lists then).
     // True once the read has ended and everything was taken.
     bool Take(std::vector<ReadItem>& items);
+    // The same, batch by batch as the worker queued them (each item stays where it was made).
+    bool TakeBatches(std::vector<std::vector<ReadItem>>& batches);
     // After Take answered true.
     FolderReadOutcome Outcome() const;
     // No more items, no more announcements; the worker stops at its next item.
@@ -117,8 +119,8 @@ private:
     std::atomic<bool> cancelled_{false}; // set under mutex_; posts are made under it too
 
     mutable std::mutex mutex_;
-    std::deque<ReadItem> queue_;
-    bool announced_ = false; // a call is on its way to the receiver
+    std::deque<std::vector<ReadItem>> queue_; // batches, none empty
+    bool announced_ = false;                  // a call is on its way to the receiver
     bool finished_ = false;
     HRESULT result_ = S_OK;
     bool running_ = false; // on a worker now (counted when cancelled)

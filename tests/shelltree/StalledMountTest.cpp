@@ -4,6 +4,7 @@
 // empty, and it fills in when the mount answers again.
 
 #include "ItemProp.h"
+#include "LogCapture.h"
 #include "LoopGap.h"
 #include "StallFs.h"
 #include "TreeFixture.h"
@@ -164,6 +165,32 @@ TEST_F(StalledMountTest, APathThroughAStalledFolderIsFollowedWhenItAnswersUnless
     Settle(*t);
     EXPECT_FALSE(arrived);
     EXPECT_EQ(t->Path(), path("mnt/fast"));
+}
+
+TEST_F(StalledMountTest, AVolumeReloadWhileTheFolderIsReadReadsItOnceMore) {
+    // A volume change takes the node's item again while its reading waits for the mount: the
+    // reading opened the folder before the change (perhaps the empty mount point), so it is
+    // read once more when it ends, and shows what the folder holds.
+    t = FolderTree("mnt");
+    TShellnode* stall = Child(t->RootNode(), "stall");
+    LogCapture log(QStringLiteral("listavo.tree.debug=true"));
+    fs->Hold("readdir /stall");
+    t->Expand(stall);
+    ASSERT_TRUE(t->IsReading(stall));
+    const LPCITEMIDLIST before = stall->FNodeInfo.RelativePidl.get();
+    t->ReloadNode(stall);
+    ASSERT_TRUE(WaitFor([&] { return stall->FNodeInfo.RelativePidl.get() != before; }, 10000));
+    ASSERT_TRUE(t->IsReading(stall));
+    fs->Release();
+    Settle(*t);
+    EXPECT_EQ(Names(stall), (Names_{"s1", "s2"}));
+    EXPECT_EQ(stall->ReadState(), TReadState::Read);
+    const QString read =
+        QStringLiteral("listavo.tree: read %1:").arg(QString::fromStdString(path("mnt/stall")));
+    int readings = 0;
+    for (const QString& line : log.Lines())
+        readings += line.startsWith(read) ? 1 : 0;
+    EXPECT_EQ(readings, 2) << log.Lines().join('\n').toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 
 using namespace listavo;
 using namespace treetest;
@@ -99,6 +100,60 @@ TEST_F(TreeReadTest, NewChildrenGoToTheirPlacesAndTheOthersStayAsTheyWere) {
     Names_ shown = Names(root);
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, expected);
+}
+
+// A large folder read again is filed a slice at a time, the event loop running in between;
+// should its children change meanwhile (one goes), what was matched no longer fits and the
+// folder is read anew.
+TEST_F(TreeReadTest, ALargeFolderIsFiledInSlicesAndReadAnewWhenItsChildrenChangeMeanwhile) {
+    Names_ names;
+    for (int i = 0; i < 1000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%04d", i);
+        names.push_back(name);
+        tree.file("big/" + names.back());
+    }
+    auto t = FolderTree("big", {TF_FOLDERS, TF_NONFOLDERS});
+    TShellnode* root = t->RootNode();
+    ASSERT_EQ(Names(root), names);
+    t->FilingSlice = std::chrono::milliseconds(0); // a slice every 256 items
+    std::vector<TShellnode*> nodes;
+    for (int i = 0; i < root->Count(); ++i)
+        nodes.push_back(root->Item(i));
+
+    // Something queued while the items are filed runs before the filing has ended.
+    int calls = 0;
+    bool ranWhileFiled = false;
+    t->OnFileAdd = [&](const std::string&, uint32_t, bool&) {
+        if (++calls == 10)
+            QMetaObject::invokeMethod(
+                t.get(), [&] { ranWhileFiled = t->IsReading(root); }, Qt::QueuedConnection);
+    };
+    tree.file("big/f0500a");
+    t->RefreshBranch(root, false);
+    Settle(*t);
+    EXPECT_TRUE(ranWhileFiled);
+    Names_ more = names;
+    more.insert(more.begin() + 501, "f0500a");
+    EXPECT_EQ(Names(root), more);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        ASSERT_EQ(root->Item(int(i < 501 ? i : i + 1)), nodes[i]) << "kept children stay";
+
+    // A child goes between two slices.
+    calls = 0;
+    t->OnFileAdd = [&](const std::string&, uint32_t, bool&) {
+        if (++calls == 10)
+            QMetaObject::invokeMethod(
+                t.get(), [&] { delete root->Item(700); }, Qt::QueuedConnection);
+    };
+    LogCapture log(QStringLiteral("listavo.tree.debug=true"));
+    std::filesystem::remove(path("big/f0500a"));
+    t->RefreshBranch(root, false);
+    Settle(*t);
+    t->OnFileAdd = nullptr;
+    EXPECT_TRUE(log.Lines().join('\n').contains("changed while a reading was filed: read again"))
+        << log.Lines().join('\n').toStdString();
+    EXPECT_EQ(Names(root), names) << "the folder as it is, the child that went back again";
 }
 
 // What a person diagnosing a tree that does not follow the disk sees with the tree's
