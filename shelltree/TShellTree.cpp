@@ -550,16 +550,18 @@ void TShellTree::ReloadNode(TShellnode* node) {
                 if (!self)
                     return;
                 --self->FReloadsWaiting;
-                if (!self->NodeExists(node) || node->FSerial != serial)
-                    return;
-                UpdateLock lock(self);
-                self->AssignItem(node, node->FNodeInfo.ParentFolder, list->release(), false,
-                                 node->Parent());
-                node->UpdateText();
-                node->UpdateIcons();
-                // A reading under way began with the folder as it was before the volume
-                // changed (it may have listed the empty mount point): it reads once more.
-                self->ReadAgainAfterReading(node);
+                if (self->NodeExists(node) && node->FSerial == serial) {
+                    UpdateLock lock(self);
+                    self->AssignItem(node, node->FNodeInfo.ParentFolder, list->release(), false,
+                                     node->Parent());
+                    node->UpdateText();
+                    node->UpdateIcons();
+                    // A reading under way began with the folder as it was before the volume
+                    // changed (it may have listed the empty mount point): it reads once more.
+                    self->ReadAgainAfterReading(node);
+                }
+                if (self->FReloadsWaiting == 0)
+                    self->RefreshDrivesAfterReloads();
             },
             Qt::QueuedConnection);
     }).detach();

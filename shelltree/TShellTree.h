@@ -253,6 +253,9 @@ public:
     void NotifyWndProc(const listavo::MountChange& change);
     // A device event for the volumes mounted at `mountPoints`.
     void DeviceChanged(uint32_t event, const std::vector<std::string>& mountPoints);
+    // The drives node read again once the volumes' nodes have their new items (or after
+    // kDrivesRefreshBound, for a volume that does not answer).
+    void RefreshDrivesAfterReloads();
     // Updates the drive nodes of `mountPoints` below `drivesNode`, or the root when it is
     // one of those volumes (no drives node).
     void VolumeChanged(uint32_t event, const std::vector<std::string>& mountPoints,
@@ -435,8 +438,9 @@ private:
     uint64_t FNavigatingToken = 0;
     int FNavigationsWaiting = 0;
     int FExpandsWaiting = 0;
-    int FReloadsWaiting = 0;      // ReloadNode's paths being parsed
-    bool FWatchesStarted = false; // new watchers asked for since the tree was last idle
+    int FReloadsWaiting = 0;            // ReloadNode's paths being parsed
+    bool FDrivesRefreshWaiting = false; // RefreshDrivesAfterReloads is due
+    bool FWatchesStarted = false;       // new watchers asked for since the tree was last idle
     const TShellnode* FPathHintNode = nullptr;
     const std::string* FPathHint = nullptr;
     // Tells KnownPath for one node for a scope.

@@ -10,6 +10,8 @@
 #include "TDiscMonitorThread.h"
 #include "TreeLog.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 using namespace listavo;
@@ -17,6 +19,9 @@ using namespace listavo;
 // ---- Monitors -----------------------------------------------------------------------------
 
 namespace {
+
+// How long the drives node waits for its volumes' new items before it is read again.
+constexpr std::chrono::milliseconds kDrivesRefreshBound{2000};
 
 // The refresh a watcher's report leads to.
 void MonitorRefresh(TShellnode* node) {
@@ -87,7 +92,15 @@ void TShellTree::DeviceChanged(uint32_t event, const std::vector<std::string>& m
         // removed there.
         TShellnode* drives = FindNodeByPidl(FDrivesPidl.get(), false, true);
         VolumeChanged(event, mountPoints, drives);
-        RefreshNode(drives);
+        // A volume's item holds its device: read before its node took the new item (a
+        // thread of its own parses it), the list would match no node of a changed volume,
+        // and the node, open or not, would be replaced by a new one.
+        if (FReloadsWaiting > 0) {
+            FDrivesRefreshWaiting = true;
+            QTimer::singleShot(kDrivesRefreshBound, this, [this] { RefreshDrivesAfterReloads(); });
+        } else {
+            RefreshNode(drives);
+        }
     } else if (count == 2) {
         const ScopedPidl parent = ScopedPidl::Copy(FRootNode->FNodeInfo.AbsolutePidl.get());
         const bool isDrive = parent && StripLastItem(parent.get()) &&
@@ -95,6 +108,13 @@ void TShellTree::DeviceChanged(uint32_t event, const std::vector<std::string>& m
         if (isDrive)
             VolumeChanged(event, mountPoints, nullptr);
     }
+}
+
+void TShellTree::RefreshDrivesAfterReloads() {
+    if (!FDrivesRefreshWaiting || FDestroying || !FDrivesPidl)
+        return;
+    FDrivesRefreshWaiting = false;
+    RefreshNode(FindNodeByPidl(FDrivesPidl.get(), false, true));
 }
 
 void TShellTree::VolumeChanged(uint32_t event, const std::vector<std::string>& mountPoints,
