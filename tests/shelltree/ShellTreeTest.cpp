@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shell tree on a temporary namespace: defaults, roots, reading and merging folders,
-// paths, order, label editing, display options.
+// paths, order, label editing (how it is seen: ShellTreeViewTest.cpp; on a scripted folder:
+// ScriptedTreeTest.cpp).
 
 #include "CliRun.h"
 #include "FolderReader.h"
@@ -8,7 +9,7 @@
 #include "LoopGap.h"
 #include "ShellIcons.h"
 #include "ShellImageList.h"
-#include "TreeFixture.h"
+#include "ShellTreeFixture.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -26,33 +27,6 @@ using namespace listavo;
 using namespace treetest;
 
 namespace {
-
-using Names_ = std::vector<std::string>;
-
-class ShellTreeTest : public TreeFixture {
-protected:
-    std::unique_ptr<TShellTree> DesktopTree() {
-        auto t = std::make_unique<TShellTree>();
-        t->ShowMessages = false;
-        t->HandleNeeded();
-        Settle(*t);
-        return t;
-    }
-
-    // A shown tree of the given size.
-    static void Show(TShellTree& t, int width, int height) {
-        t.resize(width, height);
-        t.show();
-        QApplication::processEvents();
-    }
-
-    // The node of a path below the tree's root, opening the way.
-    static TShellnode* NodeAt(TShellTree& t, const std::string& p) {
-        t.SetPath(p);
-        Settle(t);
-        return t.Selected();
-    }
-};
 
 TEST_F(ShellTreeTest, NewControlHasTheDefaultsAndNoNodes) {
     TShellTree t;
@@ -661,169 +635,6 @@ TEST_F(ShellTreeTest, RenamingThroughLabelEditing) {
     EXPECT_FALSE(editTo(node, "y"));
 }
 
-TEST_F(ShellTreeTest, WheelScrollsByPages) {
-    for (int i = 0; i < 200; ++i)
-        tree.dir("data/f" + std::to_string(100 + i));
-    auto t = FolderTree("data");
-    Show(*t, 200, 200);
-    QScrollBar* bar = t->verticalScrollBar();
-    const int page = bar->pageStep();
-    ASSERT_GT(page, 1);
-    auto wheel = [&](int delta) {
-        QWheelEvent e(QPointF(50, 50), t->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(t->viewport(), &e);
-    };
-    wheel(-120);
-    EXPECT_EQ(bar->value(), page);
-    wheel(120);
-    EXPECT_EQ(bar->value(), 0);
-    wheel(-240);
-    EXPECT_EQ(bar->value(), 2 * page) << "one page per notch";
-    wheel(60);
-    EXPECT_EQ(bar->value(), 2 * page);
-    wheel(60);
-    EXPECT_EQ(bar->value(), page) << "finer wheels add up";
-}
-
-TEST_F(ShellTreeTest, ToolTipsShowCutCaptions) {
-    const std::string longName(80, 'L');
-    tree.dir("data/" + longName);
-    tree.dir("data/s");
-    auto t = FolderTree("data");
-    Show(*t, 150, 200);
-    auto tipAt = [&](const std::string& name) {
-        return t->ToolTipTextAt(t->visualItemRect(Child(t->RootNode(), name)).center());
-    };
-    EXPECT_EQ(tipAt(longName), QString::fromStdString(longName));
-    EXPECT_EQ(tipAt("s"), QString());
-    t->SetToolTips(false);
-    EXPECT_EQ(tipAt(longName), QString());
-    t->SetToolTips(true);
-    EXPECT_EQ(tipAt(longName), QString::fromStdString(longName));
-}
-
-TEST_F(ShellTreeTest, OverlaysAndTheirSwitches) {
-    tree.dir("data/shared");
-    tree.dir("data/plain");
-    tree.link("plain", "data/lnk");
-    WriteFile(env.userShares + "/myshare", "path=" + path("data/shared") + "\n");
-    auto t = FolderTree("data", {TF_FOLDERS, TF_NONFOLDERS});
-    TShellnode* root = t->RootNode();
-    EXPECT_EQ(Child(root, "shared")->OverlayIndex(), 0);
-    EXPECT_EQ(Child(root, "plain")->OverlayIndex(), -1);
-    EXPECT_EQ(Child(root, "lnk")->OverlayIndex(), 1);
-    t->SetShowSharedOverlay(false);
-    Settle(*t);
-    EXPECT_EQ(Child(root, "shared")->OverlayIndex(), -1);
-    t->SetShowLinkOverlay(false);
-    Settle(*t);
-    EXPECT_EQ(Child(root, "lnk")->OverlayIndex(), -1);
-    t->SetShowLinkOverlay(true);
-    Settle(*t);
-    EXPECT_EQ(Child(root, "lnk")->OverlayIndex(), 1);
-}
-
-TEST_F(ShellTreeTest, IconsAndShowIcons) {
-    tree.dir("data/folder");
-    tree.file("data/text.txt");
-    auto t = FolderTree("data", {TF_FOLDERS, TF_NONFOLDERS});
-    TShellnode* folder = Child(t->RootNode(), "folder");
-    TShellnode* file = Child(t->RootNode(), "text.txt");
-    EXPECT_EQ(folder->ImageIndex(), ShellImageList::FolderIndex);
-    EXPECT_EQ(folder->SelectedIndex(), ShellImageList::FolderOpenIndex);
-    EXPECT_EQ(file->SelectedIndex(), file->ImageIndex());
-    EXPECT_EQ(ShellImageList::instance().entry(file->ImageIndex()).iconName, "text-plain");
-
-    auto icon = [](TShellnode* n) { return n->data(0, Qt::DecorationRole); };
-    ASSERT_TRUE(icon(folder).isValid());
-    EXPECT_FALSE(icon(folder).value<QIcon>().isNull());
-    t->SetShowIcons(false);
-    EXPECT_FALSE(icon(folder).isValid());
-    t->SetShowIcons(true);
-    EXPECT_TRUE(icon(folder).isValid());
-
-    // A name the icon theme does not know gets the tree's own picture, overlays included.
-    const int unknown = ShellImageList::instance().indexOf("listavo-test-no-such-icon");
-    EXPECT_FALSE(ShellIcons::instance().icon(unknown).isNull());
-    EXPECT_FALSE(ShellIcons::instance().icon(unknown, 2).pixmap(16, 16).isNull());
-    EXPECT_TRUE(ShellIcons::instance().icon(9999).isNull()) << "not in the list";
-}
-
-TEST_F(ShellTreeTest, ShowingTheTreeAgainReadsItAgain) {
-    tree.dir("data/a");
-    auto t = FolderTree("data");
-    Show(*t, 200, 200);
-    ASSERT_TRUE(WaitFor([&] { return t->ShowingChanges() > 0; }));
-    const int before = t->ShowingChanges();
-    tree.dir("data/fresh");
-    t->hide();
-    t->show();
-    EXPECT_TRUE(WaitFor([&] { return t->ShowingChanges() > before; }));
-    Settle(*t);
-    EXPECT_NE(Child(t->RootNode(), "fresh"), nullptr);
-}
-
-TEST_F(ShellTreeTest, CaptionsAndFullExpand) {
-    tree.dir("data/a/a1");
-    tree.dir("data/b");
-    tree.dir(std::string("data/x\ny"));
-    auto t = FolderTree("data");
-    EXPECT_EQ(t->NodeCaptions(), (Names_{path("data"), "\ta", "\tb", "\tx\\ny"}));
-    t->FullExpand();
-    Settle(*t);
-    EXPECT_EQ(t->NodeCaptions(), (Names_{path("data"), "\ta", "\t\ta1", "\tb", "\tx\\ny"}));
-    int asked = 0;
-    auto u = FolderTree("data");
-    u->FullExpand([&] { return ++asked > 1; });
-    Settle(*u);
-    EXPECT_EQ(Child(u->RootNode(), "a")->Count(), 0) << "stopped early";
-}
-
-TEST_F(ShellTreeTest, ContextMenuSelectsTheNodeWhileItsMenuIsOpen) {
-    tree.dir("data/a");
-    tree.dir("data/b");
-    auto t = FolderTree("data");
-    Show(*t, 200, 200);
-    t->PopupMenuMode = pmm_PopupMenu; // no menu assigned: nothing is shown
-    TShellnode* a = Child(t->RootNode(), "a");
-    TShellnode* b = Child(t->RootNode(), "b");
-    t->Select(a);
-    std::vector<TShellnode*> changes, asked;
-    t->OnChange = [&](QObject*, TShellnode* n) { changes.push_back(n); };
-    bool allow = true;
-    t->OnPopupMenu = [&](TShellnode* n, bool& ok) {
-        asked.push_back(n);
-        ok = allow;
-    };
-    auto rightClick = [&](const QPoint& at) {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(t->viewport(), &e);
-    };
-    const QRect row = t->visualItemRect(b);
-    rightClick(QPoint(row.left() + 20, row.center().y()));
-    EXPECT_EQ(asked, std::vector<TShellnode*>{b});
-    EXPECT_EQ(changes, (std::vector<TShellnode*>{b, a})) << "selected for the menu, then back";
-    EXPECT_EQ(t->Selected(), a);
-
-    // Refused: no selection change at all.
-    changes.clear();
-    allow = false;
-    rightClick(QPoint(row.left() + 20, row.center().y()));
-    EXPECT_TRUE(changes.empty());
-    // Below the last node: no menu, no question.
-    asked.clear();
-    rightClick(QPoint(5, t->viewport()->height() - 2));
-    EXPECT_TRUE(asked.empty());
-
-    // A freed menu leaves no reference.
-    auto* menu = new QMenu;
-    t->SetPopupMenu(menu);
-    EXPECT_EQ(t->PopupMenu(), menu);
-    delete menu;
-    EXPECT_EQ(t->PopupMenu(), nullptr);
-}
-
 TEST_F(ShellTreeTest, OwnerWindowForShellCalls) {
     QWidget form;
     auto* t = new TShellTree(&form);
@@ -851,138 +662,6 @@ TEST_F(ShellTreeTest, ReloadNodeTakesTheItemAgain) {
     EXPECT_FALSE(ItemEquals(0, a->FNodeInfo.RelativePidl.get(), before.get()));
     EXPECT_EQ(a->NodePath(), path("data/a"));
     EXPECT_EQ(a->Text(), "a");
-}
-
-// ---- With a scripted folder ----------------------------------------------------------------
-
-class ScriptedTreeTest : public ShellTreeTest {
-protected:
-    void SetUp() override {
-        ShellTreeTest::SetUp();
-        t = DesktopTree();
-        folder = MakeCom<ScriptedFolder>();
-        // The root node reads the scripted folder from now on.
-        t->AssignItem(t->RootNode(), folder, nullptr, false, nullptr);
-        t->RootNode()->ReleaseFolder();
-    }
-    void TearDown() override {
-        t.reset();
-        folder.Reset();
-        ShellTreeTest::TearDown();
-    }
-    void Read() {
-        t->RefreshBranch(t->RootNode(), false);
-        Settle(*t);
-    }
-
-    std::unique_ptr<TShellTree> t;
-    ComPtr<ScriptedFolder> folder;
-};
-
-TEST_F(ScriptedTreeTest, AnItemListedTwiceMatchesOneNodePerCopy) {
-    folder->names = {"A", "B", "A"};
-    Read();
-    TShellnode* root = t->RootNode();
-    ASSERT_EQ(Names(root), (Names_{"A", "A", "B"}));
-    TShellnode* a1 = root->Item(0);
-    TShellnode* a2 = root->Item(1);
-    TShellnode* b = root->Item(2);
-    Read();
-    EXPECT_EQ(root->Item(0), a1);
-    EXPECT_EQ(root->Item(1), a2);
-    EXPECT_EQ(root->Item(2), b);
-    folder->names = {"A", "B"};
-    Read();
-    ASSERT_EQ(Names(root), (Names_{"A", "B"}));
-    EXPECT_EQ(root->Item(0), a1) << "the first copy keeps the first node";
-    folder->names = {"A", "A", "A", "B"};
-    Read();
-    EXPECT_EQ(Names(root), (Names_{"A", "A", "A", "B"}));
-    EXPECT_EQ(root->Item(0), a1);
-}
-
-TEST_F(ScriptedTreeTest, ItemsWithoutAttributesAreVirtual) {
-    folder->names = {"v"};
-    folder->attributesResult = E_FAIL;
-    Read();
-    ASSERT_EQ(Names(t->RootNode()), Names_{"v"});
-    EXPECT_FALSE(t->RootNode()->Item(0)->HasChildren());
-    t->SetShowVirtualFolders(false);
-    Settle(*t);
-    EXPECT_EQ(t->RootNode()->Count(), 0);
-}
-
-TEST_F(ScriptedTreeTest, AFolderThatDoesNotAnswerIsShownSoAndFillsInWhenItAnswers) {
-    Read(); // no items: the root has no children
-    ASSERT_EQ(t->RootNode()->Count(), 0);
-    folder->names = {"a", "b"};
-    Gate gate;
-    folder->onEnum = [&] { gate.Wait(); };
-    t->ReadStallTimeout = std::chrono::milliseconds(200);
-    QSignalSpy silent(t.get(), &TShellTree::FolderNotAnswering);
-    QSignalSpy answered(t.get(), &TShellTree::FolderAnswered);
-    TShellnode* root = t->RootNode();
-    const QString caption = QString::fromStdString(root->Text());
-    const LoopGap gap;
-    t->RefreshBranch(root, false);
-    // While it is read, one stand-in child says so.
-    EXPECT_EQ(root->ReadState(), TReadState::Reading);
-    ASSERT_EQ(root->Count(), 1);
-    EXPECT_TRUE(root->Item(0)->IsPlaceholder());
-    EXPECT_EQ(Names(root), Names_{t->ReadingCaption().toStdString()});
-    ASSERT_TRUE(silent.wait(5000));
-    EXPECT_EQ(root->ReadState(), TReadState::NotAnswering);
-    EXPECT_EQ(root->data(0, Qt::DisplayRole).toString(), t->NotAnsweringCaption(caption));
-    EXPECT_NE(root->data(0, Qt::DisplayRole).toString(), caption);
-    EXPECT_EQ(root->Count(), 1) << "never shown as empty";
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no message box";
-    EXPECT_LE(gap.LongestMs(), 100) << "the window answered throughout";
-    // The mount answers: the folder fills in, under its own caption again.
-    gate.Open();
-    ASSERT_TRUE(WaitFor([&] { return !t->IsReading(root); }));
-    EXPECT_EQ(Names(root), (Names_{"a", "b"}));
-    EXPECT_EQ(root->ReadState(), TReadState::Read);
-    EXPECT_EQ(root->data(0, Qt::DisplayRole).toString(), caption);
-    EXPECT_EQ(answered.count(), 1);
-    EXPECT_EQ(silent.count(), 1);
-}
-
-TEST_F(ScriptedTreeTest, ReadingAFolderThatDoesNotAnswerAgainAsksAnew) {
-    folder->names = {"a"};
-    Gate gate;
-    std::atomic<int> enums{0};
-    folder->onEnum = [&] {
-        if (++enums == 1)
-            gate.Wait(); // only the first reading is stuck
-    };
-    t->ReadStallTimeout = std::chrono::milliseconds(100);
-    QSignalSpy silent(t.get(), &TShellTree::FolderNotAnswering);
-    TShellnode* root = t->RootNode();
-    t->RefreshBranch(root, false);
-    ASSERT_TRUE(silent.wait(5000));
-    EXPECT_EQ(root->ReadState(), TReadState::NotAnswering);
-    // Opening it again: a new reading, which answers; the stuck one is left to end alone.
-    t->RefreshBranch(root, false);
-    Settle(*t);
-    EXPECT_EQ(enums.load(), 2);
-    EXPECT_EQ(Names(root), Names_{"a"});
-    EXPECT_EQ(root->ReadState(), TReadState::Read);
-    EXPECT_EQ(listavo::AbandonedReadsRunning(), 1);
-    gate.Open();
-    EXPECT_TRUE(WaitFor([] { return listavo::AbandonedReadsRunning() == 0; }));
-    QApplication::processEvents();
-    EXPECT_EQ(Names(root), Names_{"a"}) << "the late reading's items are dropped";
-}
-
-TEST_F(ScriptedTreeTest, TheTreeGoesWhileAReadingIsStuck) {
-    folder->names = {"a"};
-    Gate gate;
-    folder->onEnum = [&] { gate.Wait(); };
-    t->RefreshBranch(t->RootNode(), false);
-    EXPECT_TRUE(t->IsReading(t->RootNode()));
-    t.reset(); // at once: nothing waits for the worker
-    gate.Open();
-    EXPECT_TRUE(WaitFor([] { return listavo::AbandonedReadsRunning() == 0; }));
 }
 
 // Root reads every folder: as root (CI) the test runs again in a process of its own as the
