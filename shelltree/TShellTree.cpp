@@ -593,15 +593,7 @@ void TShellTree::SortOne(TShellnode* node) {
         return;
     ++FChanges;
     ++node->FChildEdits;
-    if (node->treeWidget()) {
-        // The view's own sort keeps expansion and selection; it orders by operator<.
-        node->sortChildren(0, Qt::AscendingOrder);
-        return;
-    }
-    QList<QTreeWidgetItem*> children = node->takeChildren();
-    std::stable_sort(children.begin(), children.end(),
-                     [](QTreeWidgetItem* a, QTreeWidgetItem* b) { return *a < *b; });
-    node->addChildren(children);
+    SortChildren(node);
 }
 
 void TShellTree::SortChildren(TShellnode* node, bool recursive) {

@@ -327,6 +327,8 @@ private:
     // Puts a node's children in the order of their FOrderClass, with the view's own sort
     // (which keeps expansion and selection and lays the node out once).
     void OrderByClass(TShellnode* node);
+    // Puts a node's children in order (operator<), by the view's sort when it is shown.
+    void SortChildren(TShellnode* node);
     // The children made but not joined yet; they go with a reading that is dropped.
     static std::vector<QTreeWidgetItem*> TakeUnjoined(Reading& reading);
     // The column's width is measured again soon (once for many changes), not at once.

@@ -22,7 +22,12 @@ void TShellTree::OrderByClass(TShellnode* node) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{FOrderByClass};
+    SortChildren(node);
+}
+
+void TShellTree::SortChildren(TShellnode* node) {
     if (node->treeWidget()) {
+        // The view's own sort keeps expansion and selection; it orders by operator<.
         node->sortChildren(0, Qt::AscendingOrder);
         return;
     }

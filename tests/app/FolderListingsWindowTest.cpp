@@ -60,13 +60,7 @@ private:
 };
 
 void FolderListingsWindowTest::init() {
-    tree_ = std::make_unique<TempTree>();
-    tree_->file("a.txt", 12, LocalTime(2003, 2, 3, 7, 5, 9));
-    tree_->file("B.txt", 2000, LocalTime(2010, 6, 1, 0, 0, 0));
-    tree_->file("c.txt", 1234567, LocalTime(2020, 12, 31, 10, 15, 7));
-    tree_->mode("c.txt", 0444);
-    tree_->file("abcdefghij.txt", 5, LocalTime(2021, 1, 2, 3, 4, 6));
-    tree_->dir("folder-not-listed");
+    tree_ = sampleFolder();
 }
 
 void FolderListingsWindowTest::listingsOfWorkingFolder() {
